@@ -1,0 +1,93 @@
+# One helper per kind of target. Every target gets the same warning list and, when asked for,
+# the sanitizers. Code of the system's own (OptTopic) and its tests pass GBK so that narrow
+# literals are GBK bytes, as the module's strings are at run time.
+#
+#   tabrix_library(NAME SOURCES src... [DEPS target...] [SHARED] [GBK])
+#   tabrix_executable(NAME SOURCES src... [DEPS target...] [GBK])
+#   tabrix_test(NAME SOURCES src... [DEPS target...] [GBK])   GoogleTest binary under CTest
+#   tabrix_fuzzer(NAME SOURCES src... [DEPS target...])       only with BUILD_FUZZERS
+#   tabrix_benchmark(NAME SOURCES src... [DEPS target...])     Google Benchmark, not run by ctest
+
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+set(TABRIX_WARNINGS -Wall -Wextra -Wshadow -Wnon-virtual-dtor -Wno-unknown-pragmas)
+if(TABRIX_WERROR)
+  list(APPEND TABRIX_WARNINGS -Werror)
+endif()
+
+if(TABRIX_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+function(_tabrix_common target)
+  cmake_parse_arguments(ARG "GBK" "" "DEPS" ${ARGN})
+  target_compile_options(${target} PRIVATE ${TABRIX_WARNINGS})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  if(ARG_DEPS)
+    target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+  endif()
+  # Only GCC converts narrow literals; clang (used for the fuzz build alone) keeps UTF-8.
+  if(ARG_GBK AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -fexec-charset=GBK)
+  endif()
+endfunction()
+
+function(tabrix_library name)
+  cmake_parse_arguments(ARG "SHARED;GBK" "" "SOURCES;DEPS" ${ARGN})
+  if(ARG_SHARED)
+    add_library(${name} SHARED ${ARG_SOURCES})
+  else()
+    add_library(${name} STATIC ${ARG_SOURCES})
+  endif()
+  set(gbk "")
+  if(ARG_GBK)
+    set(gbk GBK)
+  endif()
+  _tabrix_common(${name} ${gbk} DEPS ${ARG_DEPS})
+endfunction()
+
+function(tabrix_executable name)
+  cmake_parse_arguments(ARG "GBK" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  set(gbk "")
+  if(ARG_GBK)
+    set(gbk GBK)
+  endif()
+  _tabrix_common(${name} ${gbk} DEPS ${ARG_DEPS})
+endfunction()
+
+function(tabrix_test name)
+  cmake_parse_arguments(ARG "GBK" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  set(gbk "")
+  if(ARG_GBK)
+    set(gbk GBK)
+  endif()
+  _tabrix_common(${name} ${gbk} DEPS ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+                       PROPERTIES ENVIRONMENT "TABRIX_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
+endfunction()
+
+function(tabrix_fuzzer name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  if(NOT BUILD_FUZZERS)
+    return()
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  _tabrix_common(${name} DEPS ${ARG_DEPS})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+endfunction()
+
+function(tabrix_benchmark name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  find_package(benchmark QUIET)
+  if(NOT benchmark_FOUND)
+    message(STATUS "Google Benchmark not found: ${name} is not built")
+    return()
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  _tabrix_common(${name} DEPS ${ARG_DEPS} benchmark::benchmark)
+endfunction()
