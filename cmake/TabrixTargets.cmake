@@ -12,6 +12,11 @@ find_package(GTest REQUIRED)
 include(GoogleTest)
 
 set(TABRIX_WARNINGS -Wall -Wextra -Wshadow -Wnon-virtual-dtor -Wno-unknown-pragmas)
+# GCC 12 reports impossible overlaps inside std::string at -O2 (its bug 105329); the warning says
+# nothing about our code there.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  list(APPEND TABRIX_WARNINGS -Wno-restrict)
+endif()
 if(TABRIX_WERROR)
   list(APPEND TABRIX_WARNINGS -Werror)
 endif()

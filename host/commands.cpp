@@ -1,0 +1,143 @@
+// Subcommands of examhost. Paths typed by the user are Linux paths in UTF-8; the module gets them
+// in its own form (Z:\... in GBK) and its answers are converted back.
+#include "host/commands.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <map>
+
+#include "platform/win/paths.h"
+#include "platform/win/text.h"
+
+namespace {
+
+struct Command {
+  std::string args;  // argument synopsis
+  std::string help;
+  size_t arg_count;
+  std::function<int(const ModuleExports&, const std::vector<std::string>&)> run;
+};
+
+std::string ToModulePath(const std::string& user_path) {
+  std::error_code ec;
+  std::filesystem::path absolute = std::filesystem::absolute(user_path, ec);
+  return LinuxToModulePath(ec ? user_path : absolute.string());
+}
+
+std::string ToUserPath(const char* module_path) {
+  std::string linux_path;
+  if (ModuleToLinuxPath(module_path, &linux_path)) return linux_path;
+  return GbkToUtf8(module_path);
+}
+
+int Desc(const ModuleExports& m, const std::vector<std::string>&) {
+  short kind = 0;
+  const char* name = m.GetDesc(&kind);
+  std::printf("%s %d\n", GbkToUtf8(name ? name : "").c_str(), kind);
+  return 0;
+}
+
+int Score(const ModuleExports& m, const std::vector<std::string>& a) {
+  std::string file = ToModulePath(a[0]);
+  std::printf("%d\n", m.Answer(nullptr, file.c_str(), "", 0, 0, 1, 0));
+  return 0;
+}
+
+int Report(const ModuleExports& m, const std::vector<std::string>& a) {
+  std::string file = ToModulePath(a[0]);
+  const char* report = m.GetStuInfo(file.c_str());
+  if (report == nullptr || *report == '\0') {
+    std::fprintf(stderr, "examhost: no report: %s is not a readable answer file\n", a[0].c_str());
+    return 1;
+  }
+  std::printf("%s\n", GbkToUtf8(report).c_str());
+  return 0;
+}
+
+int Enum(const ModuleExports& m, const std::vector<std::string>& a) {
+  std::string file = ToModulePath(a[0]);
+  short index = 0;
+  for (;; ++index) {
+    short kind = 0;
+    int category = 0;
+    int percent = 0;
+    char name[65] = {};
+    if (!m.EnumTestInfo(file.c_str(), index, &kind, &category, &percent, name)) break;
+    std::printf("%d\tkind %d\tcategory 0x%08X\t%d%%\t%s\n", index, kind,
+                static_cast<unsigned>(category), percent, GbkToUtf8(name).c_str());
+  }
+  if (index == 0) {
+    std::fprintf(stderr, "examhost: %s has no operations or is not a readable answer file\n",
+                 a[0].c_str());
+    return 1;
+  }
+  return 0;
+}
+
+int ResultFile(const ModuleExports& m, const std::vector<std::string>& a) {
+  std::string file = ToModulePath(a[0]);
+  std::printf("%s\n", ToUserPath(m.GetResultFile(file.c_str())).c_str());
+  return 0;
+}
+
+int Clear(const ModuleExports& m, const std::vector<std::string>& a) {
+  std::string file = ToModulePath(a[0]);
+  std::string dir = ToModulePath(a[1]);
+  if (!dir.empty() && dir.back() != '\\') dir += '\\';
+  m.ClearTest(file.c_str(), dir.c_str());
+  return 0;
+}
+
+const std::map<std::string, Command>& Commands() {
+  static const std::map<std::string, Command> commands = {
+      {"desc", {"", "Print the module's name and kind code (GetDesc).", 0, Desc}},
+      {"score",
+       {"FILE", "Print the score of an answer file (Answer in score-only mode).", 1, Score}},
+      {"report", {"FILE", "Print the report text of an answer file (GetStuInfo).", 1, Report}},
+      {"enum",
+       {"FILE", "List the per-operation results of an answer file (EnumTestInfo).", 1, Enum}},
+      {"result-file",
+       {"FILE", "Print the path of the result workbook of an answer file (GetResultFile).", 1,
+        ResultFile}},
+      {"clear",
+       {"FILE DIR", "Delete the working files a test of FILE left, and empty DIR (ClearTest).", 2,
+        Clear}},
+  };
+  return commands;
+}
+
+}  // namespace
+
+bool IsCommand(const std::string& name) { return Commands().count(name) != 0; }
+
+std::string UsageText() {
+  std::string text =
+      "usage: examhost [--module LIB] COMMAND [ARGS]\n"
+      "Plays the examination host: loads the module (default: libTabrix.so beside examhost,\n"
+      "or $TABRIX_MODULE) and calls its exports.\n\ncommands:\n";
+  for (const auto& [name, command] : Commands()) {
+    std::string synopsis = name + (command.args.empty() ? "" : " " + command.args);
+    text += "  " + synopsis + std::string(synopsis.size() < 22 ? 22 - synopsis.size() : 1, ' ') +
+            command.help + "\n";
+  }
+  text += "\nRun 'examhost COMMAND --help' for one command.\n";
+  return text;
+}
+
+std::string CommandHelp(const std::string& name) {
+  const Command& command = Commands().at(name);
+  return "usage: examhost " + name + (command.args.empty() ? "" : " " + command.args) + "\n" +
+         command.help + "\n";
+}
+
+int RunCommand(const ModuleExports& module, const std::string& name,
+               const std::vector<std::string>& args) {
+  const Command& command = Commands().at(name);
+  if (args.size() != command.arg_count) {
+    std::fprintf(stderr, "examhost %s: expected %zu argument(s), got %zu\n%s", name.c_str(),
+                 command.arg_count, args.size(), CommandHelp(name).c_str());
+    return 2;
+  }
+  return command.run(module, args);
+}

@@ -1,0 +1,42 @@
+// examhost: the examination host stand-in. Parses the command line, loads the module and runs
+// one subcommand.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "host/commands.h"
+#include "host/module_library.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string module_path = ModuleLibrary::DefaultPath();
+  if (args.size() >= 2 && args[0] == "--module") {
+    module_path = args[1];
+    args.erase(args.begin(), args.begin() + 2);
+  }
+  if (args.empty() || args[0] == "--help" || args[0] == "-h") {
+    std::fputs(UsageText().c_str(), args.empty() ? stderr : stdout);
+    return args.empty() ? 2 : 0;
+  }
+  const std::string name = args[0];
+  args.erase(args.begin());
+  if (!IsCommand(name)) {
+    std::fprintf(stderr, "examhost: unknown command '%s'\n\n%s", name.c_str(), UsageText().c_str());
+    return 2;
+  }
+  for (const std::string& arg : args) {
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(CommandHelp(name).c_str(), stdout);
+      return 0;
+    }
+  }
+  try {
+    ModuleLibrary module(module_path);
+    int rc = RunCommand(module.exports(), name, args);
+    std::fflush(stdout);
+    return rc;
+  } catch (const ModuleLoadError& e) {
+    std::fprintf(stderr, "examhost: %s\n", e.what());
+    return 1;
+  }
+}
