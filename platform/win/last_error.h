@@ -41,3 +41,7 @@ constexpr DWORD ERROR_BADKEY = 1010;
 
 DWORD GetLastError();
 void SetLastError(DWORD error);
+// The Win32 error closest to an errno value from the file system.
+DWORD Win32ErrorFromErrno(int error);
+// Sets the last error from an errno value and returns FALSE, for failure paths.
+BOOL FailWithErrno(int error);

@@ -1,0 +1,16 @@
+// The temporary folder comes from the environment each time, as on Windows.
+#include "platform/win/temp_path.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/win/full_path.h"
+#include "platform/win/paths.h"
+
+DWORD GetTempPathA(DWORD bufferLength, LPSTR buffer) {
+  const char* tmp = std::getenv("TMPDIR");
+  std::string folder = tmp && *tmp ? tmp : "/tmp";
+  std::string path = LinuxToModulePath(folder);
+  if (path.empty() || path.back() != '\\') path += '\\';
+  return CopyPathResult(path, buffer, bufferLength);
+}
