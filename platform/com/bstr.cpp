@@ -1,0 +1,71 @@
+// BSTR storage: a 32-bit byte count, the characters, then a zero character. The pointer handed
+// out points at the characters, so a BSTR can be read as a zero-terminated UTF-16 string.
+#include "platform/com/bstr.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "platform/win/text.h"
+
+namespace {
+
+constexpr size_t kPrefixBytes = sizeof(std::uint32_t);
+// The byte count must fit its 32-bit prefix.
+constexpr UINT kMaxChars = (0x7FFFFFF0u - kPrefixBytes) / sizeof(OLECHAR) - 1;
+
+std::uint32_t* PrefixOf(BSTR bstr) {
+  return reinterpret_cast<std::uint32_t*>(reinterpret_cast<char*>(bstr) - kPrefixBytes);
+}
+
+}  // namespace
+
+BSTR SysAllocStringLen(const OLECHAR* pch, UINT cch) {
+  if (cch > kMaxChars) return nullptr;
+  size_t bytes = static_cast<size_t>(cch) * sizeof(OLECHAR);
+  void* block = std::malloc(kPrefixBytes + bytes + sizeof(OLECHAR));
+  if (block == nullptr) return nullptr;
+  auto* prefix = static_cast<std::uint32_t*>(block);
+  *prefix = static_cast<std::uint32_t>(bytes);
+  BSTR text = reinterpret_cast<BSTR>(static_cast<char*>(block) + kPrefixBytes);
+  if (pch != nullptr) {
+    std::memcpy(text, pch, bytes);
+  } else {
+    std::memset(text, 0, bytes);
+  }
+  text[cch] = 0;
+  return text;
+}
+
+BSTR SysAllocString(const OLECHAR* psz) {
+  if (psz == nullptr) return nullptr;
+  return SysAllocStringLen(psz, static_cast<UINT>(std::char_traits<OLECHAR>::length(psz)));
+}
+
+void SysFreeString(BSTR bstr) {
+  if (bstr != nullptr) std::free(PrefixOf(bstr));
+}
+
+UINT SysStringByteLen(BSTR bstr) { return bstr == nullptr ? 0 : *PrefixOf(bstr); }
+
+UINT SysStringLen(BSTR bstr) { return SysStringByteLen(bstr) / sizeof(OLECHAR); }
+
+std::u16string_view BstrView(BSTR bstr) {
+  if (bstr == nullptr) return {};
+  return std::u16string_view(bstr, SysStringLen(bstr));
+}
+
+BSTR SysAllocStringView(std::u16string_view text) {
+  if (text.size() > kMaxChars) throw std::bad_alloc();
+  BSTR bstr = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+  if (bstr == nullptr) throw std::bad_alloc();
+  return bstr;
+}
+
+BSTR SysAllocStringGbk(std::string_view gbk) { return SysAllocStringView(GbkToUtf16(gbk)); }
+
+BSTR SysAllocStringUtf8(std::string_view utf8) { return SysAllocStringView(Utf8ToUtf16(utf8)); }
+
+std::string BstrToGbk(BSTR bstr) { return Utf16ToGbk(BstrView(bstr)); }
+
+std::string BstrToUtf8(BSTR bstr) { return Utf16ToUtf8(BstrView(bstr)); }

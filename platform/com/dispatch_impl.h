@@ -1,0 +1,100 @@
+// CDispatchImpl<T>: late-bound calls through one static member table per class, in the style
+// of a Lua registration list. A class lists each member once with the handlers it has:
+//
+//   std::span<const CDispMember<CRange>> CRange::GetMemberTable() {
+//     static const CDispMember<CRange> kMembers[] = {
+//         {"Value", &CRange::GetValue, &CRange::PutValue, nullptr},
+//         {"Select", nullptr, nullptr, &CRange::Select},
+//     };
+//     return kMembers;
+//   }
+//
+// and names itself with `static constexpr const char* s_szTypeName = "Range";`. Names match
+// ignoring ASCII case. A property read falls back to the method and a method call to the
+// property read, as Basic callers mix the two; a write needs a put handler.
+#pragma once
+
+#include <exception>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "platform/com/com_object.h"
+#include "platform/com/disp_params.h"
+#include "platform/com/dispatch_exception.h"
+
+template <class T>
+struct CDispMember {
+  const char* pszName;
+  VARIANT (T::*pfnGet)(CDispParams& args);
+  void (T::*pfnPut)(CDispParams& args, const VARIANT& value);
+  VARIANT (T::*pfnMethod)(CDispParams& args);
+};
+
+namespace dispatch_detail {
+
+bool NameEquals(std::string_view a, std::string_view b);
+[[noreturn]] void ThrowUnknownMember(const char* pszType, std::string_view member);
+[[noreturn]] void ThrowWrongKind(const char* pszType, const char* pszMember, WORD wFlags);
+[[noreturn]] void ThrowNoValueToPut(const char* pszMember);
+[[noreturn]] void ThrowHandlerFailure(const char* pszType, const char* pszMember, const char* pszWhat);
+
+}  // namespace dispatch_detail
+
+template <class T>
+class CDispatchImpl : public CComObjectBase {
+ public:
+  VARIANT Invoke(std::string_view member, WORD wFlags, std::span<const VARIANT> args) final {
+    CheckConnected(member);
+    const CDispMember<T>* entry = Find(member);
+    if (entry == nullptr) dispatch_detail::ThrowUnknownMember(T::s_szTypeName, member);
+    try {
+      return Call(*entry, wFlags, args);
+    } catch (const CDispatchException&) {
+      throw;
+    } catch (const std::exception& e) {
+      dispatch_detail::ThrowHandlerFailure(T::s_szTypeName, entry->pszName, e.what());
+    }
+  }
+
+  const char* GetTypeName() const final { return T::s_szTypeName; }
+
+  std::vector<DISPMEMBERINFO> GetMembers() const final {
+    std::vector<DISPMEMBERINFO> members;
+    for (const CDispMember<T>& m : T::GetMemberTable()) {
+      members.push_back({m.pszName == nullptr ? "" : m.pszName, m.pfnGet != nullptr,
+                         m.pfnPut != nullptr, m.pfnMethod != nullptr});
+    }
+    return members;
+  }
+
+ protected:
+  using CComObjectBase::CComObjectBase;
+
+ private:
+  static const CDispMember<T>* Find(std::string_view member) {
+    for (const CDispMember<T>& m : T::GetMemberTable()) {
+      if (m.pszName != nullptr && dispatch_detail::NameEquals(m.pszName, member)) return &m;
+    }
+    return nullptr;
+  }
+
+  VARIANT Call(const CDispMember<T>& m, WORD wFlags, std::span<const VARIANT> args) {
+    T& self = static_cast<T&>(*this);
+    if (wFlags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) {
+      if (m.pfnPut == nullptr) dispatch_detail::ThrowWrongKind(T::s_szTypeName, m.pszName, wFlags);
+      if (args.empty()) dispatch_detail::ThrowNoValueToPut(m.pszName);
+      CDispParams params(m.pszName, args.first(args.size() - 1));
+      (self.*m.pfnPut)(params, args.back());
+      return VARIANT();
+    }
+    CDispParams params(m.pszName, args);
+    bool get = (wFlags & DISPATCH_PROPERTYGET) != 0;
+    bool method = (wFlags & DISPATCH_METHOD) != 0;
+    if (get && m.pfnGet != nullptr) return (self.*m.pfnGet)(params);
+    if (method && m.pfnMethod != nullptr) return (self.*m.pfnMethod)(params);
+    if (get && m.pfnMethod != nullptr) return (self.*m.pfnMethod)(params);
+    if (method && m.pfnGet != nullptr) return (self.*m.pfnGet)(params);
+    dispatch_detail::ThrowWrongKind(T::s_szTypeName, m.pszName, wFlags);
+  }
+};
