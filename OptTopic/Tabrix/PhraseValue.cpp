@@ -17,6 +17,23 @@ LONG TruncateToLong(double dValue) {
 
 }  // namespace
 
+CPhraseValue::CPhraseValue(const VARIANT& var) : m_nKind(kindNone) {
+  switch (var.Type()) {
+    case VT_I1: *this = CPhraseValue(var.GetI1()); break;
+    case VT_UI1: *this = CPhraseValue(var.GetUI1()); break;
+    case VT_I2: *this = CPhraseValue(var.GetI2()); break;
+    case VT_I4: *this = CPhraseValue(var.GetI4()); break;
+    case VT_BOOL: *this = CPhraseValue(var.GetBool()); break;
+    case VT_R4: *this = CPhraseValue(static_cast<double>(var.GetR4())); break;
+    case VT_R8: *this = CPhraseValue(var.GetR8()); break;
+    case VT_DATE: *this = CPhraseValue(var.GetDate()); break;
+    case VT_CY: *this = CPhraseValue(static_cast<double>(var.GetCy().int64) / 10000.0); break;
+    case VT_DECIMAL: *this = CPhraseValue(var.ChangeType(VT_R8).GetR8()); break;
+    case VT_BSTR: *this = CPhraseValue(CString(var.GetBstrGbk())); break;
+    default: break;  // Empty, Null, errors, objects and arrays carry no value to word
+  }
+}
+
 BOOL CPhraseValue::GetLong(LONG& nValue) const {
   switch (m_nKind) {
     case kindInteger:
@@ -25,6 +42,7 @@ BOOL CPhraseValue::GetLong(LONG& nValue) const {
     case kindDouble:
       nValue = TruncateToLong(m_dValue);
       return TRUE;
+    case kindNone:
     case kindText:
       break;
   }
@@ -39,6 +57,7 @@ BOOL CPhraseValue::GetDouble(double& dValue) const {
     case kindDouble:
       dValue = m_dValue;
       return TRUE;
+    case kindNone:
     case kindText:
       break;
   }

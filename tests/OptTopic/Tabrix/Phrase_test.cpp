@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "OptTopic/Tabrix/OptCatalog.h"
+#include "platform/com/variant.h"
 #include "platform/win/text.h"
 
 namespace {
@@ -226,6 +227,43 @@ TEST(MakePhrase, TakesValuesAsArguments) {
   EXPECT_GBK(COptCatalog::MakePhrase(0x07000000, 0x1, strName), u8"字体改为黑体、");
   EXPECT_GBK(COptCatalog::MakePhrase(0x0F000000, 0x2, {36.0, 36.0}), u8"页眉高为1.27、页脚高为1.27、");
   EXPECT_EQ(COptCatalog::MakePhrase(0x07000000, 0x4), "");
+}
+
+TEST(MakePhrase, TakesValuesStraightFromVariants) {
+  struct Case {
+    const char* what;
+    int nCategory;
+    DWORD dwBit;
+    VARIANT var;
+    const char8_t* expected;
+  };
+  const Case cases[] = {
+      {"double", 7, 0x4, VARIANT::R8(10.5), u8"字号设为10.50、"},
+      {"single", 10, 0x1, VARIANT::R4(8.5f), u8"宽度8.50、"},
+      {"currency", 7, 0x4, VARIANT::Cy(CY{105000}), u8"字号设为10.50、"},
+      {"long", 6, 0x1, VARIANT::I4(-4108), u8"水平对齐设为居中、"},
+      {"short", 6, 0x8, VARIANT::I2(45), u8"文字方向为+45度、"},
+      {"byte", 6, 0x4, VARIANT::UI1(2), u8"缩进为2、"},
+      {"colour in a double", 9, 0x1, VARIANT::R8(255.0), u8"背景色设为红色、"},
+      {"string as GBK", 7, 0x1, VARIANT::BstrGbk(Gbk(u8"宋体")), u8"字体改为宋体、"},
+      {"empty string", 11, 0x1, VARIANT::BstrUtf8(""), u8"批注内容为\"\"、"},
+      {"Null: the cells disagree", 7, 0x4, VARIANT::Null(), u8""},
+      {"Empty", 6, 0x4, VARIANT::Empty(), u8""},
+      {"error value", 14, 0x8, VARIANT::Error(DISP_E_TYPEMISMATCH), u8""},
+      {"missing argument", 14, 0x8, VARIANT::Missing(), u8""},
+      {"string where a number belongs", 7, 0x4, VARIANT::BstrUtf8("10"), u8""},
+      {"number where a string belongs", 7, 0x1, VARIANT::R8(1.0), u8""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_GBK(COptCatalog::MakePhrase(OptCategoryValue(c.nCategory), c.dwBit, c.var), c.expected);
+  }
+  // Booleans arrive as -1 and 0.
+  EXPECT_GBK(COptCatalog::MakePhrase(0x07000000, 0x2, VARIANT::Bool(true), VARIANT::Bool(false)), u8"字型设为加粗、");
+  EXPECT_GBK(COptCatalog::MakePhrase(0x0F000000, 0x4, VARIANT::Bool(false), VARIANT::Bool(true)),
+             u8"居中方式为垂直居中、");
+  // Mixed with plain values in one call.
+  EXPECT_GBK(COptCatalog::MakePhrase(0x0E000000, 0x2, VARIANT::I4(0), 1, VARIANT::I2(2)), u8" 调整为1宽、2高、");
 }
 
 }  // namespace
