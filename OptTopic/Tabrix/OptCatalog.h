@@ -2,7 +2,7 @@
 // categories and their sub-items, holds each category's authoring hint, knowledge point and help
 // text, tells which rule vets adding a category's operations, and words recorded values as
 // description phrases. Read-only once built; every lookup returns a new string and none fails.
-// This header must not include anything from platform/excel or the automation layer.
+// This header must not include anything from platform/excel or the workspace (Operation.h).
 #pragma once
 
 #include <array>
