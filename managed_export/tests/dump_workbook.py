@@ -12,7 +12,7 @@ from openpyxl.styles.colors import COLOR_INDEX
 
 def colour(c):
     if c is None:
-        return "-"
+        return "auto"
     if c.type == "indexed":
         if c.indexed is not None and 0 <= c.indexed < len(COLOR_INDEX):
             return COLOR_INDEX[c.indexed][-6:]
@@ -28,6 +28,8 @@ def fill(cell):
     f = cell.fill
     if f is None or f.fill_type != "solid":
         return "-"
+    if f.fgColor is None:
+        return "auto"
     return colour(f.fgColor)
 
 
