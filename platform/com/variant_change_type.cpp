@@ -15,10 +15,6 @@
 
 namespace {
 
-// DATE runs from 0100-01-01 to 9999-12-31.
-constexpr double kMinDate = -657434.0;
-constexpr double kMaxDate = 2958465.0;
-
 struct Number {
   enum Kind { kInteger, kReal, kCurrency } kind;
   LONGLONG integer;  // kInteger; kCurrency: the value times 10 000
@@ -175,7 +171,7 @@ HRESULT FromNumber(const Number& n, VARTYPE vt, VARIANT* out) {
       return S_OK;
     case VT_DATE: {
       double value = AsDouble(n);
-      if (!(value > kMinDate - 1.0 && value < kMaxDate + 1.0)) return DISP_E_OVERFLOW;
+      if (!IsValidDate(value)) return DISP_E_OVERFLOW;
       *out = VARIANT::Date(value);
       return S_OK;
     }
@@ -245,6 +241,7 @@ HRESULT Convert(const VARIANT& src, USHORT wFlags, VARTYPE vt, VARIANT* out) {
   if (vt == VT_BSTR) {
     Number ignored{};
     if (!ToNumber(src, &ignored)) return DISP_E_TYPEMISMATCH;
+    if (src.Type() == VT_DATE && !IsValidDate(src.GetDate())) return DISP_E_OVERFLOW;
     *out = VARIANT::Bstr(Ascii(NumberSourceText(src, wFlags)));
     return S_OK;
   }

@@ -127,7 +127,10 @@ double DecimalToDouble(const DECIMAL& dec) {
   return static_cast<double>((dec.sign & DECIMAL_NEG) ? -value : value);
 }
 
+bool IsValidDate(DATE date) { return date > -657435.0 && date < 2958466.0; }
+
 std::string DateText(DATE date, bool bIso) {
+  if (!IsValidDate(date)) return GeneralNumberText(date, 15);
   double whole = std::trunc(date);
   auto seconds = static_cast<LONGLONG>(std::llround(std::fabs(date - whole) * 86400.0));
   auto day = static_cast<LONGLONG>(whole);

@@ -13,8 +13,11 @@
 std::string GeneralNumberText(double value, int nDigits);
 // Currency with up to four decimals and no trailing zeros: "1.5", "-0.0001", "12".
 std::string CurrencyText(CY cy);
+// Whether date lies in the range dates can take (years 100 to 9999).
+bool IsValidDate(DATE date);
 // bIso: "2003-02-21 13:45:00"; otherwise the invariant "02/21/2003 13:45:00". The time is left
-// out at midnight, the date when the value is a time only (day 0). Seconds are rounded.
+// out at midnight, the date when the value is a time only (day 0). Seconds are rounded. A date
+// outside the valid range is written as its number.
 std::string DateText(DATE date, bool bIso);
 std::string DecimalText(const DECIMAL& dec);
 double DecimalToDouble(const DECIMAL& dec);

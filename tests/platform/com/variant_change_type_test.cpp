@@ -48,6 +48,7 @@ TEST(VariantChangeType, NumbersToText) {
       {"time only", VARIANT::Date(0.5), VT_BSTR, 0, S_OK, "VT_BSTR \"12:00:00\""},
       {"date before 1899-12-30", VARIANT::Date(-1.25), VT_BSTR, 0, S_OK, "VT_BSTR \"12/29/1899 06:00:00\""},
       {"byte", VARIANT::UI1(200), VT_BSTR, 0, S_OK, "VT_BSTR \"200\""},
+      {"date past year 9999", VARIANT::Date(1e300), VT_BSTR, 0, DISP_E_OVERFLOW, ""},
   };
   for (const Case& c : cases) Check(c);
 }

@@ -29,6 +29,7 @@ TEST(VariantText, OneLinePerValue) {
       {VARIANT::Cy({12345}), "VT_CY 1.2345"},
       {VARIANT::Date(37673.5), "VT_DATE 2003-02-21 12:00:00"},
       {VARIANT::Date(0), "VT_DATE 1899-12-30"},
+      {VARIANT::Date(1e300), "VT_DATE 1E+300"},
       {VARIANT::Error(CELL_E_DIV0), "VT_ERROR 0x800A07D7 (#DIV/0!)"},
       {VARIANT::Missing(), "VT_ERROR 0x80020004 (missing)"},
       {VARIANT::Error(E_FAIL), "VT_ERROR 0x80004005"},
