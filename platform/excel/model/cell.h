@@ -1,0 +1,55 @@
+// A cell of the workbook model: its value (empty, number, text with optional rich-text runs,
+// Boolean or error), its formula as the file writes it (A1 style, without the leading '='),
+// and the index of its format in the workbook's style table.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/excel/model/style.h"
+
+namespace tabrix::excel {
+
+enum class ValueKind { kEmpty, kNumber, kString, kBool, kError };
+
+// A piece of rich text with its own font; font is empty when the run uses the cell's font.
+struct RichRun {
+  std::string text;         // UTF-8
+  std::optional<Font> font;
+  bool operator==(const RichRun&) const = default;
+};
+
+class CellValue {
+ public:
+  CellValue() = default;
+  static CellValue Number(double number);
+  static CellValue String(std::string text, std::vector<RichRun> runs = {});
+  static CellValue Bool(bool value);
+  static CellValue Error(std::string text);  // "#DIV/0!", "#N/A", ...
+
+  ValueKind Kind() const { return kind_; }
+  bool IsEmpty() const { return kind_ == ValueKind::kEmpty; }
+  // Checked getters: each returns its zero value when the kind is another.
+  double AsNumber() const { return kind_ == ValueKind::kNumber ? number_ : 0; }
+  bool AsBool() const { return kind_ == ValueKind::kBool && number_ != 0; }
+  const std::string& AsText() const;  // string or error text; empty otherwise
+  const std::vector<RichRun>& Runs() const { return runs_; }  // empty unless rich text
+  bool operator==(const CellValue&) const = default;
+
+ private:
+  ValueKind kind_ = ValueKind::kEmpty;
+  double number_ = 0;         // number, or 1/0 for a Boolean
+  std::string text_;          // string or error text
+  std::vector<RichRun> runs_;  // rich-text runs of a string; their texts join to text_
+};
+
+struct Cell {
+  CellValue value;      // for a formula cell, the cached result
+  std::string formula;  // A1 formula without '='; empty when the cell holds a constant
+  uint32_t style = 0;   // index into the workbook's StyleTable
+  bool operator==(const Cell&) const = default;
+};
+
+}  // namespace tabrix::excel

@@ -1,0 +1,61 @@
+// A1 notation for cell references and areas.
+#include "platform/excel/model/cell_ref.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace tabrix::excel {
+
+std::string ColumnLetters(uint32_t col) {
+  std::string letters;
+  while (col > 0) {
+    uint32_t digit = (col - 1) % 26;
+    letters.insert(letters.begin(), char('A' + digit));
+    col = (col - 1) / 26;
+  }
+  return letters;
+}
+
+std::optional<CellRef> ParseCellRef(std::string_view text) {
+  size_t pos = 0;
+  if (pos < text.size() && text[pos] == '$') ++pos;
+  uint64_t col = 0;
+  size_t letters = 0;
+  while (pos < text.size() && std::isalpha(static_cast<unsigned char>(text[pos]))) {
+    if (++letters > 3) return std::nullopt;
+    col = col * 26 + uint64_t(std::toupper(static_cast<unsigned char>(text[pos])) - 'A' + 1);
+    ++pos;
+  }
+  if (letters == 0) return std::nullopt;
+  if (pos < text.size() && text[pos] == '$') ++pos;
+  uint64_t row = 0;
+  size_t digits = 0;
+  while (pos < text.size() && std::isdigit(static_cast<unsigned char>(text[pos]))) {
+    if (++digits > 7) return std::nullopt;
+    row = row * 10 + uint64_t(text[pos] - '0');
+    ++pos;
+  }
+  if (digits == 0 || pos != text.size()) return std::nullopt;
+  if (row < 1 || row > kMaxRows || col < 1 || col > kMaxColumns) return std::nullopt;
+  return CellRef{uint32_t(row), uint32_t(col)};
+}
+
+std::optional<Area> ParseArea(std::string_view text) {
+  size_t colon = text.find(':');
+  auto first = ParseCellRef(text.substr(0, colon));
+  if (!first) return std::nullopt;
+  if (colon == std::string_view::npos) return Area{*first, *first};
+  auto last = ParseCellRef(text.substr(colon + 1));
+  if (!last) return std::nullopt;
+  return Area{{std::min(first->row, last->row), std::min(first->col, last->col)},
+              {std::max(first->row, last->row), std::max(first->col, last->col)}};
+}
+
+std::string FormatCellRef(CellRef ref) { return ColumnLetters(ref.col) + std::to_string(ref.row); }
+
+std::string FormatArea(const Area& area) {
+  if (area.first == area.last) return FormatCellRef(area.first);
+  return FormatCellRef(area.first) + ":" + FormatCellRef(area.last);
+}
+
+}  // namespace tabrix::excel

@@ -1,0 +1,62 @@
+// Sparse cell storage.
+#include "platform/excel/model/cell_store.h"
+
+#include <algorithm>
+
+namespace tabrix::excel {
+namespace {
+
+template <typename RowT>
+auto FindInRow(RowT& row, uint32_t col) {
+  return std::lower_bound(row.begin(), row.end(), col,
+                          [](const auto& entry, uint32_t c) { return entry.first < c; });
+}
+
+}  // namespace
+
+const Cell* CellStore::Find(CellRef ref) const {
+  auto row = rows_.find(ref.row);
+  if (row == rows_.end()) return nullptr;
+  auto it = FindInRow(row->second, ref.col);
+  return it != row->second.end() && it->first == ref.col ? &it->second : nullptr;
+}
+
+Cell* CellStore::Find(CellRef ref) {
+  return const_cast<Cell*>(static_cast<const CellStore*>(this)->Find(ref));
+}
+
+Cell& CellStore::Ensure(CellRef ref) {
+  Row& row = rows_[ref.row];
+  // Files list cells in column order, so appending is the common case.
+  if (row.empty() || row.back().first < ref.col) {
+    ++size_;
+    return row.emplace_back(ref.col, Cell{}).second;
+  }
+  auto it = FindInRow(row, ref.col);
+  if (it != row.end() && it->first == ref.col) return it->second;
+  ++size_;
+  return row.emplace(it, ref.col, Cell{})->second;
+}
+
+bool CellStore::Erase(CellRef ref) {
+  auto row = rows_.find(ref.row);
+  if (row == rows_.end()) return false;
+  auto it = FindInRow(row->second, ref.col);
+  if (it == row->second.end() || it->first != ref.col) return false;
+  row->second.erase(it);
+  if (row->second.empty()) rows_.erase(row);
+  --size_;
+  return true;
+}
+
+std::optional<Area> CellStore::Bounds() const {
+  if (rows_.empty()) return std::nullopt;
+  uint32_t minCol = kMaxColumns, maxCol = 1;
+  for (const auto& [r, row] : rows_) {
+    minCol = std::min(minCol, row.front().first);
+    maxCol = std::max(maxCol, row.back().first);
+  }
+  return Area{{rows_.begin()->first, minCol}, {rows_.rbegin()->first, maxCol}};
+}
+
+}  // namespace tabrix::excel

@@ -1,0 +1,35 @@
+// Sparse storage of a sheet's cells: rows in a map, each row's cells in a vector sorted by
+// column, so that reading a file in order appends and lookups stay logarithmic.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "platform/excel/model/cell.h"
+#include "platform/excel/model/cell_ref.h"
+
+namespace tabrix::excel {
+
+class CellStore {
+ public:
+  using Row = std::vector<std::pair<uint32_t, Cell>>;  // (column, cell), sorted by column
+
+  const Cell* Find(CellRef ref) const;
+  Cell* Find(CellRef ref);
+  // The cell at ref, created empty with format 0 when missing.
+  Cell& Ensure(CellRef ref);
+  bool Erase(CellRef ref);
+  size_t Size() const { return size_; }
+  // The smallest area holding every stored cell; nullopt when there is none.
+  std::optional<Area> Bounds() const;
+  const std::map<uint32_t, Row>& Rows() const { return rows_; }
+  bool operator==(const CellStore& other) const { return rows_ == other.rows_; }
+
+ private:
+  std::map<uint32_t, Row> rows_;
+  size_t size_ = 0;
+};
+
+}  // namespace tabrix::excel

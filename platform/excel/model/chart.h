@@ -1,0 +1,67 @@
+// Charts of the workbook model: the chart type with its variants, the series with their
+// name, category and value references, the orientation of the data (series in rows or in
+// columns) and where the chart sits (an anchor on a worksheet, or a chart sheet of its own).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/excel/model/cell_ref.h"
+
+namespace tabrix::excel {
+
+enum class ChartKind { kBar, kLine, kPie, kArea, kScatter, kDoughnut, kRadar, kBubble, kStock, kSurface, kOfPie };
+enum class BarDirection { kColumn, kBar };  // vertical columns or horizontal bars
+enum class ChartGrouping { kStandard, kClustered, kStacked, kPercentStacked };
+enum class PlotBy { kColumns, kRows };
+
+struct ChartSeries {
+  std::string nameRef;      // "Data!$B$1"; empty when the name is a literal or absent
+  std::string nameLiteral;  // the name when it is not a reference
+  std::string categoriesRef;  // category (or X value) reference; may be empty
+  std::string valuesRef;      // value (or Y value) reference
+  bool operator==(const ChartSeries&) const = default;
+};
+
+// Position of a chart on a worksheet. Cells are 0-based as in the drawing part; offsets and
+// sizes are in EMU (914400 per inch, 12700 per point).
+struct ChartAnchor {
+  enum class Kind { kTwoCell, kOneCell, kAbsolute };
+  Kind kind = Kind::kTwoCell;
+  uint32_t fromCol = 0, fromRow = 0;  // 0-based cell of the top-left corner
+  int64_t fromColOffset = 0, fromRowOffset = 0;
+  uint32_t toCol = 0, toRow = 0;  // 0-based cell of the bottom-right corner (two-cell anchor)
+  int64_t toColOffset = 0, toRowOffset = 0;
+  int64_t x = 0, y = 0;                 // position of the frame
+  int64_t width = 0, height = 0;        // size of the frame
+  std::string editAs;                   // "oneCell", "absolute", "twoCell" or empty
+  bool operator==(const ChartAnchor&) const = default;
+};
+
+struct Chart {
+  std::string name;   // the drawing object's name; may be empty
+  std::string title;  // plain text of the title; empty when none
+  bool autoTitleDeleted = false;
+  ChartKind kind = ChartKind::kBar;
+  BarDirection barDirection = BarDirection::kColumn;  // bar charts only
+  ChartGrouping grouping = ChartGrouping::kClustered;
+  bool threeD = false;
+  bool varyColors = false;
+  std::string scatterStyle;  // scatter charts: "lineMarker", "marker", ...
+  std::string radarStyle;    // radar charts: "standard", "marker", "filled"
+  bool hasLegend = true;
+  PlotBy plotBy = PlotBy::kColumns;
+  std::vector<ChartSeries> series;
+  ChartAnchor anchor;  // unused for the chart of a chart sheet
+  bool operator==(const Chart&) const = default;
+};
+
+// The series as Excel writes it in a formula: =SERIES(name,categories,values,order), with
+// order 1-based. References keep the file's A1 form.
+std::string SeriesFormula(const ChartSeries& series, int order);
+// Which orientation the series' value references show: rows when the first series' values
+// lie in one row and span several columns, columns otherwise.
+PlotBy DerivePlotBy(const std::vector<ChartSeries>& series);
+
+}  // namespace tabrix::excel

@@ -1,0 +1,39 @@
+// Relationship lookup and the preservation of unread parts.
+#include "platform/excel/xlsx/read_context.h"
+
+#include "platform/excel/xlsx/file_error.h"
+
+namespace tabrix::excel {
+
+std::vector<Relationship> ReadContext::RelationshipsOf(const std::string& part) {
+  std::string rels = RelsPathOf(part);
+  if (!zip.Has(rels)) return {};
+  return ParseRelationships(zip.Read(rels), rels);
+}
+
+void ReadContext::PreserveTree(const std::string& part) {
+  if (preservedPaths.count(part) || !zip.Has(part)) return;
+  preservedPaths.insert(part);
+  book.parts.push_back(PreservedPart{part, types.Of(part), zip.Read(part)});
+  std::string rels = RelsPathOf(part);
+  if (!zip.Has(rels)) return;
+  preservedPaths.insert(rels);
+  std::string relsData = zip.Read(rels);
+  book.parts.push_back(PreservedPart{rels, "", relsData});
+  for (const Relationship& r : ParseRelationships(relsData, rels)) {
+    if (!r.external) PreserveTree(ResolveTarget(part, r.target));
+  }
+}
+
+PreservedRelationship ReadContext::Preserve(const std::string& sourcePart, const Relationship& r) {
+  PreservedRelationship kept{r.id, r.type, r.target, r.external};
+  if (!r.external) {
+    // Stored relative to the part's folder in the saved package, which is where ours go too.
+    std::string resolved = ResolveTarget(sourcePart, r.target);
+    PreserveTree(resolved);
+    kept.target = "/" + resolved;
+  }
+  return kept;
+}
+
+}  // namespace tabrix::excel

@@ -1,0 +1,46 @@
+// What the readers of the parts share while one file is opened: the archive, the content
+// types, colours, shared strings, the workbook being filled, and the bookkeeping of parts
+// that are kept unread so that saving carries them along.
+#pragma once
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/excel/model/workbook.h"
+#include "platform/excel/xlsx/colour_resolver.h"
+#include "platform/excel/xlsx/package.h"
+#include "platform/excel/xlsx/shared_strings_part.h"
+#include "platform/excel/xlsx/zip_archive.h"
+
+namespace tabrix::excel {
+
+struct ReadContext {
+  ZipReader& zip;
+  Workbook& book;
+  ContentTypes types;
+  ColourResolver colours;
+  std::vector<SharedString> strings;
+  std::set<std::string> preservedPaths;  // parts already copied into book.parts
+
+  // The part's relationships; none when it has no .rels part.
+  std::vector<Relationship> RelationshipsOf(const std::string& part);
+  // Reads a part; throws FileError when it is missing.
+  std::string ReadPart(const std::string& part) { return zip.Read(part); }
+  // Copies a part, its .rels and whatever they lead to into book.parts (once each). Parts that
+  // are missing are skipped: a dangling relationship to an unused part does not fail the open.
+  void PreserveTree(const std::string& part);
+  // Keeps a relationship of a part the model writes, preserving its target.
+  PreservedRelationship Preserve(const std::string& sourcePart, const Relationship& r);
+};
+
+// Readers of the individual parts. Each throws FileError for what makes the file unusable.
+void ReadWorkbookPart(ReadContext& ctx, const std::string& part);
+void ReadWorksheetPart(ReadContext& ctx, const std::string& part, Sheet& sheet);
+void ReadChartsheetPart(ReadContext& ctx, const std::string& part, Sheet& sheet);
+void ReadDrawingPart(ReadContext& ctx, const std::string& part, Sheet& sheet);
+Chart ReadChartPart(ReadContext& ctx, const std::string& part);
+void ReadCommentsPart(ReadContext& ctx, const std::string& part, Sheet& sheet);
+void ReadVmlVisibility(ReadContext& ctx, const std::string& part, Sheet& sheet);
+
+}  // namespace tabrix::excel

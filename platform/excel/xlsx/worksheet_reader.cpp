@@ -1,0 +1,329 @@
+// Reading a worksheet part: columns, rows and cells (shared formulas expanded), merged
+// areas, hyperlinks, page setup, and the comments and drawing parts it points to.
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <set>
+
+#include "platform/excel/model/cell_ref.h"
+#include "platform/excel/xlsx/file_error.h"
+#include "platform/excel/xlsx/formula_shift.h"
+#include "platform/excel/xlsx/read_context.h"
+#include "platform/excel/xlsx/tokens.h"
+#include "platform/excel/xlsx/xml_read.h"
+
+namespace tabrix::excel {
+namespace {
+
+// Elements the worksheet reader interprets; every other child is kept as it is.
+const std::set<std::string_view> kInterpreted = {
+    "sheetPr", "dimension", "sheetFormatPr", "cols", "sheetData", "mergeCells", "hyperlinks",
+    "printOptions", "pageMargins", "pageSetup", "headerFooter", "drawing", "legacyDrawing"};
+
+struct SharedFormula {
+  std::string text;
+  CellRef anchor;
+};
+
+class WorksheetReader {
+ public:
+  WorksheetReader(ReadContext& ctx, const std::string& part, Sheet& sheet)
+      : ctx_(ctx), part_(part), sheet_(sheet) {}
+
+  void Read();
+
+ private:
+  [[noreturn]] void Fail(const std::string& what, FileErrorKind kind = FileErrorKind::kCorrupt) const {
+    throw FileError(kind, part_ + ": " + what);
+  }
+  void ReadSheetProperties(const pugi::xml_node& node);
+  void ReadFormat(const pugi::xml_node& node);
+  void ReadColumns(const pugi::xml_node& node);
+  void ReadSheetData(const pugi::xml_node& node);
+  void ReadCell(const pugi::xml_node& c, uint32_t row, uint32_t& nextCol);
+  void ReadFormula(const pugi::xml_node& f, CellRef ref, Cell& cell);
+  void ReadMerges(const pugi::xml_node& node);
+  void ReadHyperlinks(const pugi::xml_node& node);
+  void ReadPrintOptions(const pugi::xml_node& node);
+  void ReadMargins(const pugi::xml_node& node);
+  void ReadPageSetup(const pugi::xml_node& node);
+  void ReadHeaderFooter(const pugi::xml_node& node);
+  Area AreaOf(const std::string& text, const char* what) const;
+  uint32_t StyleIndex(const pugi::xml_node& node) const;
+
+  ReadContext& ctx_;
+  const std::string& part_;
+  Sheet& sheet_;
+  std::map<std::string, Relationship> rels_;
+  std::map<long long, SharedFormula> sharedFormulas_;
+};
+
+void WorksheetReader::Read() {
+  pugi::xml_document doc;
+  ParseXml(doc, ctx_.ReadPart(part_), part_);
+  pugi::xml_node root = RootElement(doc, "worksheet", part_);
+  for (const Relationship& r : ctx_.RelationshipsOf(part_)) rels_[r.id] = r;
+  std::set<std::string> consumedRels;
+
+  for (pugi::xml_attribute a : root.attributes()) {
+    std::string_view name = a.name();
+    if (name.starts_with("xmlns") || name == "mc:Ignorable") sheet_.preserved.rootNamespaces.emplace_back(a.name(), a.value());
+  }
+  for (pugi::xml_node node : root.children()) {
+    if (node.type() != pugi::node_element) continue;
+    std::string_view name = LocalName(node);
+    if (name == "sheetPr") ReadSheetProperties(node);
+    else if (name == "dimension") AreaOf(AttrText(node, "ref"), "dimension");
+    else if (name == "sheetFormatPr") ReadFormat(node);
+    else if (name == "cols") ReadColumns(node);
+    else if (name == "sheetData") ReadSheetData(node);
+    else if (name == "mergeCells") ReadMerges(node);
+    else if (name == "hyperlinks") ReadHyperlinks(node), consumedRels.insert("hyperlinks");
+    else if (name == "printOptions") ReadPrintOptions(node);
+    else if (name == "pageMargins") ReadMargins(node);
+    else if (name == "pageSetup") ReadPageSetup(node);
+    else if (name == "headerFooter") ReadHeaderFooter(node);
+    else if (name == "drawing" || name == "legacyDrawing") consumedRels.insert(RelationshipId(node));
+    if (!kInterpreted.count(name)) sheet_.preserved.elements.push_back({std::string(name), SerializeElement(node)});
+  }
+
+  for (const auto& [id, r] : rels_) {
+    bool consumed = consumedRels.count(id) > 0;
+    if (r.type == rel::kHyperlink) continue;  // read with the hyperlinks
+    if (r.type == rel::kComments) {
+      ReadCommentsPart(ctx_, ResolveTarget(part_, r.target), sheet_);
+    } else if (r.type == rel::kDrawing && consumed) {
+      ReadDrawingPart(ctx_, ResolveTarget(part_, r.target), sheet_);
+    } else if (r.type == rel::kVmlDrawing && consumed) {
+      ReadVmlVisibility(ctx_, ResolveTarget(part_, r.target), sheet_);
+    } else if (r.type == rel::kDrawing || r.type == rel::kVmlDrawing) {
+      continue;  // not referenced by the sheet: nothing would show it
+    } else {
+      sheet_.preserved.relationships.push_back(ctx_.Preserve(part_, r));
+    }
+  }
+}
+
+Area WorksheetReader::AreaOf(const std::string& text, const char* what) const {
+  auto area = ParseArea(text);
+  if (!area) Fail(std::string(what) + " \"" + text + "\" is not a reference inside the sheet", FileErrorKind::kCorrupt);
+  return *area;
+}
+
+uint32_t WorksheetReader::StyleIndex(const pugi::xml_node& node) const {
+  long long s = AttrInt(node, "s").value_or(0);
+  if (s < 0 || size_t(s) >= ctx_.book.styles.Size()) Fail("cell format " + std::to_string(s) + " does not exist");
+  return uint32_t(s);
+}
+
+void WorksheetReader::ReadSheetProperties(const pugi::xml_node& node) {
+  if (pugi::xml_node tab = Child(node, "tabColor")) sheet_.tabColour = SerializeElement(tab);
+  if (pugi::xml_node fit = Child(node, "pageSetUpPr")) sheet_.pageSetup.fitToPage = AttrBool(fit, "fitToPage", false);
+}
+
+void WorksheetReader::ReadFormat(const pugi::xml_node& node) {
+  sheet_.defaultColumnWidth = std::clamp(AttrDouble(node, "defaultColWidth").value_or(0), 0.0, 255.0);
+  sheet_.baseColumnWidth = int(std::clamp<long long>(AttrInt(node, "baseColWidth").value_or(8), 0, 255));
+  sheet_.defaultRowHeight = std::clamp(AttrDouble(node, "defaultRowHeight").value_or(15), 0.0, 409.5);
+  sheet_.defaultRowsHidden = AttrBool(node, "zeroHeight", false);
+}
+
+void WorksheetReader::ReadColumns(const pugi::xml_node& node) {
+  for (pugi::xml_node col : node.children()) {
+    if (LocalName(col) != "col") continue;
+    long long min = AttrInt(col, "min").value_or(0), max = AttrInt(col, "max").value_or(0);
+    if (min < 1 || max < min || max > kMaxColumns) {
+      Fail("column range " + std::to_string(min) + "-" + std::to_string(max) + " lies outside the sheet");
+    }
+    ColumnInfo info;
+    info.width = std::clamp(AttrDouble(col, "width").value_or(0), 0.0, 255.0);
+    info.customWidth = AttrBool(col, "customWidth", false);
+    info.hidden = AttrBool(col, "hidden", false);
+    if (auto style = AttrInt(col, "style")) {
+      if (*style < 0 || size_t(*style) >= ctx_.book.styles.Size()) Fail("column format does not exist");
+      info.style = uint32_t(*style);
+    }
+    info.outlineLevel = int(std::clamp<long long>(AttrInt(col, "outlineLevel").value_or(0), 0, 7));
+    for (long long c = min; c <= max; ++c) sheet_.columns[uint32_t(c)] = info;
+  }
+}
+
+void WorksheetReader::ReadSheetData(const pugi::xml_node& node) {
+  uint32_t nextRow = 1;
+  for (pugi::xml_node row : node.children()) {
+    if (LocalName(row) != "row") continue;
+    long long r = AttrInt(row, "r").value_or(nextRow);
+    if (r < 1 || r > kMaxRows) Fail("row " + std::to_string(r) + " lies outside the sheet");
+    nextRow = uint32_t(r) + 1;
+    RowInfo info;
+    info.height = std::clamp(AttrDouble(row, "ht").value_or(0), 0.0, 409.5);
+    info.customHeight = AttrBool(row, "customHeight", false);
+    info.hidden = AttrBool(row, "hidden", false);
+    if (AttrBool(row, "customFormat", false)) info.style = StyleIndex(row);
+    info.outlineLevel = int(std::clamp<long long>(AttrInt(row, "outlineLevel").value_or(0), 0, 7));
+    if (!(info == RowInfo{})) sheet_.rows[uint32_t(r)] = info;
+    uint32_t nextCol = 1;
+    for (pugi::xml_node c : row.children()) {
+      if (LocalName(c) == "c") ReadCell(c, uint32_t(r), nextCol);
+    }
+  }
+}
+
+void WorksheetReader::ReadCell(const pugi::xml_node& c, uint32_t row, uint32_t& nextCol) {
+  CellRef ref{row, nextCol};
+  if (pugi::xml_attribute r = c.attribute("r")) {
+    auto parsed = ParseCellRef(r.value());
+    if (!parsed) Fail(std::string("cell reference \"") + r.value() + "\" lies outside the sheet");
+    if (parsed->row != row) Fail(std::string("cell ") + r.value() + " is listed in row " + std::to_string(row));
+    ref = *parsed;
+  }
+  if (ref.col > kMaxColumns) Fail("a cell lies outside the sheet");
+  nextCol = ref.col + 1;
+  Cell& cell = sheet_.cells.Ensure(ref);
+  cell.style = StyleIndex(c);
+  std::string_view type = c.attribute("t").value();
+  pugi::xml_node v = Child(c, "v");
+  const char* text = v.text().get();
+  if (type == "s") {
+    if (v) {
+      long long index = -1;
+      std::string_view digits = text;
+      std::from_chars(digits.data(), digits.data() + digits.size(), index);
+      if (index < 0 || size_t(index) >= ctx_.strings.size()) {
+        Fail("cell " + FormatCellRef(ref) + " refers to shared string " + std::string(digits) + ", which does not exist");
+      }
+      const SharedString& s = ctx_.strings[size_t(index)];
+      cell.value = CellValue::String(s.text, s.runs);
+    }
+  } else if (type == "inlineStr") {
+    SharedString s = ReadStringItem(Child(c, "is"), ctx_.colours, ctx_.book.styles.At(0).font);
+    cell.value = CellValue::String(std::move(s.text), std::move(s.runs));
+  } else if (type == "str") {
+    cell.value = CellValue::String(DecodeEscapes(text));
+  } else if (type == "b") {
+    if (v) cell.value = CellValue::Bool(std::string_view(text) == "1" || std::string_view(text) == "true");
+  } else if (type == "e") {
+    if (v) cell.value = CellValue::Error(text);
+  } else if (v) {
+    char* end = nullptr;
+    double number = std::strtod(text, &end);
+    if (end == text || !std::isfinite(number)) Fail("cell " + FormatCellRef(ref) + " holds \"" + text + "\", which is not a number");
+    cell.value = CellValue::Number(number);
+  }
+  if (pugi::xml_node f = Child(c, "f")) ReadFormula(f, ref, cell);
+}
+
+void WorksheetReader::ReadFormula(const pugi::xml_node& f, CellRef ref, Cell& cell) {
+  std::string_view type = f.attribute("t").value();
+  std::string text = f.text().get();
+  if (!text.empty() && text[0] == '=') text.erase(0, 1);
+  if (type == "dataTable") return;  // what-if tables: the cached values stand alone
+  if (type == "shared") {
+    long long si = AttrInt(f, "si").value_or(-1);
+    if (!text.empty()) {
+      sharedFormulas_[si] = SharedFormula{text, ref};
+    } else {
+      auto master = sharedFormulas_.find(si);
+      if (master == sharedFormulas_.end()) return;  // keep the cached value only
+      text = ShiftFormula(master->second.text, int(ref.row) - int(master->second.anchor.row),
+                          int(ref.col) - int(master->second.anchor.col));
+    }
+  }
+  cell.formula = std::move(text);
+}
+
+void WorksheetReader::ReadMerges(const pugi::xml_node& node) {
+  for (pugi::xml_node m : node.children()) {
+    if (LocalName(m) != "mergeCell") continue;
+    // Overlapping or single-cell merges are dropped, as the application repairs them.
+    sheet_.Merge(AreaOf(AttrText(m, "ref"), "merged area"));
+  }
+}
+
+void WorksheetReader::ReadHyperlinks(const pugi::xml_node& node) {
+  for (pugi::xml_node h : node.children()) {
+    if (LocalName(h) != "hyperlink") continue;
+    Hyperlink link;
+    link.ref = AreaOf(AttrText(h, "ref"), "hyperlink");
+    std::string id = RelationshipId(h);
+    if (!id.empty()) {
+      auto r = rels_.find(id);
+      if (r == rels_.end()) Fail("hyperlink " + FormatArea(link.ref) + " names relationship " + id + ", which does not exist");
+      link.target = r->second.target;
+    }
+    link.location = AttrText(h, "location");
+    link.tooltip = AttrText(h, "tooltip");
+    link.display = AttrText(h, "display");
+    sheet_.hyperlinks.push_back(std::move(link));
+  }
+}
+
+void WorksheetReader::ReadPrintOptions(const pugi::xml_node& node) {
+  PageSetup& p = sheet_.pageSetup;
+  p.gridLines = AttrBool(node, "gridLines", false);
+  p.headings = AttrBool(node, "headings", false);
+  p.centerHorizontally = AttrBool(node, "horizontalCentered", false);
+  p.centerVertically = AttrBool(node, "verticalCentered", false);
+}
+
+void WorksheetReader::ReadMargins(const pugi::xml_node& node) {
+  PageSetup& p = sheet_.pageSetup;
+  auto margin = [&](const char* name, double fallback) { return std::clamp(AttrDouble(node, name).value_or(fallback), 0.0, 49.0); };
+  p.leftMargin = margin("left", p.leftMargin);
+  p.rightMargin = margin("right", p.rightMargin);
+  p.topMargin = margin("top", p.topMargin);
+  p.bottomMargin = margin("bottom", p.bottomMargin);
+  p.headerMargin = margin("header", p.headerMargin);
+  p.footerMargin = margin("footer", p.footerMargin);
+}
+
+void WorksheetReader::ReadPageSetup(const pugi::xml_node& node) {
+  PageSetup& p = sheet_.pageSetup;
+  auto number = [&](const char* name, int fallback, int low, int high) {
+    return int(std::clamp<long long>(AttrInt(node, name).value_or(fallback), low, high));
+  };
+  p.paperSize = number("paperSize", p.paperSize, 0, 1000);
+  p.scale = number("scale", 100, 10, 400);
+  p.fitToWidth = number("fitToWidth", 1, 0, 32767);
+  p.fitToHeight = number("fitToHeight", 1, 0, 32767);
+  p.firstPageNumber = number("firstPageNumber", 1, -32768, 32767);
+  p.useFirstPageNumber = AttrBool(node, "useFirstPageNumber", false);
+  p.order = AttrText(node, "pageOrder") == "overThenDown" ? PageOrder::kOverThenDown : PageOrder::kDownThenOver;
+  std::string orientation = AttrText(node, "orientation");
+  p.orientation = orientation == "landscape" ? Orientation::kLandscape
+                  : orientation == "portrait" ? Orientation::kPortrait
+                                              : Orientation::kDefault;
+  p.blackAndWhite = AttrBool(node, "blackAndWhite", false);
+  p.draft = AttrBool(node, "draft", false);
+  std::string comments = AttrText(node, "cellComments");
+  p.comments = comments == "atEnd" ? PrintComments::kAtEnd
+               : comments == "asDisplayed" ? PrintComments::kAsDisplayed
+                                           : PrintComments::kNone;
+  std::string id = RelationshipId(node);
+  if (!id.empty() && rels_.count(id)) {
+    // Printer settings belong to this element; keep them with it.
+    sheet_.preserved.elements.push_back({kPageSetupRelationship, id});
+  }
+}
+
+void WorksheetReader::ReadHeaderFooter(const pugi::xml_node& node) {
+  PageSetup& p = sheet_.pageSetup;
+  p.differentOddEven = AttrBool(node, "differentOddEven", false);
+  p.differentFirst = AttrBool(node, "differentFirst", false);
+  p.oddHeader = Child(node, "oddHeader").text().get();
+  p.oddFooter = Child(node, "oddFooter").text().get();
+  p.evenHeader = Child(node, "evenHeader").text().get();
+  p.evenFooter = Child(node, "evenFooter").text().get();
+  p.firstHeader = Child(node, "firstHeader").text().get();
+  p.firstFooter = Child(node, "firstFooter").text().get();
+}
+
+}  // namespace
+
+void ReadWorksheetPart(ReadContext& ctx, const std::string& part, Sheet& sheet) {
+  WorksheetReader(ctx, part, sheet).Read();
+}
+
+}  // namespace tabrix::excel

@@ -1,0 +1,112 @@
+// Reading helpers over pugixml.
+#include "platform/excel/xlsx/xml_read.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <sstream>
+
+#include "platform/excel/xlsx/file_error.h"
+
+namespace tabrix::excel {
+
+void ParseXml(pugi::xml_document& doc, const std::string& text, const std::string& partName) {
+  // Whitespace-only text is kept where it is an element's only content (a "<t> </t>" string).
+  unsigned options = pugi::parse_default | pugi::parse_ws_pcdata_single;
+  pugi::xml_parse_result result = doc.load_buffer(text.data(), text.size(), options, pugi::encoding_utf8);
+  if (!result) {
+    throw FileError(FileErrorKind::kCorrupt, "malformed XML in " + partName + " at offset " +
+                                                 std::to_string(result.offset) + ": " + result.description());
+  }
+}
+
+pugi::xml_node RootElement(const pugi::xml_document& doc, std::string_view localName, const std::string& partName) {
+  pugi::xml_node root = doc.document_element();
+  if (!root || LocalName(root) != localName) {
+    throw FileError(FileErrorKind::kCorrupt, partName + " does not hold a <" + std::string(localName) + "> element");
+  }
+  return root;
+}
+
+std::string_view LocalName(const pugi::xml_node& node) {
+  std::string_view name = node.name();
+  size_t colon = name.find(':');
+  return colon == std::string_view::npos ? name : name.substr(colon + 1);
+}
+
+pugi::xml_node Child(const pugi::xml_node& node, std::string_view localName) {
+  for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+    if (child.type() == pugi::node_element && LocalName(child) == localName) return child;
+  }
+  return {};
+}
+
+pugi::xml_attribute Attribute(const pugi::xml_node& node, std::string_view localName) {
+  pugi::xml_attribute prefixed;
+  for (pugi::xml_attribute attr = node.first_attribute(); attr; attr = attr.next_attribute()) {
+    std::string_view name = attr.name();
+    if (name == localName) return attr;
+    size_t colon = name.find(':');
+    if (!prefixed && colon != std::string_view::npos && name.substr(colon + 1) == localName &&
+        name.substr(0, colon) != "xmlns") {
+      prefixed = attr;
+    }
+  }
+  return prefixed;
+}
+
+std::string RelationshipId(const pugi::xml_node& node) {
+  for (pugi::xml_attribute attr = node.first_attribute(); attr; attr = attr.next_attribute()) {
+    std::string_view name = attr.name();
+    size_t colon = name.find(':');
+    if (colon != std::string_view::npos && name.substr(colon + 1) == "id") return attr.value();
+  }
+  return {};
+}
+
+bool AttrBool(const pugi::xml_node& node, std::string_view name, bool fallback) {
+  pugi::xml_attribute attr = Attribute(node, name);
+  if (!attr) return fallback;
+  std::string_view v = attr.value();
+  if (v == "1" || v == "true" || v == "on") return true;
+  if (v == "0" || v == "false" || v == "off") return false;
+  return fallback;
+}
+
+std::optional<double> AttrDouble(const pugi::xml_node& node, std::string_view name) {
+  pugi::xml_attribute attr = Attribute(node, name);
+  if (!attr) return std::nullopt;
+  const char* text = attr.value();
+  char* end = nullptr;
+  double value = std::strtod(text, &end);
+  if (end == text) return std::nullopt;
+  return value;
+}
+
+std::optional<long long> AttrInt(const pugi::xml_node& node, std::string_view name) {
+  pugi::xml_attribute attr = Attribute(node, name);
+  if (!attr) return std::nullopt;
+  std::string_view v = attr.value();
+  long long value = 0;
+  auto result = std::from_chars(v.data(), v.data() + v.size(), value);
+  if (result.ec != std::errc()) return std::nullopt;
+  return value;
+}
+
+std::string AttrText(const pugi::xml_node& node, std::string_view name) {
+  return Attribute(node, name).value();
+}
+
+std::string ChildVal(const pugi::xml_node& node, std::string_view child, const std::string& fallback) {
+  pugi::xml_node c = Child(node, child);
+  if (!c) return fallback;
+  pugi::xml_attribute val = Attribute(c, "val");
+  return val ? std::string(val.value()) : fallback;
+}
+
+std::string SerializeElement(const pugi::xml_node& node) {
+  std::ostringstream out;
+  node.print(out, "", pugi::format_raw | pugi::format_no_declaration);
+  return out.str();
+}
+
+}  // namespace tabrix::excel

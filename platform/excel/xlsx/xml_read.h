@@ -1,0 +1,35 @@
+// Helpers for reading parts with pugixml: parsing with a clear error naming the part, and
+// attribute and child access by local name (prefixes differ between producers).
+#pragma once
+
+#include <pugixml.hpp>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tabrix::excel {
+
+// Parses a part; throws FileError(kCorrupt) naming the part and the parser's message.
+void ParseXml(pugi::xml_document& doc, const std::string& text, const std::string& partName);
+// The root element, which must have the local name expected; throws FileError otherwise.
+pugi::xml_node RootElement(const pugi::xml_document& doc, std::string_view localName,
+                           const std::string& partName);
+
+std::string_view LocalName(const pugi::xml_node& node);
+pugi::xml_node Child(const pugi::xml_node& node, std::string_view localName);
+// An attribute by local name ("r:id" is found as "id" only when no plain "id" exists).
+pugi::xml_attribute Attribute(const pugi::xml_node& node, std::string_view localName);
+// The r:id attribute (the relationships namespace, whatever its prefix).
+std::string RelationshipId(const pugi::xml_node& node);
+
+bool AttrBool(const pugi::xml_node& node, std::string_view name, bool fallback);
+std::optional<double> AttrDouble(const pugi::xml_node& node, std::string_view name);
+std::optional<long long> AttrInt(const pugi::xml_node& node, std::string_view name);
+std::string AttrText(const pugi::xml_node& node, std::string_view name);
+// The "val" attribute of a child element; fallback when the child is missing.
+std::string ChildVal(const pugi::xml_node& node, std::string_view child, const std::string& fallback = {});
+// An element serialised back to text (no indentation), for preserving it.
+std::string SerializeElement(const pugi::xml_node& node);
+
+}  // namespace tabrix::excel

@@ -1,0 +1,57 @@
+// The zip layer of the xlsx codec, on libzip: reading an archive held in memory with limits on
+// the number of entries and on how far they may expand (a zip bomb fails instead of filling
+// memory), and writing an archive with fixed timestamps so that equal content gives equal bytes.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+struct zip;
+
+namespace tabrix::excel {
+
+struct ZipLimits {
+  uint64_t maxEntrySize = 256ull << 20;  // bytes one entry may expand to
+  uint64_t maxTotalSize = 1ull << 30;    // bytes all entries read may expand to together
+  size_t maxEntries = 20000;
+};
+
+class ZipReader {
+ public:
+  // Opens an archive from its bytes; throws FileError (kCorrupt, kTooLarge) when it is not a
+  // readable zip or has too many entries.
+  ZipReader(std::string data, ZipLimits limits);
+  ~ZipReader();
+  ZipReader(const ZipReader&) = delete;
+  ZipReader& operator=(const ZipReader&) = delete;
+
+  const std::vector<std::string>& Names() const { return names_; }
+  // Whether an entry of that name exists (part names compare without case).
+  bool Has(const std::string& name) const;
+  // The entry's expanded bytes; throws FileError when missing, damaged or past the limits.
+  std::string Read(const std::string& name);
+
+ private:
+  std::string data_;
+  zip* archive_ = nullptr;
+  ZipLimits limits_;
+  uint64_t totalRead_ = 0;
+  std::vector<std::string> names_;
+};
+
+class ZipWriter {
+ public:
+  // Adds an entry; entries are written in the order added.
+  void Add(std::string name, std::string data);
+  // Adds an entry before all others (the content types come first in a package).
+  void Prepend(std::string name, std::string data);
+  // The finished archive's bytes; throws FileError(kIo) when libzip fails.
+  std::string Finish();
+
+ private:
+  std::deque<std::pair<std::string, std::string>> entries_;
+};
+
+}  // namespace tabrix::excel
