@@ -1,0 +1,25 @@
+// The validity check of question and answer files. A file passes when its header carries the
+// magic, its real length and the module kind, and when every table and block it points to lies
+// inside the file: record table, payloads, description, attachment table and blocks, model
+// answer. At most 100 records and 16 attachments are accepted, the sizes of the workspace.
+#pragma once
+
+#include <vector>
+
+#include "OptTopic/ComFile/OptRecord.h"
+#include "OptTopic/ComFile/OptFile.h"
+
+// What a file's header and tables hold, as read by the check.
+struct OptFileTables {
+  OptHeader header{};
+  std::vector<OptRecord> records;          // header.wCount of them
+  std::vector<OptAttachment> attachments;  // header.dwAttachCount of them
+};
+
+// Whether a header fits a file of length bytes and kind. Sums are taken without wrapping.
+bool HeaderFitsFile(const OptHeader& header, unsigned long long length, WORD kind);
+// Whether every record's payload and every attachment's block lies inside length bytes.
+bool BlocksFitFile(const OptFileTables& tables, unsigned long long length);
+// Reads and checks the header and both tables of an open file; false for an invalid file
+// (tables then hold what was read so far).
+bool ReadFileTables(COptFile& file, WORD kind, OptFileTables& tables);
