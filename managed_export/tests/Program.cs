@@ -26,6 +26,7 @@ static class Program
             {
                 WaitBoxCases.RunHeadless();
                 ExportCases.Run();
+                WaitBoxCases.RunUnusableDisplay();
             }
             else
             {

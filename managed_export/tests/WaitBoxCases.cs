@@ -21,6 +21,13 @@ static class WaitBoxCases
         Harness.Case("a headless box ends when its worker ends without closing it", OrphanBox);
     }
 
+    // Last in the headless run: a display that cannot be opened leaves the window system
+    // unusable for the rest of the process.
+    public static void RunUnusableDisplay()
+    {
+        Harness.Case("an unusable display falls back to the headless box", UnusableDisplay);
+    }
+
     public static void RunDisplay()
     {
         Harness.Case("display: a display is seen", () => Harness.Check(WaitBox.HasDisplay(), "DISPLAY is set"));
@@ -74,6 +81,22 @@ static class WaitBoxCases
         Harness.Check(HeadlessBoxes.OpenTitles.Length == 0, "no box left open");
         Harness.Equal(DialogResult.None, WaitBox.Show("text", "dead", MessageBoxButtons.OK, MessageBoxIcon.Information, worker),
             "a box for a finished worker is not shown");
+    }
+
+    static void UnusableDisplay()
+    {
+        Environment.SetEnvironmentVariable("DISPLAY", ":97");
+        try
+        {
+            ExportResult r = Exports.Run(Layout.SheetPerTable, DataSets.Tables(1), Exports.Base("NoServer"));
+            Exports.CheckCompleted(r);
+            Harness.Check(r.CallTime < TimeSpan.FromSeconds(10), "GetFile returned (" + r.CallTime + ")");
+            Harness.Check(r.SavedPath != null, "the workbook was saved");
+        }
+        finally
+        {
+            Environment.SetEnvironmentVariable("DISPLAY", null);
+        }
     }
 
     static Form OpenBox()
