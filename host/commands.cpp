@@ -68,9 +68,12 @@ int Enum(const ModuleExports& m, const std::vector<std::string>& a) {
                 static_cast<unsigned>(category), percent, GbkToUtf8(name).c_str());
   }
   if (index == 0) {
-    std::fprintf(stderr, "examhost: %s has no operations or is not a readable answer file\n",
-                 a[0].c_str());
-    return 1;
+    // No item: either a valid file without operations or a file every reader refuses.
+    const char* report = m.GetStuInfo(file.c_str());
+    if (report == nullptr || *report == '\0') {
+      std::fprintf(stderr, "examhost: %s is not a readable answer file\n", a[0].c_str());
+      return 1;
+    }
   }
   return 0;
 }

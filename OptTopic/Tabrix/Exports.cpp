@@ -1,0 +1,105 @@
+// The nine exports. Each is thin: it sets up module-wide state and hands over to the workspace.
+// Texts returned to the host live in the buffers below until the next call of the same export.
+#include "OptTopic/Tabrix/Exports.h"
+
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include "OptTopic/ComFile/OptScore.h"
+#include "OptTopic/Tabrix/Module.h"
+
+namespace {
+
+constexpr short kModuleKind = 258;
+constexpr size_t kNameBufferSize = 64;
+
+CString g_strReport;
+CString g_strResultFile;
+
+// The EnumTestInfo cache: the header and records of the file being enumerated.
+struct EnumCache {
+  OptHeader header;
+  std::vector<OptRecord> records;
+};
+std::optional<EnumCache> g_EnumCache;
+
+}  // namespace
+
+extern "C" {
+
+__attribute__((visibility("default"))) int SetTQ(HWND, const char* questionDir,
+                                                 const char* descriptionDir, const char*) {
+  if (questionDir != nullptr && *questionDir != '\0') {
+    g_Operation.m_strQuestionDir = questionDir;
+    if (g_Operation.m_strQuestionDir.Right(1) != "\\") g_Operation.m_strQuestionDir += "\\";
+  }
+  if (descriptionDir != nullptr && *descriptionDir != '\0') {
+    g_Operation.m_strDescDir = descriptionDir;
+    if (g_Operation.m_strDescDir.Right(1) != "\\") g_Operation.m_strDescDir += "\\";
+  }
+  // Authoring needs the spreadsheet connection and the authoring window, which this build
+  // does not have: report that the spreadsheet could not be started.
+  return 0;
+}
+
+__attribute__((visibility("default"))) int EditDatFile(HWND, const char*, const char*) {
+  return 0;
+}
+
+__attribute__((visibility("default"))) int Answer(HWND, const char* questionFile, const char*, int,
+                                                  int, int scoreOnly, int) {
+  if (scoreOnly != 0) return g_Operation.GetScore(questionFile ? questionFile : "");
+  return -1;
+}
+
+__attribute__((visibility("default"))) const char* GetDesc(short* kind) {
+  if (kind != nullptr) *kind = kModuleKind;
+  return "Excel";
+}
+
+__attribute__((visibility("default"))) int EnumTestInfo(const char* answerFile, short index,
+                                                        short* kind, int* category, int* percent,
+                                                        char* name) {
+  if (!g_EnumCache) {
+    EnumCache cache;
+    if (!COptData::ReadRecordTable(answerFile ? answerFile : "", cache.header, cache.records)) {
+      return 0;
+    }
+    g_EnumCache = std::move(cache);
+  }
+  if (index < 0 || static_cast<size_t>(index) >= g_EnumCache->records.size()) {
+    g_EnumCache.reset();
+    return 0;
+  }
+  const OptRecord& record = g_EnumCache->records[static_cast<size_t>(index)];
+  if (kind != nullptr) *kind = kModuleKind;
+  if (category != nullptr) *category = static_cast<int>(record.dwCode & 0xFF000000);
+  if (percent != nullptr) *percent = static_cast<int>(OptRecordPercent(record.dwCode, record.dwResult));
+  if (name != nullptr) {
+    // The host's buffer holds 64 bytes: keep the last one for the terminator.
+    CString categoryName = g_Catalog.GetCategoryName(record.dwCode & 0xFF000000);
+    std::strncpy(name, categoryName, kNameBufferSize - 1);
+    name[kNameBufferSize - 1] = '\0';
+  }
+  return 1;
+}
+
+__attribute__((visibility("default"))) const char* GetStuInfo(const char* answerFile) {
+  g_strReport = g_Operation.GetStuInfo(answerFile ? answerFile : "");
+  return g_strReport;
+}
+
+__attribute__((visibility("default"))) int ClearTest(const char* questionFile,
+                                                     const char* workDir) {
+  return g_Operation.ClearTest(questionFile ? questionFile : "", workDir ? workDir : "");
+}
+
+__attribute__((visibility("default"))) const char* GetResultFile(const char* fileName) {
+  g_strResultFile = g_Operation.GetResultFile(fileName ? fileName : "");
+  return g_strResultFile;
+}
+
+__attribute__((visibility("default"))) void ClearBefExit() {}
+
+}  // extern "C"

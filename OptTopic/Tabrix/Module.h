@@ -1,0 +1,17 @@
+// The module-wide objects of libTabrix.so. They are defined in Module.cpp, in the order they
+// must be built at load (and destroyed, in reverse, at unload).
+#pragma once
+
+#include "OptTopic/Tabrix/OptCatalog.h"
+#include "OptTopic/Tabrix/Operation.h"
+#include "platform/mfc/ole_dispatch_driver.h"
+#include "platform/mfc/win_app.h"
+
+class CTabrixApp : public CWinApp {};
+
+extern COptCatalog g_Catalog;             // the operation catalogue; read-only
+extern COperation g_Operation;            // the question workspace
+extern COleDispatchDriver g_ExcelApp;     // the spreadsheet's Application; empty until connected
+extern CTabrixApp theApp;
+extern bool g_bExcelConnected;
+extern HWND ExcelMainWnd;

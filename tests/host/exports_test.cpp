@@ -1,0 +1,148 @@
+// The exports of libTabrix.so, loaded as the host loads it, on answer files written by another
+// program from the published layout: reports byte for byte, scores, per-operation items.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "host/module_library.h"
+#include "platform/win/paths.h"
+#include "platform/win/text.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string DataDir() {
+  const char* dir = std::getenv("TABRIX_TEST_DATA");
+  return std::string(dir ? dir : "tests/data") + "/questions/answer-files/";
+}
+
+std::string HexToBytes(const std::string& hex) {
+  std::string bytes;
+  for (size_t i = 0; i + 1 < hex.size(); i += 2) {
+    bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+  }
+  return bytes;
+}
+
+// Loads the module once for the suite, with its temporary folder and registry in a scratch
+// folder so that the run touches nothing of the user's.
+class Exports : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    scratch_ = new fs::path(fs::temp_directory_path() / ("tabrix-exports-" + std::to_string(getpid())));
+    fs::create_directories(*scratch_ / "registry");
+    setenv("TMPDIR", scratch_->c_str(), 1);
+    setenv("TABRIX_REGISTRY_ROOT", (*scratch_ / "registry").c_str(), 1);
+    library_ = new ModuleLibrary(TABRIX_MODULE_PATH);
+  }
+  static void TearDownTestSuite() {
+    delete library_;
+    fs::remove_all(*scratch_);
+    delete scratch_;
+  }
+  const ModuleExports& m() { return library_->exports(); }
+  static std::string ModulePath(const std::string& name) {
+    return LinuxToModulePath(DataDir() + name);
+  }
+  static nlohmann::json Expected() {
+    std::ifstream in(DataDir() + "expected.json");
+    return nlohmann::json::parse(in);
+  }
+
+  static fs::path* scratch_;
+  static ModuleLibrary* library_;
+};
+
+fs::path* Exports::scratch_ = nullptr;
+ModuleLibrary* Exports::library_ = nullptr;
+
+TEST_F(Exports, DescribesTheModule) {
+  short kind = 0;
+  EXPECT_STREQ(m().GetDesc(&kind), "Excel");
+  EXPECT_EQ(kind, 258);
+}
+
+TEST_F(Exports, ReportsScoresAndItemsOfEveryAnswerFile) {
+  const nlohmann::json cases = Expected();
+  for (const auto& [name, expected] : cases.items()) {
+    SCOPED_TRACE(name);
+    std::string file = ModulePath(name + ".dat");
+    if (!expected["valid"].get<bool>()) {
+      EXPECT_STREQ(m().GetStuInfo(file.c_str()), "");
+      EXPECT_EQ(m().Answer(nullptr, file.c_str(), "", 0, 0, 1, 0), 0);
+      short kind;
+      int category, percent;
+      char buffer[64];
+      EXPECT_EQ(m().EnumTestInfo(file.c_str(), 0, &kind, &category, &percent, buffer), 0);
+      continue;
+    }
+    EXPECT_EQ(std::string(m().GetStuInfo(file.c_str())),
+              HexToBytes(expected["report_gbk_hex"].get<std::string>()));
+    EXPECT_EQ(m().Answer(nullptr, file.c_str(), "", 0, 0, 1, 0), expected["score"].get<int>());
+    const auto& items = expected["enum"];
+    for (short i = 0; i <= static_cast<short>(items.size()); ++i) {
+      short kind = 0;
+      int category = 0, percent = 0;
+      char buffer[64] = {};
+      int more = m().EnumTestInfo(file.c_str(), i, &kind, &category, &percent, buffer);
+      if (i == static_cast<short>(items.size())) {
+        EXPECT_EQ(more, 0);
+        break;
+      }
+      ASSERT_EQ(more, 1) << "item " << i;
+      EXPECT_EQ(kind, 258);
+      EXPECT_EQ(category, items[i][0].get<int>());
+      EXPECT_EQ(percent, items[i][1].get<int>());
+      EXPECT_EQ(GbkToUtf8(buffer), items[i][2].get<std::string>());
+    }
+  }
+}
+
+TEST_F(Exports, AnAbandonedEnumerationKeepsServingItsFileUntilItEnds) {
+  std::string two = ModulePath("two_halves.dat");
+  std::string one = ModulePath("one_font_half.dat");
+  short kind;
+  int category, percent;
+  char name[64];
+  ASSERT_EQ(m().EnumTestInfo(two.c_str(), 0, &kind, &category, &percent, name), 1);
+  // The file name is read only when the cache is empty: item 1 still comes from two_halves.
+  ASSERT_EQ(m().EnumTestInfo(one.c_str(), 1, &kind, &category, &percent, name), 1);
+  EXPECT_EQ(category, 0x09000000);
+  EXPECT_EQ(m().EnumTestInfo(one.c_str(), 2, &kind, &category, &percent, name), 0);
+  ASSERT_EQ(m().EnumTestInfo(one.c_str(), 0, &kind, &category, &percent, name), 1);
+  EXPECT_EQ(category, 0x07000000);
+  EXPECT_EQ(m().EnumTestInfo(one.c_str(), 1, &kind, &category, &percent, name), 0);
+}
+
+TEST_F(Exports, NamesTheResultWorkbookInTheTemporaryWorkFolder) {
+  std::string result = m().GetResultFile("Z:\\a\\q1.dat");
+  std::string folder = LinuxToModulePath(scratch_->string()) + "\\@#$%&\\";
+  EXPECT_EQ(result, folder + "q1.dat.xls");
+  std::string linux_folder;
+  ASSERT_TRUE(ModuleToLinuxPath(folder.c_str(), &linux_folder));
+  EXPECT_TRUE(fs::is_directory(linux_folder));
+}
+
+TEST_F(Exports, ClearTestEmptiesTheOperationFolderAndDeletesTheResultWorkbook) {
+  fs::path dir = *scratch_ / "operation";
+  fs::create_directories(dir / "sub");
+  std::ofstream(dir / "sub" / "book.xlsx") << "x";
+  std::string folder = LinuxToModulePath(scratch_->string()) + "\\@#$%&\\";
+  std::string result_linux;
+  ASSERT_TRUE(ModuleToLinuxPath((folder + "q9.dat.xls").c_str(), &result_linux));
+  std::ofstream(result_linux) << "x";
+
+  std::string dir_module = LinuxToModulePath(dir.string()) + "\\";
+  m().ClearTest("Z:\\somewhere\\q9.dat", dir_module.c_str());
+  EXPECT_TRUE(fs::is_directory(dir));
+  EXPECT_TRUE(fs::is_empty(dir));
+  EXPECT_FALSE(fs::exists(result_linux));
+}
+
+}  // namespace
