@@ -162,9 +162,7 @@ void ReadDrawingPart(ReadContext& ctx, const std::string& part, Sheet& sheet) {
   pugi::xml_node root = RootElement(doc, "wsDr", part);
   std::map<std::string, Relationship> rels;
   for (const Relationship& r : ctx.RelationshipsOf(part)) rels[r.id] = r;
-  for (pugi::xml_attribute a : root.attributes()) {
-    if (std::string_view(a.name()).starts_with("xmlns")) sheet.preservedDrawing.rootNamespaces.emplace_back(a.name(), a.value());
-  }
+  sheet.preservedDrawing.rootNamespaces = RootNamespaces(root);
   std::set<std::string> chartRels;
   for (pugi::xml_node anchor : root.children()) {
     if (anchor.type() != pugi::node_element) continue;

@@ -29,10 +29,7 @@ void ReadWorkbookPart(ReadContext& ctx, const std::string& part) {
   std::map<std::string, Relationship> rels;
   for (const Relationship& r : ctx.RelationshipsOf(part)) rels[r.id] = r;
 
-  for (pugi::xml_attribute a : root.attributes()) {
-    std::string_view name = a.name();
-    if (name.starts_with("xmlns") || name == "mc:Ignorable") book.preserved.rootNamespaces.emplace_back(a.name(), a.value());
-  }
+  book.preserved.rootNamespaces = RootNamespaces(root);
   for (pugi::xml_node node : root.children()) {
     if (node.type() != pugi::node_element) continue;
     std::string_view name = LocalName(node);

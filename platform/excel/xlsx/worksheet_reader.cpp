@@ -67,10 +67,7 @@ void WorksheetReader::Read() {
   for (const Relationship& r : ctx_.RelationshipsOf(part_)) rels_[r.id] = r;
   std::set<std::string> consumedRels;
 
-  for (pugi::xml_attribute a : root.attributes()) {
-    std::string_view name = a.name();
-    if (name.starts_with("xmlns") || name == "mc:Ignorable") sheet_.preserved.rootNamespaces.emplace_back(a.name(), a.value());
-  }
+  sheet_.preserved.rootNamespaces = RootNamespaces(root);
   for (pugi::xml_node node : root.children()) {
     if (node.type() != pugi::node_element) continue;
     std::string_view name = LocalName(node);

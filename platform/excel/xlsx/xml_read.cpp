@@ -103,6 +103,23 @@ std::string ChildVal(const pugi::xml_node& node, std::string_view child, const s
   return val ? std::string(val.value()) : fallback;
 }
 
+std::vector<std::pair<std::string, std::string>> RootNamespaces(const pugi::xml_node& root) {
+  static const std::pair<std::string_view, std::string_view> kStandard[] = {
+      {"xmlns", "http://schemas.openxmlformats.org/spreadsheetml/2006/main"},
+      {"xmlns:r", "http://schemas.openxmlformats.org/officeDocument/2006/relationships"},
+      {"xmlns:xdr", "http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing"},
+      {"xmlns:a", "http://schemas.openxmlformats.org/drawingml/2006/main"}};
+  std::vector<std::pair<std::string, std::string>> kept;
+  for (pugi::xml_attribute a : root.attributes()) {
+    std::string_view name = a.name(), value = a.value();
+    if (!name.starts_with("xmlns") && name != "mc:Ignorable") continue;
+    bool standard = false;
+    for (const auto& [n, v] : kStandard) standard = standard || (n == name && v == value);
+    if (!standard) kept.emplace_back(name, value);
+  }
+  return kept;
+}
+
 std::string SerializeElement(const pugi::xml_node& node) {
   std::ostringstream out;
   node.print(out, "", pugi::format_raw | pugi::format_no_declaration);

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace tabrix::excel {
 
@@ -29,6 +31,9 @@ std::optional<long long> AttrInt(const pugi::xml_node& node, std::string_view na
 std::string AttrText(const pugi::xml_node& node, std::string_view name);
 // The "val" attribute of a child element; fallback when the child is missing.
 std::string ChildVal(const pugi::xml_node& node, std::string_view child, const std::string& fallback = {});
+// The root's namespace declarations (and mc:Ignorable) that a kept element may need, leaving
+// out the standard ones every writer declares anyway.
+std::vector<std::pair<std::string, std::string>> RootNamespaces(const pugi::xml_node& root);
 // An element serialised back to text (no indentation), for preserving it.
 std::string SerializeElement(const pugi::xml_node& node);
 

@@ -1,0 +1,34 @@
+// Helpers shared by the workbook tests: fixture paths, reading files, rebuilding an archive
+// with one entry changed, and a small workbook with one of everything the model holds.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/excel/model/workbook.h"
+
+namespace tabrix::excel::testing {
+
+std::string DataDir();                   // tests/data
+std::string WorkbookPath(const std::string& fixture);  // tests/data/workbooks/<fixture>.xlsx
+std::vector<std::string> FixtureNames();  // every <name>.xlsx there, sorted
+std::string ReadFileBytes(const std::string& path);
+// A private temporary folder for one test, removed by the caller's RemoveTree.
+std::string MakeTempDir();
+void RemoveTree(const std::string& dir);
+
+// The entries of an archive, in order.
+std::vector<std::pair<std::string, std::string>> Unzip(const std::string& bytes);
+std::string Zip(const std::vector<std::pair<std::string, std::string>>& entries);
+// Rebuilds an archive with edit applied to the entry of that name (edit may erase it by
+// returning false).
+std::string EditEntry(const std::string& bytes, const std::string& name,
+                      const std::function<bool(std::string&)>& edit);
+
+// A workbook built in code with every kind of fact the model holds.
+std::unique_ptr<Workbook> RichWorkbook();
+
+}  // namespace tabrix::excel::testing
