@@ -241,3 +241,47 @@ TEST(QuestionFileCheck, TruncatedFilesNeverPass) {
 }
 
 }  // namespace
+
+namespace {
+
+// A rich edit control that keeps what it is given.
+struct CRecordingRichEdit {
+  std::string streamed, inserted;
+  COLORREF background = 0;
+  bool backgroundSet = false;
+  CHARFORMAT format{};
+  void SetBackgroundColor(BOOL, COLORREF colour) {
+    background = colour;
+    backgroundSet = true;
+  }
+  void StreamIn(int, EDITSTREAM& stream) {
+    BYTE buffer[7];
+    LONG got = 0;
+    while (stream.pfnCallback(stream.dwCookie, buffer, sizeof buffer, &got) == 0 && got > 0)
+      streamed.append(reinterpret_cast<char*>(buffer), static_cast<size_t>(got));
+  }
+  void SetSel(long, long) {}
+  void SetSelectionCharFormat(CHARFORMAT& cf) { format = cf; }
+  void ReplaceSel(const char* text) { inserted = text; }
+};
+
+TEST_F(WorkedExample, LoadDescriptionStreamsOnlyTheDescription) {
+  ASSERT_TRUE(Save());
+  CTestWorkspace loaded;
+  ASSERT_TRUE(loaded.ImportFile(folder.Module("q.dat")));
+  loaded.m_strAnswerDir = "D:\\ks\\";
+  CRecordingRichEdit plain, candidate;
+  loaded.LoadDescription(plain, TRUE);
+  EXPECT_EQ(plain.streamed, description);
+  EXPECT_FALSE(plain.backgroundSet);
+  EXPECT_TRUE(plain.inserted.empty());
+
+  loaded.LoadDescription(candidate, FALSE);
+  EXPECT_EQ(candidate.streamed, description);
+  EXPECT_EQ(candidate.background, GetSysColor(COLOR_INFOBK));
+  EXPECT_EQ(candidate.inserted, "本题操作目录:\"D:\\ks\\\"\r\n");
+  EXPECT_EQ(candidate.format.dwEffects & CFE_BOLD, CFE_BOLD);
+  EXPECT_EQ(candidate.format.crTextColor, 0xFF0000u);
+}
+
+}  // namespace

@@ -61,7 +61,8 @@ TEST(Payload, ReadersStayInsideTheBlock) {
   int count = -1;
   const CellArea* areas = PayloadAreas(block, sizeof block, &count);
   ASSERT_EQ(count, 1);
-  EXPECT_EQ(areas[0].nLastRow, 5);
+  LONG lastRow = areas[0].nLastRow;
+  EXPECT_EQ(lastRow, 5);
   EXPECT_EQ(PayloadAreas(block, 65, &count), nullptr);
   EXPECT_EQ(count, 0);
 
