@@ -161,9 +161,14 @@ int CRealFileSystem::ListFolder(const std::string& path, std::vector<std::string
 }
 
 int CRealFileSystem::Status(const std::string& path, CFileInfo* info) {
+  unsigned mask = STATX_BASIC_STATS | STATX_BTIME;
   struct statx sx {};
-  if (::statx(AT_FDCWD, path.c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0) {
-    return ErrnoOr(EIO);
+  if (::statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, mask, &sx) != 0) return ErrnoOr(EIO);
+  info->m_bLink = S_ISLNK(sx.stx_mode);
+  // A link is described by its target; a dangling link by itself.
+  if (info->m_bLink) {
+    struct statx target {};
+    if (::statx(AT_FDCWD, path.c_str(), 0, mask, &target) == 0) sx = target;
   }
   info->m_bFolder = S_ISDIR(sx.stx_mode);
   info->m_bReadOnly = (sx.stx_mode & S_IWUSR) == 0;

@@ -12,6 +12,7 @@
 struct CFileInfo {
   bool m_bFolder = false;
   bool m_bReadOnly = false;       // the owner may not write
+  bool m_bLink = false;           // a symbolic link; the other fields describe its target
   std::uint64_t m_nSize = 0;      // bytes; 0 for folders
   std::int64_t m_tCreation = 0;   // birth time where the file system keeps one, else m_tModified
   std::int64_t m_tModified = 0;

@@ -24,5 +24,6 @@ std::int64_t UnixSecondsFromFileTime(const FILETIME& time) {
 DWORD AttributesFromInfo(const CFileInfo& info) {
   DWORD attributes = info.m_bFolder ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_ARCHIVE;
   if (info.m_bReadOnly) attributes |= FILE_ATTRIBUTE_READONLY;
+  if (info.m_bLink) attributes |= FILE_ATTRIBUTE_REPARSE_POINT;
   return attributes;
 }

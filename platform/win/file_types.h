@@ -19,10 +19,12 @@ constexpr DWORD FILE_ATTRIBUTE_SYSTEM = 0x00000004;
 constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x00000010;
 constexpr DWORD FILE_ATTRIBUTE_ARCHIVE = 0x00000020;
 constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x00000080;
+constexpr DWORD FILE_ATTRIBUTE_REPARSE_POINT = 0x00000400;
 constexpr DWORD INVALID_FILE_ATTRIBUTES = 0xFFFFFFFF;
 
 FILETIME FileTimeFromUnixSeconds(std::int64_t seconds);
 // Whole seconds since 1970, rounding down.
 std::int64_t UnixSecondsFromFileTime(const FILETIME& time);
-// Folders are FILE_ATTRIBUTE_DIRECTORY, files FILE_ATTRIBUTE_ARCHIVE; either may add READONLY.
+// Folders are FILE_ATTRIBUTE_DIRECTORY, files FILE_ATTRIBUTE_ARCHIVE; either may add READONLY,
+// and a symbolic link adds REPARSE_POINT (as a Windows link does), so tree walks can leave it.
 DWORD AttributesFromInfo(const CFileInfo& info);

@@ -89,7 +89,7 @@ bool FindMatching(const std::string& linuxFolder, bool isRoot, std::string_view 
     if (!FitsFindData(name) || !(matchAll || MbWildcardMatch(pattern, name))) continue;
     CFoundEntry entry{name, {}};
     std::string target = utf8 == "." || utf8 == ".." ? folder : JoinLinux(folder, utf8);
-    if (fs.Status(target, &entry.m_info) != 0) continue;  // vanished or a dangling link
+    if (fs.Status(target, &entry.m_info) != 0) continue;  // vanished meanwhile
     search->m_entries.push_back(entry);
   }
   return true;
