@@ -25,12 +25,9 @@ class CCatalogNames : public IOptNames {
 
 }  // namespace
 
-bool g_bExcelConnected = false;
-HWND ExcelMainWnd = nullptr;
-
 COptCatalog g_Catalog;
 static const CCatalogNames g_CatalogNames(g_Catalog);
 COperation g_Operation;
 static const bool g_bNamesSet = (g_Operation.SetNames(&g_CatalogNames), true);
-COleDispatchDriver g_ExcelApp;
+CExcelConnection g_Excel;
 CTabrixApp theApp;

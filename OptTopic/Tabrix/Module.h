@@ -4,14 +4,12 @@
 
 #include "OptTopic/Tabrix/OptCatalog.h"
 #include "OptTopic/Tabrix/Operation.h"
-#include "platform/mfc/ole_dispatch_driver.h"
+#include "OptTopic/Tabrix/ExcelConnection.h"
 #include "platform/mfc/win_app.h"
 
 class CTabrixApp : public CWinApp {};
 
 extern COptCatalog g_Catalog;             // the operation catalogue; read-only
 extern COperation g_Operation;            // the question workspace
-extern COleDispatchDriver g_ExcelApp;     // the spreadsheet's Application; empty until connected
+extern CExcelConnection g_Excel;          // the spreadsheet's Application driver and main window
 extern CTabrixApp theApp;
-extern bool g_bExcelConnected;
-extern HWND ExcelMainWnd;

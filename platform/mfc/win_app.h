@@ -2,6 +2,8 @@
 // nothing; it exists so that the module has exactly one application object, built at load.
 #pragma once
 
+#include "platform/win/user.h"
+
 class CWinApp {
  public:
   explicit CWinApp(const char* appName = nullptr) : m_pszAppName(appName) { s_pApp = this; }
@@ -18,3 +20,10 @@ class CWinApp {
 // The module's application object, or null before it is built and after it is destroyed.
 inline CWinApp* AfxGetApp() { return CWinApp::s_pApp; }
 inline CWinApp* CWinApp::s_pApp = nullptr;
+
+// A message box of the application: its caption is the application's name.
+inline int AfxMessageBox(const char* text, UINT type = MB_OK) {
+  CWinApp* app = AfxGetApp();
+  const char* caption = app != nullptr && app->m_pszAppName != nullptr ? app->m_pszAppName : "Tabrix";
+  return MessageBoxA(nullptr, text, caption, type);
+}
