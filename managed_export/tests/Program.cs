@@ -25,6 +25,7 @@ static class Program
             if (args[0] == "headless")
             {
                 WaitBoxCases.RunHeadless();
+                StandInCases.Run();
                 ExportCases.Run();
                 WaitBoxCases.RunUnusableDisplay();
             }

@@ -4,6 +4,7 @@ sheet order, each sheet's auto-filter and hidden rows, and every cell that has a
 formatting (text, fill colour, border line and colour of the four edges, quote prefix).
 Colours are printed as RRGGBB whether the file stores palette indices or RGB values."""
 import json
+import re
 import sys
 
 import openpyxl
@@ -44,10 +45,16 @@ def border(cell):
     return "/".join(edges)
 
 
+# openpyxl decodes only the escaped underscore (_x005F_) of the format's _xHHHH_ escapes;
+# decode the escaped control characters here.
+ESCAPED_CONTROL = re.compile("_x(00[01][0-9A-Fa-f])_")
+
+
 def value(v):
     if v is None:
         return "-"
     if isinstance(v, str):
+        v = ESCAPED_CONTROL.sub(lambda m: chr(int(m.group(1), 16)), v)
         return json.dumps(v, ensure_ascii=False)
     return "num:" + repr(v)
 
