@@ -24,33 +24,58 @@ struct EnumCache {
 };
 std::optional<EnumCache> g_EnumCache;
 
+// Stores a folder argument with a final "\"; an empty or null argument leaves it unchanged.
+void StoreFolder(CString& folder, const char* argument) {
+  if (argument == nullptr || *argument == '\0') return;
+  folder = argument;
+  if (folder.Right(1) != "\\") folder += "\\";
+}
+
+// Ends a pending answering run and lets the spreadsheet go, as closing the answering window
+// does.
+void EndPendingRun() {
+  g_Excel.ReleaseExcel(g_Excel.m_hMainWnd, FALSE);
+  g_Excel.KillStaleExcel();
+}
+
+// The tool windows are not part of this build: a run that needs one fails as a run whose
+// window cannot be created does, and the spreadsheet is let go again.
+int StartWithoutWindow() {
+  g_Excel.ReleaseExcel(g_Excel.m_hMainWnd, FALSE);
+  return 0;
+}
+
 }  // namespace
 
 extern "C" {
 
 __attribute__((visibility("default"))) int SetTQ(HWND, const char* questionDir,
                                                  const char* descriptionDir, const char*) {
-  if (questionDir != nullptr && *questionDir != '\0') {
-    g_Operation.m_strQuestionDir = questionDir;
-    if (g_Operation.m_strQuestionDir.Right(1) != "\\") g_Operation.m_strQuestionDir += "\\";
-  }
-  if (descriptionDir != nullptr && *descriptionDir != '\0') {
-    g_Operation.m_strDescDir = descriptionDir;
-    if (g_Operation.m_strDescDir.Right(1) != "\\") g_Operation.m_strDescDir += "\\";
-  }
-  // Authoring needs the spreadsheet connection and the authoring window, which this build
-  // does not have: report that the spreadsheet could not be started.
-  return 0;
+  g_Excel.KillStaleExcel();
+  StoreFolder(g_Operation.m_strQuestionDir, questionDir);
+  StoreFolder(g_Operation.m_strDescDir, descriptionDir);
+  if (!g_Excel.ConnectExcel()) return 0;
+  return StartWithoutWindow();
 }
 
-__attribute__((visibility("default"))) int EditDatFile(HWND, const char*, const char*) {
-  return 0;
+__attribute__((visibility("default"))) int EditDatFile(HWND, const char*,
+                                                       const char* descriptionDir) {
+  g_Excel.KillStaleExcel();
+  StoreFolder(g_Operation.m_strDescDir, descriptionDir);
+  if (!g_Excel.ConnectExcel()) return 0;
+  return StartWithoutWindow();
 }
 
 __attribute__((visibility("default"))) int Answer(HWND, const char* questionFile, const char*, int,
                                                   int, int scoreOnly, int) {
-  if (scoreOnly != 0) return g_Operation.GetScore(questionFile ? questionFile : "");
-  return -1;
+  if (scoreOnly != 0) {
+    int score = g_Operation.GetScore(questionFile ? questionFile : "");
+    EndPendingRun();
+    return score;
+  }
+  g_Excel.KillStaleExcel();
+  if (g_Operation.m_bOptOpened && !g_Excel.ConnectExcel()) return -1;
+  return StartWithoutWindow() == 0 ? -1 : 0;
 }
 
 __attribute__((visibility("default"))) const char* GetDesc(short* kind) {

@@ -25,6 +25,8 @@ class CCatalogNames : public IOptNames {
 
 }  // namespace
 
+CSysTool g_SysTool;
+
 COptCatalog g_Catalog;
 static const CCatalogNames g_CatalogNames(g_Catalog);
 COperation g_Operation;

@@ -4,6 +4,7 @@
 
 #include "OptTopic/Tabrix/OptCatalog.h"
 #include "OptTopic/Tabrix/Operation.h"
+#include "OptTopic/Tabrix/SysTool.h"
 #include "OptTopic/Tabrix/ExcelConnection.h"
 #include "platform/mfc/win_app.h"
 
@@ -13,3 +14,4 @@ extern COptCatalog g_Catalog;             // the operation catalogue; read-only
 extern COperation g_Operation;            // the question workspace
 extern CExcelConnection g_Excel;          // the spreadsheet's Application driver and main window
 extern CTabrixApp theApp;
+extern CSysTool g_SysTool;                // the stateless file and path routines
