@@ -133,6 +133,22 @@ void ShowAsCreated(HWND hwnd, DWORD showStyle, DWORD exStyle) {
   }
 }
 
+// Requires the lock: hwnd and its descendants, every window after its children.
+void AppendChildrenFirst(CWindowManager& wm, HWND hwnd, std::vector<HWND>* out) {
+  if (const CWindowRecord* rec = wm.Find(hwnd)) {
+    for (HWND child : rec->m_vecChildren) AppendChildrenFirst(wm, child, out);
+  }
+  out->push_back(hwnd);
+}
+
+std::vector<HWND> ChildrenFirst(HWND hwnd) {
+  auto& wm = CWindowManager::Get();
+  auto lock = wm.Lock();
+  std::vector<HWND> out;
+  AppendChildrenFirst(wm, hwnd, &out);
+  return out;
+}
+
 // Marks hwnd and everything below it as being destroyed; returns them, parents first.
 std::vector<HWND> MarkTree(HWND hwnd) {
   auto& wm = CWindowManager::Get();
@@ -208,10 +224,12 @@ BOOL DestroyWindow(HWND hwnd) {
   for (HWND h : tree) {
     if (IsWindow(h)) SendMessageA(h, WM_DESTROY, 0, 0);
   }
-  for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
-    if (IsWindow(*it)) SendMessageA(*it, WM_NCDESTROY, 0, 0);
+  // Windows created below hwnd during WM_DESTROY go with it too.
+  const std::vector<HWND> last = ChildrenFirst(hwnd);
+  for (HWND h : last) {
+    if (IsWindow(h)) SendMessageA(h, WM_NCDESTROY, 0, 0);
   }
-  RemoveRecords(tree);
+  RemoveRecords(last);
   return TRUE;
 }
 
