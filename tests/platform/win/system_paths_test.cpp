@@ -80,8 +80,8 @@ TEST(SystemPaths, ModuleFileNameOfTheExecutableAndOfASharedObject) {
   std::string exe = std::filesystem::read_symlink("/proc/self/exe").string();
   EXPECT_EQ(std::string(buffer, length), LinuxToModulePath(exe));
 
-  // A module handle is an address inside the module; libc's file holds strlen.
-  HMODULE libc = ModuleHandleFromAddress(::dlsym(RTLD_DEFAULT, "strlen"));
+  // A module handle is an address inside the module; libc's file holds gnu_get_libc_version.
+  HMODULE libc = ModuleHandleFromAddress(::dlsym(RTLD_DEFAULT, "gnu_get_libc_version"));
   ASSERT_NE(libc, nullptr);
   length = GetModuleFileNameA(libc, buffer, MAX_PATH);
   ASSERT_GT(length, 0u);
