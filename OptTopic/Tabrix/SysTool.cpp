@@ -44,7 +44,8 @@ bool IsLink(const WIN32_FIND_DATAA& data) {
 }
 
 bool IsDotEntry(const char* name) {
-  return (name[0] == '.' && name[1] == '\0') || (name[0] == '.' && name[1] == '.' && name[2] == '\0');
+  return (name[0] == '.' && name[1] == '\0') ||
+         (name[0] == '.' && name[1] == '.' && name[2] == '\0');
 }
 
 CString DropFileUrlPrefix(LPCSTR path) {
@@ -105,7 +106,8 @@ BOOL CSysTool::CreatePath(LPCSTR text) {
   for (int slash = path.Find('\\', 3); slash >= 0; slash = path.Find('\\', slash + 1)) {
     CString prefix = path.Left(slash);
     DWORD attributes = GetFileAttributesA(prefix);
-    bool isFolder = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+    bool isFolder =
+        attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
     if (!isFolder && !CreateDirectoryA(prefix, nullptr)) return FALSE;
     handled = true;
   }

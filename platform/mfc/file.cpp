@@ -20,9 +20,12 @@ std::string Describe(int cause, LONG osError, const CString& fileName) {
 
 DWORD AccessOf(UINT flags) {
   switch (flags & 0x3) {
-    case CFile::modeWrite: return GENERIC_WRITE;
-    case CFile::modeReadWrite: return GENERIC_READ | GENERIC_WRITE;
-    default: return GENERIC_READ;
+    case CFile::modeWrite:
+      return GENERIC_WRITE;
+    case CFile::modeReadWrite:
+      return GENERIC_READ | GENERIC_WRITE;
+    default:
+      return GENERIC_READ;
   }
 }
 
@@ -52,25 +55,37 @@ CFileException::CFileException(int cause, LONG osError, const CString& fileName)
 
 int CFileException::OsErrorToException(LONG osError) {
   switch (static_cast<DWORD>(osError)) {
-    case ERROR_SUCCESS: return none;
-    case ERROR_FILE_NOT_FOUND: return fileNotFound;
+    case ERROR_SUCCESS:
+      return none;
+    case ERROR_FILE_NOT_FOUND:
+      return fileNotFound;
     case ERROR_PATH_NOT_FOUND:
     case ERROR_INVALID_NAME:
     case ERROR_BAD_PATHNAME:
-    case ERROR_FILENAME_EXCED_RANGE: return badPath;
-    case ERROR_TOO_MANY_OPEN_FILES: return tooManyOpenFiles;
+    case ERROR_FILENAME_EXCED_RANGE:
+      return badPath;
+    case ERROR_TOO_MANY_OPEN_FILES:
+      return tooManyOpenFiles;
     case ERROR_ACCESS_DENIED:
     case ERROR_FILE_EXISTS:
-    case ERROR_ALREADY_EXISTS: return accessDenied;
-    case ERROR_INVALID_HANDLE: return invalidFile;
-    case ERROR_NEGATIVE_SEEK: return badSeek;
+    case ERROR_ALREADY_EXISTS:
+      return accessDenied;
+    case ERROR_INVALID_HANDLE:
+      return invalidFile;
+    case ERROR_NEGATIVE_SEEK:
+      return badSeek;
     case ERROR_READ_FAULT:
     case ERROR_WRITE_FAULT:
-    case ERROR_GEN_FAILURE: return hardIO;
-    case ERROR_SHARING_VIOLATION: return sharingViolation;
-    case ERROR_DISK_FULL: return diskFull;
-    case ERROR_HANDLE_EOF: return endOfFile;
-    default: return genericException;
+    case ERROR_GEN_FAILURE:
+      return hardIO;
+    case ERROR_SHARING_VIOLATION:
+      return sharingViolation;
+    case ERROR_DISK_FULL:
+      return diskFull;
+    case ERROR_HANDLE_EOF:
+      return endOfFile;
+    default:
+      return genericException;
   }
 }
 
@@ -88,7 +103,8 @@ CFile::~CFile() { Abort(); }
 BOOL CFile::Open(LPCSTR fileName, UINT openFlags, CFileException* error) {
   Abort();
   if (!fileName) {
-    if (error) *error = CFileException(CFileException::badPath, static_cast<LONG>(ERROR_INVALID_PARAMETER));
+    if (error)
+      *error = CFileException(CFileException::badPath, static_cast<LONG>(ERROR_INVALID_PARAMETER));
     return FALSE;
   }
   CString fullName = FullPathOf(fileName);

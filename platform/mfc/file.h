@@ -14,9 +14,21 @@
 class CFileException : public std::runtime_error {
  public:
   enum {
-    none = 0, genericException = 1, fileNotFound = 2, badPath = 3, tooManyOpenFiles = 4,
-    accessDenied = 5, invalidFile = 6, removeCurrentDir = 7, directoryFull = 8, badSeek = 9,
-    hardIO = 10, sharingViolation = 11, lockViolation = 12, diskFull = 13, endOfFile = 14
+    none = 0,
+    genericException = 1,
+    fileNotFound = 2,
+    badPath = 3,
+    tooManyOpenFiles = 4,
+    accessDenied = 5,
+    invalidFile = 6,
+    removeCurrentDir = 7,
+    directoryFull = 8,
+    badSeek = 9,
+    hardIO = 10,
+    sharingViolation = 11,
+    lockViolation = 12,
+    diskFull = 13,
+    endOfFile = 14
   };
 
   explicit CFileException(int cause = none, LONG osError = -1, const CString& fileName = CString());
@@ -31,25 +43,39 @@ class CFileException : public std::runtime_error {
 };
 
 struct CFileStatus {
-  CTime m_ctime;                 // creation (the modification time where the system keeps none)
-  CTime m_mtime;                 // last write
-  CTime m_atime;                 // last access
-  LONG m_size = 0;               // bytes (low 32 bits)
-  BYTE m_attribute = 0;          // CFile::Attribute bits
+  CTime m_ctime;                     // creation (the modification time where the system keeps none)
+  CTime m_mtime;                     // last write
+  CTime m_atime;                     // last access
+  LONG m_size = 0;                   // bytes (low 32 bits)
+  BYTE m_attribute = 0;              // CFile::Attribute bits
   char m_szFullName[MAX_PATH] = {};  // absolute module path, zero-terminated
 };
 
 class CFile {
  public:
   enum OpenFlags {
-    modeRead = 0x0000, modeWrite = 0x0001, modeReadWrite = 0x0002,
-    shareCompat = 0x0000, shareExclusive = 0x0010, shareDenyWrite = 0x0020,
-    shareDenyRead = 0x0030, shareDenyNone = 0x0040, modeNoInherit = 0x0080,
-    modeCreate = 0x1000, modeNoTruncate = 0x2000, typeText = 0x4000, typeBinary = 0x8000
+    modeRead = 0x0000,
+    modeWrite = 0x0001,
+    modeReadWrite = 0x0002,
+    shareCompat = 0x0000,
+    shareExclusive = 0x0010,
+    shareDenyWrite = 0x0020,
+    shareDenyRead = 0x0030,
+    shareDenyNone = 0x0040,
+    modeNoInherit = 0x0080,
+    modeCreate = 0x1000,
+    modeNoTruncate = 0x2000,
+    typeText = 0x4000,
+    typeBinary = 0x8000
   };
   enum Attribute {
-    normal = 0x00, readOnly = 0x01, hidden = 0x02, system = 0x04, volume = 0x08,
-    directory = 0x10, archive = 0x20
+    normal = 0x00,
+    readOnly = 0x01,
+    hidden = 0x02,
+    system = 0x04,
+    volume = 0x08,
+    directory = 0x10,
+    archive = 0x20
   };
   enum SeekPosition { begin = 0x0, current = 0x1, end = 0x2 };
 

@@ -115,7 +115,8 @@ int CRealFileSystem::Copy(const std::string& from, const std::string& to, bool o
   }
   // Copying a file onto itself would truncate it before reading.
   struct stat target {};
-  if (::stat(to.c_str(), &target) == 0 && target.st_dev == st.st_dev && target.st_ino == st.st_ino) {
+  if (::stat(to.c_str(), &target) == 0 && target.st_dev == st.st_dev &&
+      target.st_ino == st.st_ino) {
     ::close(in);
     return overwrite ? EBUSY : EEXIST;
   }

@@ -11,18 +11,32 @@
 // What Status reports of a file or folder. Times are whole seconds since 1970-01-01 UTC.
 struct CFileInfo {
   bool m_bFolder = false;
-  bool m_bReadOnly = false;       // the owner may not write
-  bool m_bLink = false;           // a symbolic link; the other fields describe its target
-  std::uint64_t m_nSize = 0;      // bytes; 0 for folders
-  std::int64_t m_tCreation = 0;   // birth time where the file system keeps one, else m_tModified
+  bool m_bReadOnly = false;      // the owner may not write
+  bool m_bLink = false;          // a symbolic link; the other fields describe its target
+  std::uint64_t m_nSize = 0;     // bytes; 0 for folders
+  std::int64_t m_tCreation = 0;  // birth time where the file system keeps one, else m_tModified
   std::int64_t m_tModified = 0;
   std::int64_t m_tAccessed = 0;
 };
 
 // The calls, named for fault rules.
 enum class CFsCall {
-  kAny, kOpen, kRead, kWrite, kSeek, kLength, kSetLength, kClose, kDelete, kCopy, kRename,
-  kCreateFolder, kRemoveFolder, kListFolder, kStatus, kCanonicalPath
+  kAny,
+  kOpen,
+  kRead,
+  kWrite,
+  kSeek,
+  kLength,
+  kSetLength,
+  kClose,
+  kDelete,
+  kCopy,
+  kRename,
+  kCreateFolder,
+  kRemoveFolder,
+  kListFolder,
+  kStatus,
+  kCanonicalPath
 };
 
 class IFileSystem {

@@ -14,7 +14,8 @@ FILETIME FileTimeFromUnixSeconds(std::int64_t seconds) {
 }
 
 std::int64_t UnixSecondsFromFileTime(const FILETIME& time) {
-  std::uint64_t value = (static_cast<std::uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+  std::uint64_t value =
+      (static_cast<std::uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
   std::int64_t ticks = static_cast<std::int64_t>(value) - kUnixEpochTicks;
   std::int64_t seconds = ticks / kTicksPerSecond;
   if (ticks % kTicksPerSecond < 0) --seconds;

@@ -114,9 +114,10 @@ HANDLE FindFirstFileA(LPCSTR fileName, WIN32_FIND_DATAA* data) {
   if (!MapPathArgument(std::string(text.substr(0, split)).c_str(), &folderPath)) {
     return INVALID_HANDLE_VALUE;
   }
-  bool found = MbHasWildcards(name)
-                   ? FindMatching(folderPath, IsDriveRoot(text.substr(0, split)), name, search.get())
-                   : FindExact(JoinLinux(folderPath, GbkToUtf8(name)), name, search.get());
+  bool found =
+      MbHasWildcards(name)
+          ? FindMatching(folderPath, IsDriveRoot(text.substr(0, split)), name, search.get())
+          : FindExact(JoinLinux(folderPath, GbkToUtf8(name)), name, search.get());
   if (!found) return INVALID_HANDLE_VALUE;
   if (search->m_entries.empty()) {
     SetLastError(ERROR_FILE_NOT_FOUND);

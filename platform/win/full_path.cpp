@@ -63,8 +63,8 @@ DWORD GetShortPathNameA(LPCSTR longPath, LPSTR shortPath, DWORD bufferLength) {
   std::string linuxPath;
   if (!MapPathArgument(longPath, &linuxPath)) return 0;
   std::string canonical;
-  if (int error = CurrentFileSystem().CanonicalPath(linuxPath.empty() ? "." : linuxPath,
-                                                    &canonical)) {
+  if (int error =
+          CurrentFileSystem().CanonicalPath(linuxPath.empty() ? "." : linuxPath, &canonical)) {
     SetLastError(error == ENOTDIR ? ERROR_PATH_NOT_FOUND : Win32ErrorFromErrno(error));
     return 0;
   }

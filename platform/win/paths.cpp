@@ -59,7 +59,8 @@ bool LoadTableLocked(CDriveTable& table, std::string_view text) {
     std::string_view entry = text.substr(0, end);
     text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
     if (entry.empty()) continue;
-    if (entry.size() < 3 || entry[1] != '=' || !AddMappingLocked(table, entry[0], entry.substr(2))) {
+    if (entry.size() < 3 || entry[1] != '=' ||
+        !AddMappingLocked(table, entry[0], entry.substr(2))) {
       ok = false;
     }
   }

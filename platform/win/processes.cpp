@@ -117,7 +117,9 @@ CProcessObject* ProcessOf(HANDLE handle) {
 }
 
 // The module handle that stands for a process's executable.
-HMODULE ExeModule(DWORD id) { return reinterpret_cast<HMODULE>(static_cast<std::uintptr_t>(id) << 4 | 1); }
+HMODULE ExeModule(DWORD id) {
+  return reinterpret_cast<HMODULE>(static_cast<std::uintptr_t>(id) << 4 | 1);
+}
 
 BOOL TerminateVirtual(DWORD id, UINT exitCode) {
   std::function<void(UINT)> teardown;
@@ -182,8 +184,8 @@ HANDLE OpenProcess(DWORD desiredAccess, BOOL /*inheritHandle*/, DWORD processId)
       SetLastError(ERROR_INVALID_PARAMETER);
       return nullptr;
     }
-    if ((desiredAccess & PROCESS_TERMINATE) &&
-        ::kill(static_cast<pid_t>(processId), 0) != 0 && errno == EPERM) {
+    if ((desiredAccess & PROCESS_TERMINATE) && ::kill(static_cast<pid_t>(processId), 0) != 0 &&
+        errno == EPERM) {
       SetLastError(ERROR_ACCESS_DENIED);
       return nullptr;
     }

@@ -12,7 +12,9 @@ std::vector<CLibraryExport> PsapiExports() {
   return {
       {"EnumProcesses", AsProc(static_cast<PFN_EnumProcesses>(&EnumProcesses))},
       {"EnumProcessModules", AsProc(static_cast<PFN_EnumProcessModules>(&EnumProcessModules))},
-      {"GetModuleFileNameExA", AsProc(static_cast<PFN_GetModuleFileNameExA>(&GetModuleFileNameExA))},
-      {"GetProcessMemoryInfo", AsProc(static_cast<PFN_GetProcessMemoryInfo>(&GetProcessMemoryInfo))},
+      {"GetModuleFileNameExA",
+       AsProc(static_cast<PFN_GetModuleFileNameExA>(&GetModuleFileNameExA))},
+      {"GetProcessMemoryInfo",
+       AsProc(static_cast<PFN_GetProcessMemoryInfo>(&GetProcessMemoryInfo))},
   };
 }

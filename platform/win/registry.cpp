@@ -42,7 +42,8 @@ struct CRegValue {
 
 class CRegKeyObject : public CKernelObject {
  public:
-  CRegKeyObject(std::string folder, REGSAM access) : m_strFolder(std::move(folder)), m_access(access) {}
+  CRegKeyObject(std::string folder, REGSAM access)
+      : m_strFolder(std::move(folder)), m_access(access) {}
   std::string m_strFolder;  // Linux folder of the key
   REGSAM m_access;
 };
@@ -144,7 +145,8 @@ LONG WalkKeys(HKEY key, LPCSTR subKey, bool create, REGSAM desired, PHKEY result
   IFileSystem& fs = CurrentFileSystem();
   bool created = false;
   if (create && HiveName(key)) {
-    if (int fsError = EnsureFolder(fs, folder)) return static_cast<LONG>(Win32ErrorFromErrno(fsError));
+    if (int fsError = EnsureFolder(fs, folder))
+      return static_cast<LONG>(Win32ErrorFromErrno(fsError));
   }
   for (const std::string& part : parts) {
     std::string child;
@@ -156,13 +158,15 @@ LONG WalkKeys(HKEY key, LPCSTR subKey, bool create, REGSAM desired, PHKEY result
     if (!(parentAccess & KEY_CREATE_SUB_KEY)) return static_cast<LONG>(ERROR_ACCESS_DENIED);
     folder += "/" + GbkToUtf8(part);
     if (int fsError = fs.CreateFolder(folder)) {
-      return static_cast<LONG>(fsError == ENOENT ? ERROR_FILE_NOT_FOUND : Win32ErrorFromErrno(fsError));
+      return static_cast<LONG>(fsError == ENOENT ? ERROR_FILE_NOT_FOUND
+                                                 : Win32ErrorFromErrno(fsError));
     }
     created = true;
   }
   if (!create) {
     CFileInfo info;
-    if (fs.Status(folder, &info) != 0 || !info.m_bFolder) return static_cast<LONG>(ERROR_FILE_NOT_FOUND);
+    if (fs.Status(folder, &info) != 0 || !info.m_bFolder)
+      return static_cast<LONG>(ERROR_FILE_NOT_FOUND);
   }
   HANDLE handle = InsertHandle(std::make_unique<CRegKeyObject>(folder, desired));
   *result = reinterpret_cast<HKEY>(handle);
@@ -178,7 +182,8 @@ std::uint32_t GetU32(const std::string& bytes, std::size_t at) {
 }
 
 void PutU32(std::string* bytes, std::uint32_t value) {
-  for (int shift = 0; shift < 32; shift += 8) bytes->push_back(static_cast<char>((value >> shift) & 0xFF));
+  for (int shift = 0; shift < 32; shift += 8)
+    bytes->push_back(static_cast<char>((value >> shift) & 0xFF));
 }
 
 // Reads a whole file; ENOENT when it does not exist.
@@ -227,7 +232,8 @@ LONG LoadValues(const std::string& folder, std::vector<CRegValue>* values) {
   int error = ReadWhole(CurrentFileSystem(), folder + "/" + kValuesFile, &bytes);
   if (error == ENOENT) return static_cast<LONG>(ERROR_SUCCESS);
   if (error != 0) return static_cast<LONG>(Win32ErrorFromErrno(error));
-  return ParseValues(bytes, values) ? static_cast<LONG>(ERROR_SUCCESS) : static_cast<LONG>(ERROR_BADDB);
+  return ParseValues(bytes, values) ? static_cast<LONG>(ERROR_SUCCESS)
+                                    : static_cast<LONG>(ERROR_BADDB);
 }
 
 int WriteWhole(IFileSystem& fs, const std::string& path, const std::string& bytes) {
@@ -340,7 +346,8 @@ LONG RegSetValueExA(HKEY key, LPCSTR valueName, DWORD /*reserved*/, DWORD type, 
   std::vector<CRegValue> values;
   if (LONG loadError = LoadValues(folder, &values)) return loadError;
   std::string name = valueName ? valueName : "";
-  std::string bytes = data ? std::string(reinterpret_cast<const char*>(data), dataSize) : std::string();
+  std::string bytes =
+      data ? std::string(reinterpret_cast<const char*>(data), dataSize) : std::string();
   if (CRegValue* existing = FindValue(values, name)) {
     existing->m_dwType = type;
     existing->m_data = bytes;

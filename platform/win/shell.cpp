@@ -81,7 +81,8 @@ HINSTANCE ShellExecuteA(HWND /*window*/, LPCSTR verb, LPCSTR file, LPCSTR /*para
   std::string action = verb ? verb : "open";
   if (action != "open" && action != "explore") return Result(SE_ERR_NOASSOC);
   std::string linuxPath;
-  if (!file || !ModuleToLinuxPath(file, &linuxPath)) return Result(static_cast<int>(ERROR_PATH_NOT_FOUND));
+  if (!file || !ModuleToLinuxPath(file, &linuxPath))
+    return Result(static_cast<int>(ERROR_PATH_NOT_FOUND));
   std::string canonical;
   if (CurrentFileSystem().CanonicalPath(linuxPath.empty() ? "." : linuxPath, &canonical) != 0) {
     return Result(static_cast<int>(ERROR_FILE_NOT_FOUND));

@@ -44,5 +44,5 @@ void SetShellLauncher(IShellLauncher* launcher);
 // Opens file (a module path) with verb "open" (or null) or "explore". parameters and directory
 // are not used. Returns a value above 32 on success, else ERROR_FILE_NOT_FOUND,
 // ERROR_PATH_NOT_FOUND or SE_ERR_NOASSOC (unknown verb, nothing to open with), as HINSTANCE.
-HINSTANCE ShellExecuteA(HWND window, LPCSTR verb, LPCSTR file, LPCSTR parameters,
-                        LPCSTR directory, int showCommand);
+HINSTANCE ShellExecuteA(HWND window, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR directory,
+                        int showCommand);

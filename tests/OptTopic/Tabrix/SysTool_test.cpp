@@ -74,8 +74,8 @@ TEST_F(SysToolTest, FileExistsFindsFilesFoldersAndWildcards) {
     const char* path;
     BOOL exists;
   };
-  const Case cases[] = {{"D:\\q.dat", TRUE}, {"D:\\sub", TRUE}, {"D:\\*.dat", TRUE},
-                        {"D:\\?.DAT", TRUE}, {"D:\\none.dat", FALSE}, {"D:\\*.xls", FALSE},
+  const Case cases[] = {{"D:\\q.dat", TRUE},       {"D:\\sub", TRUE},       {"D:\\*.dat", TRUE},
+                        {"D:\\?.DAT", TRUE},       {"D:\\none.dat", FALSE}, {"D:\\*.xls", FALSE},
                         {"D:\\none\\q.dat", FALSE}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
@@ -268,7 +268,8 @@ TEST_F(SysToolTest, RetryingRoutinesOutlastAFileThatIsBusyForAWhile) {
     faulty.AddFault(busy);
     clock.clock().ClearSleeps();
     EXPECT_EQ(c.routine(), c.result);
-    EXPECT_EQ(clock.clock().sleeps(), std::vector<std::uint64_t>(static_cast<std::size_t>(c.failures), 200));
+    EXPECT_EQ(clock.clock().sleeps(),
+              std::vector<std::uint64_t>(static_cast<std::size_t>(c.failures), 200));
     file.Abort();
   }
   EXPECT_EQ(m_dir.ReadFile("copy.xls"), "data");
@@ -281,11 +282,14 @@ TEST(SysTool, ModuleFolderIsTheExecutablesFolderWithItsBackslash) {
   fs::path above = exe.parent_path().parent_path();
   if (above != "/") {  // a host in D:\<folder>\ when D: is the folder above
     ASSERT_TRUE(SetDriveMapping('D', above.string()));
-    EXPECT_EQ(tool.ModuleFolder(nullptr), CString("D:\\" + exe.parent_path().filename().string() + "\\"));
+    EXPECT_EQ(tool.ModuleFolder(nullptr),
+              CString("D:\\" + exe.parent_path().filename().string() + "\\"));
     SetDriveMapping('D', "");
   }
-  EXPECT_EQ(tool.ModuleFolder(nullptr), CString(LinuxToModulePath(exe.parent_path().string()) + "\\"));
-  EXPECT_EQ(tool.ModuleFolder(reinterpret_cast<HMODULE>(0x10)), CString("C:\\")) << "no such module";
+  EXPECT_EQ(tool.ModuleFolder(nullptr),
+            CString(LinuxToModulePath(exe.parent_path().string()) + "\\"));
+  EXPECT_EQ(tool.ModuleFolder(reinterpret_cast<HMODULE>(0x10)), CString("C:\\"))
+      << "no such module";
 }
 
 TEST(SysTool, TraceWritesOneLineInEitherFormat) {

@@ -120,9 +120,11 @@ TEST(CFile, InjectedFaultsSurfaceAsExceptions) {
   char buffer[4];
   const Case cases[] = {
       {"read error", CFsCall::kRead, EIO, [&] { file.Read(buffer, 4); }, CFileException::hardIO},
-      {"disk full", CFsCall::kWrite, ENOSPC, [&] { file.Write("abcd", 4); }, CFileException::diskFull},
+      {"disk full", CFsCall::kWrite, ENOSPC, [&] { file.Write("abcd", 4); },
+       CFileException::diskFull},
       {"length", CFsCall::kLength, EIO, [&] { file.GetLength(); }, CFileException::hardIO},
-      {"set length", CFsCall::kSetLength, ENOSPC, [&] { file.SetLength(9); }, CFileException::diskFull},
+      {"set length", CFsCall::kSetLength, ENOSPC, [&] { file.SetLength(9); },
+       CFileException::diskFull},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -157,9 +159,9 @@ TEST(CFileStatus, DescribesFilesAndFolders) {
   EXPECT_NE(status.m_ctime.GetTime(), 0);
 
   // A later write moves the write time; whole seconds are compared.
-  std::filesystem::last_write_time(dir.Linux("s.xls"),
-                                   std::filesystem::last_write_time(dir.Linux("s.xls")) +
-                                       std::chrono::seconds(5));
+  std::filesystem::last_write_time(
+      dir.Linux("s.xls"),
+      std::filesystem::last_write_time(dir.Linux("s.xls")) + std::chrono::seconds(5));
   CFileStatus later;
   ASSERT_TRUE(CFile::GetStatus(dir.Module("s.xls").c_str(), later));
   EXPECT_EQ(later.m_mtime.GetTime() - status.m_mtime.GetTime(), 5);

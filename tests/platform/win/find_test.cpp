@@ -40,9 +40,11 @@ TEST(Find, MatchesWildcardsInTheLastComponent) {
     Names_t names;
   };
   const Case cases[] = {
-      {"star lists everything with . and ..", "*",
+      {"star lists everything with . and ..",
+       "*",
        {".", "..", "Book1.XLS", "book2.xls", "notes.txt", "sub", "\xB1\xED.xls"}},
-      {"star dot star is star", "*.*",
+      {"star dot star is star",
+       "*.*",
        {".", "..", "Book1.XLS", "book2.xls", "notes.txt", "sub", "\xB1\xED.xls"}},
       {"extension ignoring case", "*.xls", {"Book1.XLS", "book2.xls", "\xB1\xED.xls"}},
       {"question mark is one character", "book?.xls", {"Book1.XLS", "book2.xls"}},

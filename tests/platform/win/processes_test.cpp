@@ -31,8 +31,10 @@ struct CPsapi {
     m_hLib = LoadLibraryA("PSAPI.DLL");
     if (!m_hLib) return;
     m_enumProcesses = reinterpret_cast<PFN_EnumProcesses>(GetProcAddress(m_hLib, "EnumProcesses"));
-    m_enumModules = reinterpret_cast<PFN_EnumProcessModules>(GetProcAddress(m_hLib, "EnumProcessModules"));
-    m_moduleName = reinterpret_cast<PFN_GetModuleFileNameExA>(GetProcAddress(m_hLib, "GetModuleFileNameExA"));
+    m_enumModules =
+        reinterpret_cast<PFN_EnumProcessModules>(GetProcAddress(m_hLib, "EnumProcessModules"));
+    m_moduleName =
+        reinterpret_cast<PFN_GetModuleFileNameExA>(GetProcAddress(m_hLib, "GetModuleFileNameExA"));
   }
   ~CPsapi() {
     if (m_hLib) FreeLibrary(m_hLib);
@@ -163,8 +165,8 @@ TEST(Library, BuiltInPsapiHasTheFourFunctionsAndCountsLoads) {
     SCOPED_TRACE(name);
     HMODULE lib = LoadLibraryA(name);
     ASSERT_NE(lib, nullptr);
-    for (const char* proc : {"EnumProcesses", "EnumProcessModules", "GetModuleFileNameExA",
-                             "GetProcessMemoryInfo"}) {
+    for (const char* proc :
+         {"EnumProcesses", "EnumProcessModules", "GetModuleFileNameExA", "GetProcessMemoryInfo"}) {
       EXPECT_NE(GetProcAddress(lib, proc), nullptr) << proc;
     }
     EXPECT_EQ(GetProcAddress(lib, "enumprocesses"), nullptr);  // export names keep their case

@@ -48,8 +48,9 @@ TEST_F(RegistryTest, CreatesOpensAndReadsADwordWithAFourByteBuffer) {
   key = Create("SOFTWARE\\orv technology corp.\\TEVREX\\other", KEY_READ | KEY_WRITE, &disposition);
   EXPECT_EQ(disposition, REG_OPENED_EXISTING_KEY) << "key names ignore case";
   DWORD value = 0xDEADBEEF, size = 4, type = 0;
-  ASSERT_EQ(RegQueryValueExA(key, "optopened", nullptr, &type, reinterpret_cast<BYTE*>(&value), &size),
-            static_cast<LONG>(ERROR_SUCCESS));
+  ASSERT_EQ(
+      RegQueryValueExA(key, "optopened", nullptr, &type, reinterpret_cast<BYTE*>(&value), &size),
+      static_cast<LONG>(ERROR_SUCCESS));
   EXPECT_EQ(value, 0u);
   EXPECT_EQ(type, REG_DWORD);
   EXPECT_EQ(size, 4u);
@@ -57,8 +58,9 @@ TEST_F(RegistryTest, CreatesOpensAndReadsADwordWithAFourByteBuffer) {
   size = 4;
   RegQueryValueExA(key, "OptOpened", nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size);
   EXPECT_EQ(value, 7u);
-  EXPECT_EQ(RegQueryValueExA(key, "Missing", nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size),
-            static_cast<LONG>(ERROR_FILE_NOT_FOUND));
+  EXPECT_EQ(
+      RegQueryValueExA(key, "Missing", nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size),
+      static_cast<LONG>(ERROR_FILE_NOT_FOUND));
   RegCloseKey(key);
 
   HKEY opened = nullptr;
@@ -73,8 +75,9 @@ TEST_F(RegistryTest, CreatesOpensAndReadsADwordWithAFourByteBuffer) {
 TEST_F(RegistryTest, NeverWritesPastTheBufferItIsGiven) {
   HKEY key = Create("Software\\T");
   const char text[] = "a longer text value";
-  ASSERT_EQ(RegSetValueExA(key, "Name", 0, REG_SZ, reinterpret_cast<const BYTE*>(text), sizeof text),
-            static_cast<LONG>(ERROR_SUCCESS));
+  ASSERT_EQ(
+      RegSetValueExA(key, "Name", 0, REG_SZ, reinterpret_cast<const BYTE*>(text), sizeof text),
+      static_cast<LONG>(ERROR_SUCCESS));
   const BYTE one = 0x5A;
   RegSetValueExA(key, "Byte", 0, REG_BINARY, &one, 1);
 
@@ -102,7 +105,8 @@ TEST_F(RegistryTest, NeverWritesPastTheBufferItIsGiven) {
     for (int i = c.bytesWritten; i < 64; ++i) ASSERT_EQ(buffer[i], 0xCC) << "byte " << i;
   }
   DWORD size = 0, type = 0;
-  EXPECT_EQ(RegQueryValueExA(key, "Name", nullptr, &type, nullptr, &size), static_cast<LONG>(ERROR_SUCCESS));
+  EXPECT_EQ(RegQueryValueExA(key, "Name", nullptr, &type, nullptr, &size),
+            static_cast<LONG>(ERROR_SUCCESS));
   EXPECT_EQ(size, sizeof text);
   EXPECT_EQ(type, REG_SZ);
   BYTE buffer[4];
@@ -112,20 +116,27 @@ TEST_F(RegistryTest, NeverWritesPastTheBufferItIsGiven) {
 }
 
 TEST_F(RegistryTest, RefusesNamesThatWouldLeaveTheRoot) {
-  const char* refused[] = {"..\\..\\escape", "Software\\..\\..\\x", "Software\\.\\x", "a/b",
-                           "\\Software", "Software\\\\x", "..", "."};
+  const char* refused[] = {"..\\..\\escape",
+                           "Software\\..\\..\\x",
+                           "Software\\.\\x",
+                           "a/b",
+                           "\\Software",
+                           "Software\\\\x",
+                           "..",
+                           "."};
   for (const char* name : refused) {
     SCOPED_TRACE(name);
     HKEY key = nullptr;
-    EXPECT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, name, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+    EXPECT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, name, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                              nullptr),
               static_cast<LONG>(ERROR_BAD_PATHNAME));
     EXPECT_EQ(key, nullptr);
   }
   EXPECT_FALSE(std::filesystem::exists(m_dir.Linux("escape")));
   EXPECT_FALSE(std::filesystem::exists(m_dir.Linux("x")));
   HKEY key = nullptr;
-  EXPECT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Trailing\\", 0, nullptr, 0, KEY_ALL_ACCESS,
-                            nullptr, &key, nullptr),
+  EXPECT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Trailing\\", 0, nullptr, 0,
+                            KEY_ALL_ACCESS, nullptr, &key, nullptr),
             static_cast<LONG>(ERROR_SUCCESS));
   RegCloseKey(key);
 }
@@ -171,7 +182,8 @@ TEST_F(RegistryTest, DamagedStoreAndFailingWritesAreReported) {
   EXPECT_EQ(RegSetValueExA(key, "v", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), 4),
             static_cast<LONG>(ERROR_DISK_FULL));
   EXPECT_EQ(RegQueryValueExA(key, "v", nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size),
-            static_cast<LONG>(ERROR_FILE_NOT_FOUND)) << "a failed write leaves nothing half-made";
+            static_cast<LONG>(ERROR_FILE_NOT_FOUND))
+      << "a failed write leaves nothing half-made";
   RegCloseKey(key);
 }
 
@@ -186,7 +198,8 @@ TEST_F(RegistryTest, GbkKeyAndValueNamesRoundTrip) {
   ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, name.c_str(), 0, KEY_READ, &opened),
             static_cast<LONG>(ERROR_SUCCESS));
   DWORD value = 0, size = 4;
-  EXPECT_EQ(RegQueryValueExA(opened, "\xB1\xED", nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size),
+  EXPECT_EQ(RegQueryValueExA(opened, "\xB1\xED", nullptr, nullptr, reinterpret_cast<BYTE*>(&value),
+                             &size),
             static_cast<LONG>(ERROR_SUCCESS));
   EXPECT_EQ(value, 3u);
   RegCloseKey(opened);

@@ -38,7 +38,8 @@ TEST_F(ShellTest, OpensExistingFilesAndFoldersAsOneArgument) {
   m_dir.WriteFile("-help me.chm", "");
   std::string file = m_dir.Module("-help me.chm");
   EXPECT_GT(Code(ShellExecuteA(nullptr, "open", file.c_str(), nullptr, nullptr, 1)), 32);
-  EXPECT_GT(Code(ShellExecuteA(nullptr, "explore", m_dir.Module().c_str(), nullptr, nullptr, 1)), 32);
+  EXPECT_GT(Code(ShellExecuteA(nullptr, "explore", m_dir.Module().c_str(), nullptr, nullptr, 1)),
+            32);
   EXPECT_GT(Code(ShellExecuteA(nullptr, nullptr, file.c_str(), nullptr, nullptr, 1)), 32);
   ASSERT_EQ(m_launcher.m_launches.size(), 3u);
   EXPECT_EQ(m_launcher.m_launches[0].m_strVerb, "open");

@@ -1,8 +1,7 @@
 // Paths the system gives: full and "short" (canonical) names, the temporary folder, the
 // executable and a shared object's file.
-#include <gtest/gtest.h>
-
 #include <dlfcn.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdlib>
