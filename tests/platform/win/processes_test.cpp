@@ -39,8 +39,9 @@ struct CPsapi {
   ~CPsapi() {
     if (m_hLib) FreeLibrary(m_hLib);
   }
-  DWORD Find(const std::string& name) {
-    std::vector<DWORD> ids(1024);
+  // Every process whose executable is called name; other tests may run such processes too.
+  std::vector<DWORD> FindAll(const std::string& name) {
+    std::vector<DWORD> ids(1024), found;
     DWORD bytes = 0;
     m_enumProcesses(ids.data(), static_cast<DWORD>(ids.size() * sizeof(DWORD)), &bytes);
     for (DWORD i = 0; i < bytes / sizeof(DWORD); ++i) {
@@ -55,9 +56,13 @@ struct CPsapi {
       CloseHandle(process);
       std::string file = path;
       file = file.substr(file.rfind('\\') == std::string::npos ? 0 : file.rfind('\\') + 1);
-      if (strcasecmp(file.c_str(), name.c_str()) == 0) return ids[i];
+      if (strcasecmp(file.c_str(), name.c_str()) == 0) found.push_back(ids[i]);
     }
-    return 0;
+    return found;
+  }
+  bool Sees(const std::string& name, DWORD id) {
+    std::vector<DWORD> found = FindAll(name);
+    return std::find(found.begin(), found.end(), id) != found.end();
   }
   HMODULE m_hLib = nullptr;
   PFN_EnumProcesses m_enumProcesses = nullptr;
@@ -80,12 +85,13 @@ TEST(Processes, FindsARealExcelProcessIgnoringCaseAndKillsIt) {
   ASSERT_GT(child, 0);
   CPsapi psapi;
   ASSERT_NE(psapi.m_enumProcesses, nullptr);
-  DWORD found = 0;
-  for (int attempt = 0; attempt < 100 && found != static_cast<DWORD>(child); ++attempt) {
-    found = psapi.Find("excel.exe");  // the exec may not have happened yet
-    if (found != static_cast<DWORD>(child)) ::usleep(10000);
+  DWORD found = static_cast<DWORD>(child);
+  bool seen = false;
+  for (int attempt = 0; attempt < 100 && !seen; ++attempt) {
+    seen = psapi.Sees("excel.exe", found);  // the exec may not have happened yet
+    if (!seen) ::usleep(10000);
   }
-  ASSERT_EQ(found, static_cast<DWORD>(child));
+  ASSERT_TRUE(seen);
 
   HANDLE queryOnly = OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, found);
   ASSERT_NE(queryOnly, nullptr);
@@ -100,12 +106,12 @@ TEST(Processes, FindsARealExcelProcessIgnoringCaseAndKillsIt) {
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-  EXPECT_EQ(psapi.Find("excel.exe"), 0u);
+  EXPECT_FALSE(psapi.Sees("excel.exe", found));
 }
 
 TEST(Processes, ZombiesAreNotListed) {
   CTempFolder dir;
-  pid_t child = StartCopyOfSleep(dir.Linux("EXCEL.EXE"));
+  pid_t child = StartCopyOfSleep(dir.Linux("ZOMBIE.EXE"));
   ASSERT_GT(child, 0);
   ::kill(child, SIGKILL);
   ::usleep(50000);  // dead but not reaped
@@ -118,7 +124,7 @@ TEST(Processes, VirtualProcessIsListedAndTornDownByTerminate) {
   std::vector<UINT> torn;
   DWORD id = RegisterVirtualProcess("excel.exe", [&torn](UINT code) { torn.push_back(code); });
   CPsapi psapi;
-  EXPECT_EQ(psapi.Find("EXCEL.EXE"), id);
+  EXPECT_TRUE(psapi.Sees("EXCEL.EXE", id));
 
   HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, id);
   char path[MAX_PATH];
@@ -134,7 +140,7 @@ TEST(Processes, VirtualProcessIsListedAndTornDownByTerminate) {
   EXPECT_EQ(torn, std::vector<UINT>{293});
   EXPECT_FALSE(TerminateProcess(process, 293)) << "already gone";
   CloseHandle(process);
-  EXPECT_EQ(psapi.Find("excel.exe"), 0u);
+  EXPECT_FALSE(psapi.Sees("excel.exe", id));
   EXPECT_EQ(OpenProcess(PROCESS_TERMINATE, FALSE, id), nullptr);
 }
 
