@@ -20,7 +20,7 @@ HWND GetActiveWindow();
 BOOL SetForegroundWindow(HWND hwnd);
 HWND GetForegroundWindow();
 // The owned window that was active most recently, or hwnd itself when it was active after it,
-// owns no such window, or that window is gone or hidden.
+// owns no such window, or that window is gone.
 HWND GetLastActivePopup(HWND hwnd);
 // Mouse capture of the calling thread; releasing sends WM_CAPTURECHANGED to the old window.
 HWND SetCapture(HWND hwnd);
