@@ -9,6 +9,7 @@ namespace richtext {
 namespace {
 
 const iconv_t kNoDescriptor = reinterpret_cast<iconv_t>(-1);
+constexpr std::size_t kMaxCachedDecoders = 16;
 
 std::string IconvName(int code_page) {
   switch (code_page) {
@@ -96,10 +97,26 @@ std::u16string CodePageDecoder::Decode(std::string_view bytes) {
   return out;
 }
 
+// Opening a descriptor costs far more than a short conversion, and documents are read piece by
+// piece, so descriptors live as long as the thread.
+CodePageDecoders& CodePageDecoders::ForThisThread() {
+  thread_local CodePageDecoders decoders;
+  return decoders;
+}
+
 std::u16string CodePageDecoders::Decode(int code_page, std::string_view bytes) {
   auto it = decoders_.find(code_page);
-  if (it == decoders_.end()) it = decoders_.try_emplace(code_page, code_page).first;
+  if (it == decoders_.end()) {
+    // Damaged documents may name any number of code pages; keep the cache small.
+    if (decoders_.size() >= kMaxCachedDecoders) decoders_.clear();
+    it = decoders_.try_emplace(code_page, code_page).first;
+  }
   return it->second.Decode(bytes);
+}
+
+GbkEncoder& GbkEncoder::ForThisThread() {
+  thread_local GbkEncoder encoder;
+  return encoder;
 }
 
 GbkEncoder::GbkEncoder()

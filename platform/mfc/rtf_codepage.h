@@ -35,9 +35,10 @@ class CodePageDecoder {
   bool double_byte_;
 };
 
-// Decoders by code page, opened on first use.
+// Decoders by code page, opened on first use and kept open for the thread.
 class CodePageDecoders {
  public:
+  static CodePageDecoders& ForThisThread();
   std::u16string Decode(int code_page, std::string_view bytes);
 
  private:
@@ -47,6 +48,7 @@ class CodePageDecoders {
 // Encodes single UTF-16 characters as GBK; a character GBK cannot hold is refused.
 class GbkEncoder {
  public:
+  static GbkEncoder& ForThisThread();
   GbkEncoder();
   ~GbkEncoder();
   GbkEncoder(const GbkEncoder&) = delete;

@@ -102,7 +102,7 @@ class Reader {
   int code_page_ = 936;           // \ansicpgN
   int default_font_ = 0;          // \deffN
   std::string pending_;           // body bytes not yet decoded
-  CodePageDecoders decoders_;
+  CodePageDecoders& decoders_ = CodePageDecoders::ForThisThread();
   std::map<int, FontEntry> fonts_;
   std::vector<ColourEntry> colours_;
   FontEntryBuilder font_builder_;

@@ -33,7 +33,7 @@ class Writer {
   std::string out_;
   std::vector<std::u16string> faces_;
   std::vector<Colour> colours_;  // entry i + 1 of the colour table; entry 0 is automatic
-  GbkEncoder gbk_;
+  GbkEncoder& gbk_ = GbkEncoder::ForThisThread();
 };
 
 std::string Writer::Write() {
