@@ -54,26 +54,42 @@ bool FindKeyTarget(HWND* target, std::shared_ptr<CThreadQueue>* queue) {
 
 // Set-1 scan codes of the standard keyboard for the keys that have a fixed place.
 BYTE ScanCodeOf(UINT vk) {
-  static constexpr char kLetters[] = "\x1E\x30\x2E\x20\x12\x21\x22\x23\x17\x24\x25\x26\x32\x31"
-                                     "\x18\x19\x10\x13\x1F\x14\x16\x2F\x11\x2D\x15\x2C";
+  static constexpr char kLetters[] =
+      "\x1E\x30\x2E\x20\x12\x21\x22\x23\x17\x24\x25\x26\x32\x31"
+      "\x18\x19\x10\x13\x1F\x14\x16\x2F\x11\x2D\x15\x2C";
   if (vk >= 'A' && vk <= 'Z') return static_cast<BYTE>(kLetters[vk - 'A']);
   if (vk >= '1' && vk <= '9') return static_cast<BYTE>(0x02 + (vk - '1'));
   switch (vk) {
-    case '0': return 0x0B;
-    case VK_ESCAPE: return 0x01;
-    case VK_BACK: return 0x0E;
-    case VK_TAB: return 0x0F;
-    case VK_RETURN: return 0x1C;
-    case VK_CONTROL: return 0x1D;
-    case VK_SHIFT: return 0x2A;
-    case VK_MENU: return 0x38;
-    case VK_SPACE: return 0x39;
-    case VK_CAPITAL: return 0x3A;
-    case VK_OEM_MINUS: return 0x0C;
-    case VK_OEM_PLUS: return 0x0D;
-    case VK_OEM_COMMA: return 0x33;
-    case VK_OEM_PERIOD: return 0x34;
-    default: return (vk >= VK_F1 && vk <= VK_F1 + 9) ? static_cast<BYTE>(0x3B + (vk - VK_F1)) : 0;
+    case '0':
+      return 0x0B;
+    case VK_ESCAPE:
+      return 0x01;
+    case VK_BACK:
+      return 0x0E;
+    case VK_TAB:
+      return 0x0F;
+    case VK_RETURN:
+      return 0x1C;
+    case VK_CONTROL:
+      return 0x1D;
+    case VK_SHIFT:
+      return 0x2A;
+    case VK_MENU:
+      return 0x38;
+    case VK_SPACE:
+      return 0x39;
+    case VK_CAPITAL:
+      return 0x3A;
+    case VK_OEM_MINUS:
+      return 0x0C;
+    case VK_OEM_PLUS:
+      return 0x0D;
+    case VK_OEM_COMMA:
+      return 0x33;
+    case VK_OEM_PERIOD:
+      return 0x34;
+    default:
+      return (vk >= VK_F1 && vk <= VK_F1 + 9) ? static_cast<BYTE>(0x3B + (vk - VK_F1)) : 0;
   }
 }
 
@@ -94,8 +110,7 @@ void keybd_event(BYTE vk, BYTE scan, DWORD flags, std::uintptr_t) {
   if (wasDown || up) lParam |= 1u << 30;
   if (up) lParam |= 1u << 31;
   const UINT message = alt ? (up ? WM_SYSKEYUP : WM_SYSKEYDOWN) : (up ? WM_KEYUP : WM_KEYDOWN);
-  queue->Post(MSG{target, message, vk, static_cast<LPARAM>(lParam), GetTickCount(),
-                  POINT{0, 0}});
+  queue->Post(MSG{target, message, vk, static_cast<LPARAM>(lParam), GetTickCount(), POINT{0, 0}});
 }
 
 SHORT GetKeyState(int vk) {
@@ -137,21 +152,50 @@ int ToAscii(UINT vk, UINT, const BYTE* keyState, WORD* chars, UINT) {
     ch = static_cast<WORD>('0' + (vk - VK_NUMPAD0));
   } else {
     switch (vk) {
-      case VK_SPACE: ch = ' '; break;
-      case VK_RETURN: ch = '\r'; break;
-      case VK_BACK: ch = 0x08; break;
-      case VK_TAB: ch = '\t'; break;
-      case VK_ESCAPE: ch = 0x1B; break;
-      case VK_DECIMAL: ch = '.'; break;
-      case VK_MULTIPLY: ch = '*'; break;
-      case VK_ADD: ch = '+'; break;
-      case VK_SUBTRACT: ch = '-'; break;
-      case VK_DIVIDE: ch = '/'; break;
-      case VK_OEM_PERIOD: ch = shift ? '>' : '.'; break;
-      case VK_OEM_COMMA: ch = shift ? '<' : ','; break;
-      case VK_OEM_MINUS: ch = shift ? '_' : '-'; break;
-      case VK_OEM_PLUS: ch = shift ? '+' : '='; break;
-      default: return 0;
+      case VK_SPACE:
+        ch = ' ';
+        break;
+      case VK_RETURN:
+        ch = '\r';
+        break;
+      case VK_BACK:
+        ch = 0x08;
+        break;
+      case VK_TAB:
+        ch = '\t';
+        break;
+      case VK_ESCAPE:
+        ch = 0x1B;
+        break;
+      case VK_DECIMAL:
+        ch = '.';
+        break;
+      case VK_MULTIPLY:
+        ch = '*';
+        break;
+      case VK_ADD:
+        ch = '+';
+        break;
+      case VK_SUBTRACT:
+        ch = '-';
+        break;
+      case VK_DIVIDE:
+        ch = '/';
+        break;
+      case VK_OEM_PERIOD:
+        ch = shift ? '>' : '.';
+        break;
+      case VK_OEM_COMMA:
+        ch = shift ? '<' : ',';
+        break;
+      case VK_OEM_MINUS:
+        ch = shift ? '_' : '-';
+        break;
+      case VK_OEM_PLUS:
+        ch = shift ? '+' : '=';
+        break;
+      default:
+        return 0;
     }
   }
   *chars = ch;
@@ -160,7 +204,8 @@ int ToAscii(UINT vk, UINT, const BYTE* keyState, WORD* chars, UINT) {
 
 UINT MapVirtualKeyA(UINT code, UINT mapType) {
   switch (mapType) {
-    case MAPVK_VK_TO_VSC: return ScanCodeOf(code);
+    case MAPVK_VK_TO_VSC:
+      return ScanCodeOf(code);
     case MAPVK_VSC_TO_VK:
       for (UINT vk = 1; vk < 256; ++vk) {
         if (ScanCodeOf(vk) == code && code != 0) return vk;
@@ -172,6 +217,7 @@ UINT MapVirtualKeyA(UINT code, UINT mapType) {
       if (ToAscii(code, 0, none, &ch, 0) != 1) return 0;
       return (ch >= 'a' && ch <= 'z') ? ch - 'a' + 'A' : ch;
     }
-    default: return 0;
+    default:
+      return 0;
   }
 }

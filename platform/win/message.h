@@ -6,12 +6,12 @@
 #include "platform/win/window.h"
 
 struct MSG {
-  HWND hwnd;        // NULL for a thread message
+  HWND hwnd;  // NULL for a thread message
   UINT message;
   WPARAM wParam;
   LPARAM lParam;
-  DWORD time;       // GetTickCount() when it was posted or generated
-  POINT pt;         // the cursor position then (always 0, 0: there is no mouse)
+  DWORD time;  // GetTickCount() when it was posted or generated
+  POINT pt;    // the cursor position then (always 0, 0: there is no mouse)
 };
 
 constexpr UINT PM_NOREMOVE = 0x0000;

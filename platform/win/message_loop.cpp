@@ -81,15 +81,16 @@ EFound TakeMessage(CThreadQueue& q, const CFilter& f, bool remove, MSG* out) {
   if (posted != EFound::None) return posted;
   // The quit request comes after the posted messages and before timers, whatever the filter.
   if (q.m_bQuitPending) {
-    *out = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(q.m_nQuitCode), 0,
-               static_cast<DWORD>(now), POINT{0, 0}};
+    *out = MSG{nullptr,    WM_QUIT, static_cast<WPARAM>(q.m_nQuitCode), 0, static_cast<DWORD>(now),
+               POINT{0, 0}};
     if (remove) q.m_bQuitPending = false;
     return EFound::Quit;
   }
   CTimerEntry* timer = EarliestTimer(q, f);
   if (!timer || timer->m_nDueMs > now) return EFound::None;
-  *out = MSG{timer->m_hWnd, WM_TIMER, timer->m_nId, reinterpret_cast<LPARAM>(timer->m_pfnProc),
-             static_cast<DWORD>(now), POINT{0, 0}};
+  *out = MSG{
+      timer->m_hWnd,           WM_TIMER,   timer->m_nId, reinterpret_cast<LPARAM>(timer->m_pfnProc),
+      static_cast<DWORD>(now), POINT{0, 0}};
   if (remove) timer->m_nDueMs = now + timer->m_nElapseMs;
   return EFound::Message;
 }
@@ -148,9 +149,12 @@ BOOL GetMessageA(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax) {
     HandleIncomingSends(q);
     const CFilter filter = MakeFilter(hwnd, filterMin, filterMax);
     switch (TakeMessage(q, filter, true, msg)) {
-      case EFound::Quit: return FALSE;
-      case EFound::Message: return TRUE;
-      case EFound::None: break;
+      case EFound::Quit:
+        return FALSE;
+      case EFound::Message:
+        return TRUE;
+      case EFound::None:
+        break;
     }
     WaitForNews(q, filter);
   }
@@ -164,8 +168,7 @@ BOOL PeekMessageA(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remo
   CThreadQueue& q = *CurrentThreadQueue();
   HandleIncomingSends(q);
   const CFilter filter = MakeFilter(hwnd, filterMin, filterMax);
-  return TakeMessage(q, filter, (removeFlags & PM_REMOVE) != 0, msg) != EFound::None ? TRUE
-                                                                                     : FALSE;
+  return TakeMessage(q, filter, (removeFlags & PM_REMOVE) != 0, msg) != EFound::None ? TRUE : FALSE;
 }
 
 BOOL WaitMessage() {
@@ -187,8 +190,8 @@ BOOL TranslateMessage(const MSG* msg) {
     if (ToAscii(static_cast<UINT>(msg->wParam), scan, state, &ch, 0) == 1) {
       const UINT charMsg = m == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;
       // The character comes before whatever was queued after the key press.
-      CurrentThreadQueue()->Post(
-          MSG{msg->hwnd, charMsg, ch, msg->lParam, msg->time, msg->pt}, true);
+      CurrentThreadQueue()->Post(MSG{msg->hwnd, charMsg, ch, msg->lParam, msg->time, msg->pt},
+                                 true);
     }
   }
   return TRUE;

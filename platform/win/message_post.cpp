@@ -1,8 +1,7 @@
 // Posting: window messages to the queue of the window's thread, thread messages to a thread's
 // queue, and the quit request.
-#include "platform/win/message.h"
-
 #include "platform/win/clock.h"
+#include "platform/win/message.h"
 #include "platform/win/message_queue.h"
 #include "platform/win/window_errors.h"
 #include "platform/win/window_manager.h"

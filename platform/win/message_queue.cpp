@@ -122,9 +122,9 @@ void CThreadQueue::RequestQuit(int exitCode) {
 void CThreadQueue::ForgetWindow(HWND hwnd) {
   std::lock_guard<std::mutex> lock(m_mutex);
   auto& posted = m_dqPosted;
-  posted.erase(std::remove_if(posted.begin(), posted.end(),
-                              [hwnd](const MSG& m) { return m.hwnd == hwnd; }),
-               posted.end());
+  posted.erase(
+      std::remove_if(posted.begin(), posted.end(), [hwnd](const MSG& m) { return m.hwnd == hwnd; }),
+      posted.end());
   auto& timers = m_vecTimers;
   timers.erase(std::remove_if(timers.begin(), timers.end(),
                               [hwnd](const CTimerEntry& t) { return t.m_hWnd == hwnd; }),

@@ -29,7 +29,7 @@ struct CSentMessage {
 };
 
 struct CTimerEntry {
-  HWND m_hWnd;             // NULL for a thread timer
+  HWND m_hWnd;  // NULL for a thread timer
   UINT_PTR m_nId;
   UINT m_nElapseMs;
   TIMERPROC m_pfnProc;     // NULL: WM_TIMER goes to the window procedure
@@ -48,9 +48,9 @@ class CThreadQueue {
   bool m_bQuitPending = false;
   int m_nQuitCode = 0;
   std::vector<CTimerEntry> m_vecTimers;
-  bool m_bAlive = true;       // false once the thread has ended
+  bool m_bAlive = true;          // false once the thread has ended
   std::uint64_t m_nChanges = 0;  // counts posts, sends and quits, so a waiter sees any news
-  int m_nInSendDepth = 0;     // handling a message sent from another thread (own thread only)
+  int m_nInSendDepth = 0;        // handling a message sent from another thread (own thread only)
 
   // Guarded by the window lock.
   HWND m_hFocus = nullptr;

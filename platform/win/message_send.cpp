@@ -2,7 +2,6 @@
 // thread the caller hands the message over and waits, handling what is sent to it meanwhile,
 // so two threads that send to each other cannot block each other.
 #include "platform/win/message.h"
-
 #include "platform/win/message_queue.h"
 #include "platform/win/window_errors.h"
 #include "platform/win/window_manager.h"

@@ -65,38 +65,84 @@ constexpr int kEdge = 2;
 int ScreenMetric(const SCREENCONFIG& c, int index) {
   const int workHeight = c.cyScreen - c.cyTaskbar;
   switch (index) {
-    case SM_CXSCREEN: case SM_CXVIRTUALSCREEN: return c.cxScreen;
-    case SM_CYSCREEN: case SM_CYVIRTUALSCREEN: return c.cyScreen;
-    case SM_CXFULLSCREEN: return c.cxScreen;
-    case SM_CYFULLSCREEN: return workHeight - kCaption;
-    case SM_CXMAXIMIZED: return c.cxScreen + 2 * kSizingFrame;
-    case SM_CYMAXIMIZED: return workHeight + 2 * kSizingFrame;
-    case SM_CXMAXTRACK: return c.cxScreen + 12;
-    case SM_CYMAXTRACK: return c.cyScreen + 12;
-    default: return -1;
+    case SM_CXSCREEN:
+    case SM_CXVIRTUALSCREEN:
+      return c.cxScreen;
+    case SM_CYSCREEN:
+    case SM_CYVIRTUALSCREEN:
+      return c.cyScreen;
+    case SM_CXFULLSCREEN:
+      return c.cxScreen;
+    case SM_CYFULLSCREEN:
+      return workHeight - kCaption;
+    case SM_CXMAXIMIZED:
+      return c.cxScreen + 2 * kSizingFrame;
+    case SM_CYMAXIMIZED:
+      return workHeight + 2 * kSizingFrame;
+    case SM_CXMAXTRACK:
+      return c.cxScreen + 12;
+    case SM_CYMAXTRACK:
+      return c.cyScreen + 12;
+    default:
+      return -1;
   }
 }
 
 int FixedMetric(int index) {
   switch (index) {
-    case SM_CXVSCROLL: case SM_CYHSCROLL: case SM_CYVSCROLL: case SM_CXHSCROLL:
-    case SM_CYVTHUMB: case SM_CXHTHUMB: return kScrollBar;
-    case SM_CYCAPTION: return kCaption;
-    case SM_CYSMCAPTION: return kSmallCaption;
-    case SM_CXBORDER: case SM_CYBORDER: return kBorder;
-    case SM_CXDLGFRAME: case SM_CYDLGFRAME: return kFixedFrame;
-    case SM_CXFRAME: case SM_CYFRAME: return kSizingFrame;
-    case SM_CXEDGE: case SM_CYEDGE: return kEdge;
-    case SM_CXICON: case SM_CYICON: case SM_CXCURSOR: case SM_CYCURSOR: return 32;
-    case SM_CXSMICON: case SM_CYSMICON: return 16;
-    case SM_CYMENU: return kCaption;
-    case SM_CXSIZE: case SM_CYSIZE: return 18;
-    case SM_CXMIN: case SM_CXMINTRACK: return 112;
-    case SM_CYMIN: case SM_CYMINTRACK: return 27;
-    case SM_CXDOUBLECLK: case SM_CYDOUBLECLK: return 4;
-    case SM_MOUSEPRESENT: case SM_DBCSENABLED: case SM_CMONITORS: return 1;
-    case SM_CMOUSEBUTTONS: return 3;
-    default: return 0;
+    case SM_CXVSCROLL:
+    case SM_CYHSCROLL:
+    case SM_CYVSCROLL:
+    case SM_CXHSCROLL:
+    case SM_CYVTHUMB:
+    case SM_CXHTHUMB:
+      return kScrollBar;
+    case SM_CYCAPTION:
+      return kCaption;
+    case SM_CYSMCAPTION:
+      return kSmallCaption;
+    case SM_CXBORDER:
+    case SM_CYBORDER:
+      return kBorder;
+    case SM_CXDLGFRAME:
+    case SM_CYDLGFRAME:
+      return kFixedFrame;
+    case SM_CXFRAME:
+    case SM_CYFRAME:
+      return kSizingFrame;
+    case SM_CXEDGE:
+    case SM_CYEDGE:
+      return kEdge;
+    case SM_CXICON:
+    case SM_CYICON:
+    case SM_CXCURSOR:
+    case SM_CYCURSOR:
+      return 32;
+    case SM_CXSMICON:
+    case SM_CYSMICON:
+      return 16;
+    case SM_CYMENU:
+      return kCaption;
+    case SM_CXSIZE:
+    case SM_CYSIZE:
+      return 18;
+    case SM_CXMIN:
+    case SM_CXMINTRACK:
+      return 112;
+    case SM_CYMIN:
+    case SM_CYMINTRACK:
+      return 27;
+    case SM_CXDOUBLECLK:
+    case SM_CYDOUBLECLK:
+      return 4;
+    case SM_MOUSEPRESENT:
+    case SM_DBCSENABLED:
+    case SM_CMONITORS:
+      return 1;
+    case SM_CMOUSEBUTTONS:
+      return 3;
+    default:
+      return 0;
   }
 }
 

@@ -24,8 +24,9 @@ std::shared_ptr<CThreadQueue> TimerQueueOf(HWND hwnd) {
 UINT_PTR NewThreadTimerId(const CThreadQueue& q) {
   UINT_PTR id = 0x7FF0;
   for (;;) {
-    const bool taken = std::any_of(q.m_vecTimers.begin(), q.m_vecTimers.end(),
-                                   [&](const CTimerEntry& t) { return !t.m_hWnd && t.m_nId == id; });
+    const bool taken =
+        std::any_of(q.m_vecTimers.begin(), q.m_vecTimers.end(),
+                    [&](const CTimerEntry& t) { return !t.m_hWnd && t.m_nId == id; });
     if (!taken) return id;
     ++id;
   }
@@ -51,9 +52,10 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc) {
   } else if (id == 0) {
     id = 1;
   }
-  timers.erase(std::remove_if(timers.begin(), timers.end(),
-                              [&](const CTimerEntry& t) { return t.m_hWnd == hwnd && t.m_nId == id; }),
-               timers.end());
+  timers.erase(
+      std::remove_if(timers.begin(), timers.end(),
+                     [&](const CTimerEntry& t) { return t.m_hWnd == hwnd && t.m_nId == id; }),
+      timers.end());
   timers.push_back(CTimerEntry{hwnd, id, elapse, proc, now + elapse});
   ++q->m_nChanges;
   q->m_cvChanged.notify_all();  // a thread sleeping for a later timer must look again

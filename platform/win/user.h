@@ -59,14 +59,14 @@ int MessageBoxDefaultButton(UINT type);
 const char* MessageBoxButtonName(int result);
 
 struct FILEDIALOGREQUEST {
-  bool bOpen = true;          // open dialog; false: save dialog
+  bool bOpen = true;  // open dialog; false: save dialog
   HWND hwndOwner = nullptr;
-  std::string strTitle;       // empty: the dialog's standard title
-  std::string strFilter;      // "description|pattern|description|pattern||"
+  std::string strTitle;   // empty: the dialog's standard title
+  std::string strFilter;  // "description|pattern|description|pattern||"
   std::string strInitialDir;
-  std::string strFileName;    // proposed name
-  std::string strDefExt;      // without the dot; empty for none
-  DWORD dwFlags = 0;          // OFN_ flags as given by the caller
+  std::string strFileName;  // proposed name
+  std::string strDefExt;    // without the dot; empty for none
+  DWORD dwFlags = 0;        // OFN_ flags as given by the caller
 };
 
 struct INPUTREQUEST {
@@ -89,15 +89,15 @@ struct FONTCHOICE {
 struct FONTREQUEST {
   HWND hwndOwner = nullptr;
   FONTCHOICE initial;
-  DWORD dwFlags = 0;           // CF_ flags as given by the caller
+  DWORD dwFlags = 0;  // CF_ flags as given by the caller
 };
 
 struct OBJECTCHOICE {
-  bool bCreateNew = true;      // create a new object of strClassName; false: from strFileName
-  std::string strClassName;    // the ProgID of the object to create
-  std::string strFileName;     // valid when !bCreateNew
-  bool bLink = false;          // link to the file instead of embedding it
-  bool bAsIcon = false;        // show the object as an icon
+  bool bCreateNew = true;    // create a new object of strClassName; false: from strFileName
+  std::string strClassName;  // the ProgID of the object to create
+  std::string strFileName;   // valid when !bCreateNew
+  bool bLink = false;        // link to the file instead of embedding it
+  bool bAsIcon = false;      // show the object as an icon
 };
 
 struct OBJECTREQUEST {
@@ -108,15 +108,15 @@ struct OBJECTREQUEST {
 struct POPUPMENUITEM {
   UINT nId = 0;
   std::string strText;
-  bool bGrayed = false;        // shown but cannot be chosen
+  bool bGrayed = false;  // shown but cannot be chosen
   bool bChecked = false;
   bool bSeparator = false;
 };
 
 struct POPUPMENUREQUEST {
   HWND hwndOwner = nullptr;
-  POINT pt{0, 0};              // screen coordinates
-  UINT nFlags = 0;             // TPM_ flags
+  POINT pt{0, 0};   // screen coordinates
+  UINT nFlags = 0;  // TPM_ flags
   std::vector<POPUPMENUITEM> items;
 };
 

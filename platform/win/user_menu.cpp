@@ -96,76 +96,99 @@ BOOL InsertMenuA(HMENU menu, UINT position, UINT flags, UINT_PTR id, LPCSTR text
     SetLastError(ERROR_NOT_SUPPORTED);
     return FALSE;
   }
-  return WithMenu(menu, [&](std::vector<POPUPMENUITEM>& items) -> BOOL {
-    auto where = (flags & MF_BYPOSITION) ? (position < items.size() ? items.begin() + position
-                                                                    : items.end())
-                                         : FindItem(items, position, flags);
-    items.insert(where, MakeItem(flags, id, text));
-    return TRUE;
-  }, FALSE);
+  return WithMenu(
+      menu,
+      [&](std::vector<POPUPMENUITEM>& items) -> BOOL {
+        auto where = (flags & MF_BYPOSITION)
+                         ? (position < items.size() ? items.begin() + position : items.end())
+                         : FindItem(items, position, flags);
+        items.insert(where, MakeItem(flags, id, text));
+        return TRUE;
+      },
+      FALSE);
 }
 
 BOOL RemoveMenu(HMENU menu, UINT position, UINT flags) {
-  return WithMenu(menu, [&](std::vector<POPUPMENUITEM>& items) -> BOOL {
-    const auto it = FindItem(items, position, flags);
-    if (it == items.end()) return FALSE;
-    items.erase(it);
-    return TRUE;
-  }, FALSE);
+  return WithMenu(
+      menu,
+      [&](std::vector<POPUPMENUITEM>& items) -> BOOL {
+        const auto it = FindItem(items, position, flags);
+        if (it == items.end()) return FALSE;
+        items.erase(it);
+        return TRUE;
+      },
+      FALSE);
 }
 
 BOOL DeleteMenu(HMENU menu, UINT position, UINT flags) { return RemoveMenu(menu, position, flags); }
 
 UINT EnableMenuItem(HMENU menu, UINT item, UINT flags) {
-  return WithMenu(menu, [&](std::vector<POPUPMENUITEM>& items) -> UINT {
-    const auto it = FindItem(items, item, flags);
-    if (it == items.end()) return static_cast<UINT>(-1);
-    const UINT old = it->bGrayed ? MF_GRAYED : MF_ENABLED;
-    it->bGrayed = (flags & (MF_GRAYED | MF_DISABLED)) != 0;
-    return old;
-  }, static_cast<UINT>(-1));
+  return WithMenu(
+      menu,
+      [&](std::vector<POPUPMENUITEM>& items) -> UINT {
+        const auto it = FindItem(items, item, flags);
+        if (it == items.end()) return static_cast<UINT>(-1);
+        const UINT old = it->bGrayed ? MF_GRAYED : MF_ENABLED;
+        it->bGrayed = (flags & (MF_GRAYED | MF_DISABLED)) != 0;
+        return old;
+      },
+      static_cast<UINT>(-1));
 }
 
 DWORD CheckMenuItem(HMENU menu, UINT item, UINT flags) {
-  return WithMenu(menu, [&](std::vector<POPUPMENUITEM>& items) -> DWORD {
-    const auto it = FindItem(items, item, flags);
-    if (it == items.end()) return static_cast<DWORD>(-1);
-    const DWORD old = it->bChecked ? MF_CHECKED : MF_UNCHECKED;
-    it->bChecked = (flags & MF_CHECKED) != 0;
-    return old;
-  }, static_cast<DWORD>(-1));
+  return WithMenu(
+      menu,
+      [&](std::vector<POPUPMENUITEM>& items) -> DWORD {
+        const auto it = FindItem(items, item, flags);
+        if (it == items.end()) return static_cast<DWORD>(-1);
+        const DWORD old = it->bChecked ? MF_CHECKED : MF_UNCHECKED;
+        it->bChecked = (flags & MF_CHECKED) != 0;
+        return old;
+      },
+      static_cast<DWORD>(-1));
 }
 
 UINT GetMenuState(HMENU menu, UINT item, UINT flags) {
-  return WithMenu(menu, [&](std::vector<POPUPMENUITEM>& items) -> UINT {
-    const auto it = FindItem(items, item, flags);
-    return it == items.end() ? static_cast<UINT>(-1) : StateOf(*it);
-  }, static_cast<UINT>(-1));
+  return WithMenu(
+      menu,
+      [&](std::vector<POPUPMENUITEM>& items) -> UINT {
+        const auto it = FindItem(items, item, flags);
+        return it == items.end() ? static_cast<UINT>(-1) : StateOf(*it);
+      },
+      static_cast<UINT>(-1));
 }
 
 int GetMenuItemCount(HMENU menu) {
-  return WithMenu(menu, [](std::vector<POPUPMENUITEM>& items) {
-    return static_cast<int>(items.size());
-  }, -1);
+  return WithMenu(
+      menu, [](std::vector<POPUPMENUITEM>& items) { return static_cast<int>(items.size()); }, -1);
 }
 
 UINT GetMenuItemID(HMENU menu, int position) {
-  return WithMenu(menu, [&](std::vector<POPUPMENUITEM>& items) -> UINT {
-    if (position < 0 || static_cast<std::size_t>(position) >= items.size()) return static_cast<UINT>(-1);
-    return items[static_cast<std::size_t>(position)].bSeparator ? 0 : items[static_cast<std::size_t>(position)].nId;
-  }, static_cast<UINT>(-1));
+  return WithMenu(
+      menu,
+      [&](std::vector<POPUPMENUITEM>& items) -> UINT {
+        if (position < 0 || static_cast<std::size_t>(position) >= items.size())
+          return static_cast<UINT>(-1);
+        return items[static_cast<std::size_t>(position)].bSeparator
+                   ? 0
+                   : items[static_cast<std::size_t>(position)].nId;
+      },
+      static_cast<UINT>(-1));
 }
 
 int GetMenuStringA(HMENU menu, UINT item, LPSTR buffer, int maxCount, UINT flags) {
-  return WithMenu(menu, [&](std::vector<POPUPMENUITEM>& items) -> int {
-    const auto it = FindItem(items, item, flags);
-    if (it == items.end()) return 0;
-    if (!buffer || maxCount <= 0) return static_cast<int>(it->strText.size());
-    const std::size_t n = std::min(it->strText.size(), static_cast<std::size_t>(maxCount - 1));
-    std::memcpy(buffer, it->strText.data(), n);
-    buffer[n] = '\0';
-    return static_cast<int>(n);
-  }, 0);
+  return WithMenu(
+      menu,
+      [&](std::vector<POPUPMENUITEM>& items) -> int {
+        const auto it = FindItem(items, item, flags);
+        if (it == items.end()) return 0;
+        if (!buffer || maxCount <= 0) return static_cast<int>(it->strText.size());
+        const std::size_t n = std::min(it->strText.size(), static_cast<std::size_t>(maxCount - 1));
+        std::memcpy(buffer, it->strText.data(), n);
+        buffer[n] = '\0';
+        return static_cast<int>(n);
+      },
+      0);
 }
 
 BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const RECT*) {
@@ -177,22 +200,26 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
-  if (!(flags & TPM_NONOTIFY)) SendMessageA(owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), 0);
+  if (!(flags & TPM_NONOTIFY))
+    SendMessageA(owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), 0);
   POPUPMENUREQUEST request;
   request.hwndOwner = owner;
   request.pt = POINT{x, y};
   request.nFlags = flags;
-  if (!WithMenu(menu, [&](std::vector<POPUPMENUITEM>& items) {
-        request.items = items;
-        return true;
-      }, false)) {
+  if (!WithMenu(
+          menu,
+          [&](std::vector<POPUPMENUITEM>& items) {
+            request.items = items;
+            return true;
+          },
+          false)) {
     return FALSE;  // the owner destroyed the menu while it was being prepared
   }
   UINT chosen = CurrentUser().AskMenuChoice(request);
   // Only an item that can be chosen counts; anything else is a dismissal.
-  const bool valid = std::any_of(request.items.begin(), request.items.end(), [&](const POPUPMENUITEM& i) {
-    return !i.bSeparator && !i.bGrayed && i.nId == chosen;
-  });
+  const bool valid = std::any_of(
+      request.items.begin(), request.items.end(),
+      [&](const POPUPMENUITEM& i) { return !i.bSeparator && !i.bGrayed && i.nId == chosen; });
   if (!valid) chosen = 0;
   if (flags & TPM_RETURNCMD) return static_cast<BOOL>(chosen);
   if (chosen && !(flags & TPM_NONOTIFY)) PostMessageA(owner, WM_COMMAND, chosen, 0);

@@ -9,13 +9,20 @@ namespace {
 
 const char* KindName(EPromptKind kind) {
   switch (kind) {
-    case EPromptKind::MessageBox: return "message box";
-    case EPromptKind::OpenFile: return "file-open dialog";
-    case EPromptKind::SaveFile: return "file-save dialog";
-    case EPromptKind::Input: return "input dialog";
-    case EPromptKind::Font: return "font dialog";
-    case EPromptKind::Object: return "object dialog";
-    case EPromptKind::Menu: return "popup menu";
+    case EPromptKind::MessageBox:
+      return "message box";
+    case EPromptKind::OpenFile:
+      return "file-open dialog";
+    case EPromptKind::SaveFile:
+      return "file-save dialog";
+    case EPromptKind::Input:
+      return "input dialog";
+    case EPromptKind::Font:
+      return "font dialog";
+    case EPromptKind::Object:
+      return "object dialog";
+    case EPromptKind::Menu:
+      return "popup menu";
   }
   return "question";
 }
@@ -118,7 +125,8 @@ CScriptedUser::CExpectation CScriptedUser::Take(const CPromptRecord& asked, bool
 
 int CScriptedUser::AskMessageBox(HWND, const std::string& text, const std::string& caption,
                                  UINT type) {
-  const CExpectation e = Take(CPromptRecord{EPromptKind::MessageBox, text, caption, type, {}}, true);
+  const CExpectation e =
+      Take(CPromptRecord{EPromptKind::MessageBox, text, caption, type, {}}, true);
   const std::vector<int> buttons = MessageBoxButtons(type);
   if (std::find(buttons.begin(), buttons.end(), e.nButton) == buttons.end()) {
     throw CUnexpectedPrompt("message box \"" + GbkToUtf8(text) + "\" has no button " +
@@ -148,9 +156,9 @@ std::optional<OBJECTCHOICE> CScriptedUser::AskObject(const OBJECTREQUEST&) {
 UINT CScriptedUser::AskMenuChoice(const POPUPMENUREQUEST& request) {
   const CExpectation e = Take(CPromptRecord{EPromptKind::Menu, {}, {}, 0, request.items}, false);
   if (e.nMenuId == 0) return 0;
-  const auto it = std::find_if(request.items.begin(), request.items.end(), [&](const POPUPMENUITEM& i) {
-    return !i.bSeparator && i.nId == e.nMenuId;
-  });
+  const auto it =
+      std::find_if(request.items.begin(), request.items.end(),
+                   [&](const POPUPMENUITEM& i) { return !i.bSeparator && i.nId == e.nMenuId; });
   if (it == request.items.end()) {
     throw CUnexpectedPrompt("the popup menu has no item " + std::to_string(e.nMenuId));
   }

@@ -14,9 +14,9 @@ enum class EPromptKind { MessageBox, OpenFile, SaveFile, Input, Font, Object, Me
 // A question the user was asked.
 struct CPromptRecord {
   EPromptKind eKind;
-  std::string strText;     // message box text, input prompt, file dialog title
-  std::string strCaption;  // message box caption, input caption
-  UINT nType = 0;          // message box type
+  std::string strText;                  // message box text, input prompt, file dialog title
+  std::string strCaption;               // message box caption, input caption
+  UINT nType = 0;                       // message box type
   std::vector<POPUPMENUITEM> vecItems;  // valid for menus
 };
 
@@ -51,9 +51,9 @@ class CScriptedUser : public IUser {
  private:
   struct CExpectation {
     EPromptKind eKind = EPromptKind::MessageBox;
-    std::string strPrompt;                 // message box text or input prompt
-    int nButton = 0;                       // message boxes
-    std::optional<std::string> optText;    // file dialogs, input dialogs
+    std::string strPrompt;               // message box text or input prompt
+    int nButton = 0;                     // message boxes
+    std::optional<std::string> optText;  // file dialogs, input dialogs
     std::optional<FONTCHOICE> optFont;
     std::optional<OBJECTCHOICE> optObject;
     UINT nMenuId = 0;

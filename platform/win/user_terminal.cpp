@@ -142,7 +142,8 @@ std::optional<OBJECTCHOICE> CTerminalUser::AskObject(const OBJECTREQUEST&) {
   if (!line || line->empty()) return std::nullopt;
   OBJECTCHOICE choice;
   const std::string suffix = " icon";
-  if (line->size() > suffix.size() && line->compare(line->size() - suffix.size(), suffix.size(), suffix) == 0) {
+  if (line->size() > suffix.size() &&
+      line->compare(line->size() - suffix.size(), suffix.size(), suffix) == 0) {
     choice.bAsIcon = true;
     line->resize(line->size() - suffix.size());
   }

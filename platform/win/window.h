@@ -2,7 +2,8 @@
 // owner relations, window text, styles and the other per-window values, FindWindow and the
 // default window procedure. Geometry is in window_pos.h, focus and activation in
 // window_focus.h, the message queues in message.h. Nothing is drawn; a renderer may sit on top.
-// This header must not include anything from OptTopic, platform/com, platform/mfc or platform/excel.
+// This header must not include anything from OptTopic, platform/com, platform/mfc or
+// platform/excel.
 #pragma once
 
 #include "platform/win/message_ids.h"
@@ -13,23 +14,23 @@ using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
 using WNDENUMPROC = BOOL (*)(HWND, LPARAM);
 
 struct WNDCLASSA {
-  UINT style;              // CS_ flags
-  WNDPROC lpfnWndProc;     // required
-  int cbClsExtra;          // kept for the layout; not used
-  int cbWndExtra;          // kept for the layout; not used
+  UINT style;           // CS_ flags
+  WNDPROC lpfnWndProc;  // required
+  int cbClsExtra;       // kept for the layout; not used
+  int cbWndExtra;       // kept for the layout; not used
   HINSTANCE hInstance;
   HICON hIcon;
   HCURSOR hCursor;
   HBRUSH hbrBackground;
   LPCSTR lpszMenuName;
-  LPCSTR lpszClassName;    // required, compared without regard to ASCII case
+  LPCSTR lpszClassName;  // required, compared without regard to ASCII case
 };
 
 // lParam of WM_NCCREATE and WM_CREATE.
 struct CREATESTRUCTA {
-  void* lpCreateParams;    // the last argument of CreateWindowExA
+  void* lpCreateParams;  // the last argument of CreateWindowExA
   HINSTANCE hInstance;
-  HMENU hMenu;             // the control id for a child window
+  HMENU hMenu;  // the control id for a child window
   HWND hwndParent;
   int cy;
   int cx;
@@ -69,8 +70,8 @@ int GetClassNameA(HWND hwnd, LPSTR buffer, int maxCount);
 // WM_CREATE (-1 refuses; the window is then destroyed and NULL returned), then WM_SIZE and
 // WM_MOVE; a WS_VISIBLE window is then shown (and a top-level one activated). The window belongs
 // to the calling thread. Failures return NULL with the last error set.
-HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x,
-                     int y, int width, int height, HWND parent, HMENU menu, HINSTANCE hInstance,
+HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
+                     int width, int height, HWND parent, HMENU menu, HINSTANCE hInstance,
                      void* param);
 HWND CreateWindowA(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
                    int height, HWND parent, HMENU menu, HINSTANCE hInstance, void* param);

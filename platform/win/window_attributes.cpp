@@ -16,12 +16,24 @@ bool ReadLong(HWND hwnd, int index, LONG_PTR* value) {
     return false;
   }
   switch (index) {
-    case GWL_STYLE: *value = static_cast<LONG_PTR>(rec->m_dwStyle); return true;
-    case GWL_EXSTYLE: *value = static_cast<LONG_PTR>(rec->m_dwExStyle); return true;
-    case GWL_ID: *value = rec->m_nId; return true;
-    case GWLP_USERDATA: *value = rec->m_nUserData; return true;
-    case GWLP_WNDPROC: *value = reinterpret_cast<LONG_PTR>(rec->m_pfnWndProc); return true;
-    case GWLP_HINSTANCE: *value = reinterpret_cast<LONG_PTR>(rec->m_hInstance); return true;
+    case GWL_STYLE:
+      *value = static_cast<LONG_PTR>(rec->m_dwStyle);
+      return true;
+    case GWL_EXSTYLE:
+      *value = static_cast<LONG_PTR>(rec->m_dwExStyle);
+      return true;
+    case GWL_ID:
+      *value = rec->m_nId;
+      return true;
+    case GWLP_USERDATA:
+      *value = rec->m_nUserData;
+      return true;
+    case GWLP_WNDPROC:
+      *value = reinterpret_cast<LONG_PTR>(rec->m_pfnWndProc);
+      return true;
+    case GWLP_HINSTANCE:
+      *value = reinterpret_cast<LONG_PTR>(rec->m_hInstance);
+      return true;
     case GWLP_HWNDPARENT:
       *value = reinterpret_cast<LONG_PTR>(wm.IsTopLevel(*rec) ? rec->m_hOwner : rec->m_hParent);
       return true;
@@ -61,7 +73,7 @@ BOOL SetWindowTextA(HWND hwnd, LPCSTR text) {
     return FALSE;
   }
   return SendMessageA(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text ? text : "")) ? TRUE
-                                                                                      : FALSE;
+                                                                                       : FALSE;
 }
 
 int GetWindowTextA(HWND hwnd, LPSTR buffer, int maxCount) {
@@ -110,8 +122,12 @@ LONG_PTR SetWindowLongPtrA(HWND hwnd, int index, LONG_PTR value) {
   CWindowRecord* rec = wm.Find(hwnd);
   if (!rec) return 0;
   switch (index) {
-    case GWL_ID: rec->m_nId = value; break;
-    case GWLP_USERDATA: rec->m_nUserData = value; break;
+    case GWL_ID:
+      rec->m_nId = value;
+      break;
+    case GWLP_USERDATA:
+      rec->m_nUserData = value;
+      break;
     case GWLP_WNDPROC:
       if (!value) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -119,13 +135,15 @@ LONG_PTR SetWindowLongPtrA(HWND hwnd, int index, LONG_PTR value) {
       }
       rec->m_pfnWndProc = reinterpret_cast<WNDPROC>(value);
       break;
-    case GWLP_HINSTANCE: rec->m_hInstance = reinterpret_cast<HINSTANCE>(value); break;
+    case GWLP_HINSTANCE:
+      rec->m_hInstance = reinterpret_cast<HINSTANCE>(value);
+      break;
     case GWLP_HWNDPARENT: {
       // For a top-level window this sets the owner; a child keeps its parent.
       if (!wm.IsTopLevel(*rec)) break;
       const HWND owner = reinterpret_cast<HWND>(value);
-      HWND root = (owner && wm.Find(owner) && owner != wm.DesktopHandle()) ? wm.RootOf(owner)
-                                                                           : nullptr;
+      HWND root =
+          (owner && wm.Find(owner) && owner != wm.DesktopHandle()) ? wm.RootOf(owner) : nullptr;
       // An owner chain never loops back to the window.
       for (const CWindowRecord* r = wm.Find(root); r; r = wm.Find(r->m_hOwner)) {
         if (r->m_hWnd == hwnd) {
@@ -136,7 +154,8 @@ LONG_PTR SetWindowLongPtrA(HWND hwnd, int index, LONG_PTR value) {
       rec->m_hOwner = root;
       break;
     }
-    default: break;
+    default:
+      break;
   }
   return old;
 }

@@ -29,8 +29,7 @@ RECT InitialRect(DWORD style, int x, int y, int width, int height) {
 
 // Builds the record under the lock; the procedure has not seen the window yet.
 bool BuildWindow(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, RECT rect,
-                 HWND parent, HMENU menu, HINSTANCE hInstance, void* param,
-                 CPendingWindow* out) {
+                 HWND parent, HMENU menu, HINSTANCE hInstance, void* param, CPendingWindow* out) {
   const std::shared_ptr<CThreadQueue>& queue = CurrentThreadQueue();
   auto& wm = CWindowManager::Get();
   auto lock = wm.Lock();
@@ -68,11 +67,18 @@ bool BuildWindow(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style
   rec->m_pQueue = queue;
   out->m_hWnd = rec->m_hWnd;
   out->m_dwShowStyle = style & (WS_VISIBLE | WS_MAXIMIZE | WS_MINIMIZE);
-  out->m_cs = CREATESTRUCTA{param, hInstance, menu, parent,
+  out->m_cs = CREATESTRUCTA{param,
+                            hInstance,
+                            menu,
+                            parent,
                             static_cast<int>(rect.bottom - rect.top),
                             static_cast<int>(rect.right - rect.left),
-                            static_cast<int>(rect.top), static_cast<int>(rect.left),
-                            static_cast<LONG>(style), windowName, className, exStyle};
+                            static_cast<int>(rect.top),
+                            static_cast<int>(rect.left),
+                            static_cast<LONG>(style),
+                            windowName,
+                            className,
+                            exStyle};
   CWindowRecord& added = wm.Add(std::move(rec));
   // Children join their siblings at the bottom (creation order is tab order); top-level
   // windows come in on top.
@@ -115,8 +121,8 @@ void SendInitialGeometry(HWND hwnd) {
   RECT client{};
   GetClientRect(hwnd, &client);
   POINT origin{0, 0};
-  MapWindowPoints(hwnd, GetAncestor(hwnd, GA_PARENT) == GetDesktopWindow() ? nullptr
-                                                                            : GetParent(hwnd),
+  MapWindowPoints(hwnd,
+                  GetAncestor(hwnd, GA_PARENT) == GetDesktopWindow() ? nullptr : GetParent(hwnd),
                   &origin, 1);
   SendMessageA(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
   SendMessageA(hwnd, WM_MOVE, 0, MAKELPARAM(origin.x, origin.y));
@@ -166,8 +172,8 @@ std::vector<HWND> MarkTree(HWND hwnd) {
 
 }  // namespace
 
-HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x,
-                     int y, int width, int height, HWND parent, HMENU menu, HINSTANCE hInstance,
+HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
+                     int width, int height, HWND parent, HMENU menu, HINSTANCE hInstance,
                      void* param) {
   CPendingWindow pending;
   if (!BuildWindow(exStyle, className, windowName, style, InitialRect(style, x, y, width, height),

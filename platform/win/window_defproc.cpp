@@ -68,7 +68,7 @@ void SendMoveAndSize(HWND hwnd, const WINDOWPOS* wp) {
   if (!(wp->flags & SWP_NOCLIENTSIZE)) {
     RECT client{};
     GetClientRect(hwnd, &client);
-    const WPARAM kind = IsIconic(hwnd) ? SIZE_MINIMIZED
+    const WPARAM kind = IsIconic(hwnd)   ? SIZE_MINIMIZED
                         : IsZoomed(hwnd) ? SIZE_MAXIMIZED
                                          : SIZE_RESTORED;
     SendMessageA(hwnd, WM_SIZE, kind, MAKELPARAM(client.right, client.bottom));
@@ -77,11 +77,20 @@ void SendMoveAndSize(HWND hwnd, const WINDOWPOS* wp) {
 
 LRESULT SysCommand(HWND hwnd, WPARAM command) {
   switch (command & 0xFFF0) {
-    case SC_CLOSE: SendMessageA(hwnd, WM_CLOSE, 0, 0); break;
-    case SC_MAXIMIZE: ShowWindow(hwnd, SW_MAXIMIZE); break;
-    case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); break;
-    case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); break;
-    default: break;
+    case SC_CLOSE:
+      SendMessageA(hwnd, WM_CLOSE, 0, 0);
+      break;
+    case SC_MAXIMIZE:
+      ShowWindow(hwnd, SW_MAXIMIZE);
+      break;
+    case SC_MINIMIZE:
+      ShowWindow(hwnd, SW_MINIMIZE);
+      break;
+    case SC_RESTORE:
+      ShowWindow(hwnd, SW_RESTORE);
+      break;
+    default:
+      break;
   }
   return 0;
 }
@@ -90,22 +99,33 @@ LRESULT SysCommand(HWND hwnd, WPARAM command) {
 
 LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
-    case WM_NCCREATE: return TRUE;
-    case WM_CLOSE: DestroyWindow(hwnd); return 0;
-    case WM_SETTEXT: return SetText(hwnd, lParam);
-    case WM_GETTEXT: return GetText(hwnd, wParam, lParam);
-    case WM_GETTEXTLENGTH: return TextLength(hwnd);
+    case WM_NCCREATE:
+      return TRUE;
+    case WM_CLOSE:
+      DestroyWindow(hwnd);
+      return 0;
+    case WM_SETTEXT:
+      return SetText(hwnd, lParam);
+    case WM_GETTEXT:
+      return GetText(hwnd, wParam, lParam);
+    case WM_GETTEXTLENGTH:
+      return TextLength(hwnd);
     case WM_WINDOWPOSCHANGED:
       SendMoveAndSize(hwnd, reinterpret_cast<const WINDOWPOS*>(lParam));
       return 0;
     case WM_ACTIVATE:
       if (LOWORD(wParam) != WA_INACTIVE && !IsIconic(hwnd)) SetFocus(hwnd);
       return 0;
-    case WM_SYSCOMMAND: return SysCommand(hwnd, wParam);
-    case WM_NCHITTEST: return HTCLIENT;
-    case WM_MOUSEACTIVATE: return 1;  // MA_ACTIVATE
-    case WM_NCACTIVATE: return TRUE;
-    case WM_ERASEBKGND: return 0;
+    case WM_SYSCOMMAND:
+      return SysCommand(hwnd, wParam);
+    case WM_NCHITTEST:
+      return HTCLIENT;
+    case WM_MOUSEACTIVATE:
+      return 1;  // MA_ACTIVATE
+    case WM_NCACTIVATE:
+      return TRUE;
+    case WM_ERASEBKGND:
+      return 0;
     case WM_CONTEXTMENU: {
       // An unhandled context menu request goes up to the parent.
       const HWND parent = GetParent(hwnd);
@@ -114,7 +134,8 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
     }
-    default: return 0;
+    default:
+      return 0;
   }
 }
 

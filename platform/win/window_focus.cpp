@@ -67,7 +67,8 @@ HWND SetActiveWindow(HWND hwnd) {
       wm.m_hForeground = nullptr;
     }
   }
-  if (old) SendMessageA(old, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), reinterpret_cast<LPARAM>(hwnd));
+  if (old)
+    SendMessageA(old, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), reinterpret_cast<LPARAM>(hwnd));
   if (hwnd && IsWindow(hwnd)) {
     SendMessageA(hwnd, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, IsIconic(hwnd) ? 1 : 0),
                  reinterpret_cast<LPARAM>(old));
@@ -219,7 +220,9 @@ void ReleaseInputFrom(HWND hwnd, bool keepActivation) {
     if (!rec || !rec->m_pQueue) return;
     std::vector<HWND> tree = wm.Descendants(hwnd);
     tree.push_back(hwnd);
-    const auto inTree = [&](HWND h) { return h && std::find(tree.begin(), tree.end(), h) != tree.end(); };
+    const auto inTree = [&](HWND h) {
+      return h && std::find(tree.begin(), tree.end(), h) != tree.end();
+    };
     CThreadQueue& q = *rec->m_pQueue;
     const bool own = rec->m_pQueue == self;
     if (inTree(q.m_hFocus)) {

@@ -11,9 +11,8 @@ namespace {
 // Control classes that exist before anyone registers a class; they behave as plain windows
 // until a layer registers its own procedure under the same name.
 constexpr const char* kPredefinedClasses[] = {
-    "Button",         "Static",          "Edit",           "ComboBox",
-    "ListBox",        "ScrollBar",       "#32770",         "RichEdit20A",
-    "SysListView32",  "msctls_updown32", "tooltips_class32"};
+    "Button", "Static",      "Edit",          "ComboBox",        "ListBox",         "ScrollBar",
+    "#32770", "RichEdit20A", "SysListView32", "msctls_updown32", "tooltips_class32"};
 
 }  // namespace
 

@@ -32,8 +32,8 @@ struct CWindowRecord {
   RECT m_rcWindow{};                // in the parent's client coordinates
   RECT m_rcNormal{};                // the restored rectangle; valid in every state
   EWindowState m_eState = EWindowState::Normal;
-  bool m_bRestoreToMaximized = false;  // minimized from the maximized state
-  HWND m_hLastActive = nullptr;        // the last activated window of its ownership chain
+  bool m_bRestoreToMaximized = false;      // minimized from the maximized state
+  HWND m_hLastActive = nullptr;            // the last activated window of its ownership chain
   std::shared_ptr<CThreadQueue> m_pQueue;  // NULL for the desktop
   bool m_bDestroying = false;
 };

@@ -191,7 +191,8 @@ BOOL PositionWindow(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, U
         r.top + insets.top == oldRect.top + oldInsets.top) {
       wp.flags |= SWP_NOCLIENTMOVE;
     }
-    if (Width(r) - insets.left - insets.right == Width(oldRect) - oldInsets.left - oldInsets.right &&
+    if (Width(r) - insets.left - insets.right ==
+            Width(oldRect) - oldInsets.left - oldInsets.right &&
         Height(r) - insets.top - insets.bottom ==
             Height(oldRect) - oldInsets.top - oldInsets.bottom) {
       wp.flags |= SWP_NOCLIENTSIZE;
@@ -204,8 +205,9 @@ BOOL PositionWindow(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, U
 
 BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
   if (!PositionWindow(hwnd, insertAfter, x, y, cx, cy, flags)) return FALSE;
-  if (!(flags & (SWP_NOACTIVATE | SWP_HIDEWINDOW)) && GetAncestor(hwnd, GA_PARENT) == GetDesktopWindow() &&
-      IsWindowVisible(hwnd) && GetActiveWindow() != hwnd && IsOwnThreadWindow(hwnd)) {
+  if (!(flags & (SWP_NOACTIVATE | SWP_HIDEWINDOW)) &&
+      GetAncestor(hwnd, GA_PARENT) == GetDesktopWindow() && IsWindowVisible(hwnd) &&
+      GetActiveWindow() != hwnd && IsOwnThreadWindow(hwnd)) {
     SetActiveWindow(hwnd);
   }
   return TRUE;

@@ -13,16 +13,16 @@ struct WINDOWPOS {
   int y;
   int cx;
   int cy;
-  UINT flags;            // SWP_ flags
+  UINT flags;  // SWP_ flags
 };
 
 struct WINDOWPLACEMENT {
   UINT length;
-  UINT flags;              // WPF_ flags
-  UINT showCmd;            // SW_SHOWNORMAL, SW_SHOWMINIMIZED or SW_SHOWMAXIMIZED
+  UINT flags;    // WPF_ flags
+  UINT showCmd;  // SW_SHOWNORMAL, SW_SHOWMINIMIZED or SW_SHOWMAXIMIZED
   POINT ptMinPosition;
   POINT ptMaxPosition;
-  RECT rcNormalPosition;   // the restored rectangle, whatever the current state
+  RECT rcNormalPosition;  // the restored rectangle, whatever the current state
 };
 
 // The window rectangle in screen coordinates.

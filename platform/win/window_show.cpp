@@ -45,13 +45,13 @@ RECT MaximizedRect(CWindowManager& wm, const CWindowRecord& rec) {
     SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
   } else if (const CWindowRecord* parent = wm.Find(rec.m_hParent)) {
     const RECT insets = NonClientInsets(parent->m_dwStyle, parent->m_dwExStyle);
-    area = RECT{0, 0, parent->m_rcWindow.right - parent->m_rcWindow.left - insets.left - insets.right,
-                parent->m_rcWindow.bottom - parent->m_rcWindow.top - insets.top - insets.bottom};
+    area =
+        RECT{0, 0, parent->m_rcWindow.right - parent->m_rcWindow.left - insets.left - insets.right,
+             parent->m_rcWindow.bottom - parent->m_rcWindow.top - insets.top - insets.bottom};
   }
-  const LONG frame =
-      NonClientInsets(rec.m_dwStyle & (WS_THICKFRAME | WS_DLGFRAME | WS_BORDER),
-                      rec.m_dwExStyle & WS_EX_DLGMODALFRAME)
-          .left;
+  const LONG frame = NonClientInsets(rec.m_dwStyle & (WS_THICKFRAME | WS_DLGFRAME | WS_BORDER),
+                                     rec.m_dwExStyle & WS_EX_DLGMODALFRAME)
+                         .left;
   return RECT{area.left - frame, area.top - frame, area.right + frame, area.bottom + frame};
 }
 
@@ -71,7 +71,8 @@ RECT EnterState(HWND hwnd, EWindowState state) {
       return MaximizedRect(wm, *rec);
     case EWindowState::Minimized:
       rec->m_dwStyle |= WS_MINIMIZE;
-      if (old != EWindowState::Minimized) rec->m_bRestoreToMaximized = old == EWindowState::Maximized;
+      if (old != EWindowState::Minimized)
+        rec->m_bRestoreToMaximized = old == EWindowState::Maximized;
       return RECT{kIconicPos, kIconicPos, kIconicPos + kIconicWidth, kIconicPos + kIconicHeight};
     case EWindowState::Normal:
     default:
@@ -111,13 +112,20 @@ BOOL ShowWindow(HWND hwnd, int command) {
   std::optional<EWindowState> state;
   bool activate = true;
   switch (command) {
-    case SW_SHOWMAXIMIZED: state = EWindowState::Maximized; break;
-    case SW_SHOWMINIMIZED: state = EWindowState::Minimized; break;
-    case SW_MINIMIZE: case SW_SHOWMINNOACTIVE: case SW_FORCEMINIMIZE:
+    case SW_SHOWMAXIMIZED:
+      state = EWindowState::Maximized;
+      break;
+    case SW_SHOWMINIMIZED:
+      state = EWindowState::Minimized;
+      break;
+    case SW_MINIMIZE:
+    case SW_SHOWMINNOACTIVE:
+    case SW_FORCEMINIMIZE:
       state = EWindowState::Minimized;
       activate = false;
       break;
-    case SW_SHOWNORMAL: case SW_SHOWDEFAULT:
+    case SW_SHOWNORMAL:
+    case SW_SHOWDEFAULT:
       if (info.m_eState != EWindowState::Normal) state = EWindowState::Normal;
       break;
     case SW_RESTORE:
@@ -125,8 +133,12 @@ BOOL ShowWindow(HWND hwnd, int command) {
         state = RestoresToMaximized(hwnd) ? EWindowState::Maximized : EWindowState::Normal;
       }
       break;
-    case SW_SHOW: break;
-    case SW_SHOWNOACTIVATE: case SW_SHOWNA: activate = false; break;
+    case SW_SHOW:
+      break;
+    case SW_SHOWNOACTIVATE:
+    case SW_SHOWNA:
+      activate = false;
+      break;
     default:
       SetLastError(ERROR_INVALID_PARAMETER);
       return FALSE;
@@ -169,13 +181,18 @@ BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* placement) {
   placement->length = sizeof(WINDOWPLACEMENT);
   placement->flags = rec->m_bRestoreToMaximized ? WPF_RESTORETOMAXIMIZED : 0;
   switch (rec->m_eState) {
-    case EWindowState::Maximized: placement->showCmd = SW_SHOWMAXIMIZED; break;
-    case EWindowState::Minimized: placement->showCmd = SW_SHOWMINIMIZED; break;
-    default: placement->showCmd = SW_SHOWNORMAL; break;
+    case EWindowState::Maximized:
+      placement->showCmd = SW_SHOWMAXIMIZED;
+      break;
+    case EWindowState::Minimized:
+      placement->showCmd = SW_SHOWMINIMIZED;
+      break;
+    default:
+      placement->showCmd = SW_SHOWNORMAL;
+      break;
   }
-  placement->ptMinPosition = rec->m_eState == EWindowState::Minimized
-                                 ? POINT{kIconicPos, kIconicPos}
-                                 : POINT{-1, -1};
+  placement->ptMinPosition =
+      rec->m_eState == EWindowState::Minimized ? POINT{kIconicPos, kIconicPos} : POINT{-1, -1};
   placement->ptMaxPosition = POINT{-1, -1};
   placement->rcNormalPosition = rec->m_rcNormal;
   return TRUE;

@@ -38,7 +38,8 @@ HWND GetParent(HWND hwnd) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return nullptr;
   }
-  if (rec->m_dwStyle & WS_CHILD) return rec->m_hParent == wm.DesktopHandle() ? nullptr : rec->m_hParent;
+  if (rec->m_dwStyle & WS_CHILD)
+    return rec->m_hParent == wm.DesktopHandle() ? nullptr : rec->m_hParent;
   if (rec->m_dwStyle & WS_POPUP) return rec->m_hOwner;
   return nullptr;
 }
@@ -74,14 +75,17 @@ HWND GetAncestor(HWND hwnd, UINT flags) {
   CWindowRecord* rec = wm.Find(hwnd);
   if (!rec || hwnd == wm.DesktopHandle()) return nullptr;
   switch (flags) {
-    case GA_PARENT: return rec->m_hParent;
-    case GA_ROOT: return wm.RootOf(hwnd);
+    case GA_PARENT:
+      return rec->m_hParent;
+    case GA_ROOT:
+      return wm.RootOf(hwnd);
     case GA_ROOTOWNER: {
       CWindowRecord* root = wm.Find(wm.RootOf(hwnd));
       while (root && root->m_hOwner && wm.Find(root->m_hOwner)) root = wm.Find(root->m_hOwner);
       return root ? root->m_hWnd : nullptr;
     }
-    default: return nullptr;
+    default:
+      return nullptr;
   }
 }
 
@@ -94,7 +98,8 @@ HWND GetWindow(HWND hwnd, UINT relation) {
     return nullptr;
   }
   if (relation == GW_OWNER) return rec->m_hOwner;
-  if (relation == GW_CHILD) return rec->m_vecChildren.empty() ? nullptr : rec->m_vecChildren.front();
+  if (relation == GW_CHILD)
+    return rec->m_vecChildren.empty() ? nullptr : rec->m_vecChildren.front();
   if (relation == GW_ENABLEDPOPUP) {
     for (HWND h : wm.Desktop().m_vecChildren) {
       const CWindowRecord* r = wm.Find(h);
@@ -109,19 +114,21 @@ HWND GetWindow(HWND hwnd, UINT relation) {
   const auto& siblings = parent->m_vecChildren;
   const auto it = std::find(siblings.begin(), siblings.end(), hwnd);
   switch (relation) {
-    case GW_HWNDFIRST: return siblings.front();
-    case GW_HWNDLAST: return siblings.back();
-    case GW_HWNDNEXT: return (it + 1 < siblings.end()) ? *(it + 1) : nullptr;
-    case GW_HWNDPREV: return it == siblings.begin() ? nullptr : *(it - 1);
+    case GW_HWNDFIRST:
+      return siblings.front();
+    case GW_HWNDLAST:
+      return siblings.back();
+    case GW_HWNDNEXT:
+      return (it + 1 < siblings.end()) ? *(it + 1) : nullptr;
+    case GW_HWNDPREV:
+      return it == siblings.begin() ? nullptr : *(it - 1);
     default:
       SetLastError(ERROR_INVALID_PARAMETER);
       return nullptr;
   }
 }
 
-HWND GetTopWindow(HWND hwnd) {
-  return GetWindow(hwnd ? hwnd : GetDesktopWindow(), GW_CHILD);
-}
+HWND GetTopWindow(HWND hwnd) { return GetWindow(hwnd ? hwnd : GetDesktopWindow(), GW_CHILD); }
 
 BOOL IsChild(HWND parent, HWND hwnd) {
   auto& wm = CWindowManager::Get();

@@ -40,7 +40,7 @@ TEST(Keyboard, EscapePressAndReleaseReachTheForegroundWindowsFocus) {
   for (const auto& m : keys) {
     if (m.nMsg == WM_KEYUP) {
       EXPECT_EQ(static_cast<DWORD>(m.lParam) & 0xC0000000u, 0xC0000000u);  // released
-      EXPECT_EQ((static_cast<DWORD>(m.lParam) >> 16) & 0xFF, 0x01u);        // scan code
+      EXPECT_EQ((static_cast<DWORD>(m.lParam) >> 16) & 0xFF, 0x01u);       // scan code
     }
   }
   EXPECT_EQ(GetKeyState(VK_ESCAPE) & 0x8000, 0);
@@ -50,10 +50,13 @@ TEST(Keyboard, EscapePressAndReleaseReachTheForegroundWindowsFocus) {
 
 TEST(Keyboard, WithoutAFocusInsideItTheForegroundWindowGetsTheKey) {
   CMessageLog log;
-  CProbe probe{"top", &log, [](HWND, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+  CProbe probe{"top",
+               &log,
+               [](HWND, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
                  if (m == WM_ACTIVATE) return 0;  // does not take the focus
                  return std::nullopt;
-               }, {}};
+               },
+               {}};
   HWND top = CreateProbe(&probe, WS_POPUP | WS_VISIBLE, kRect);
   SetFocus(nullptr);
   log.Clear();

@@ -45,11 +45,14 @@ class CWindowThread {
 
 TEST(MessageSend, RunsTheProcedureInsideTheSenderAndReturnsItsResult) {
   bool inside = false;
-  CProbe probe{"w", nullptr, [&](HWND, UINT m, WPARAM w, LPARAM l) -> std::optional<LRESULT> {
+  CProbe probe{"w",
+               nullptr,
+               [&](HWND, UINT m, WPARAM w, LPARAM l) -> std::optional<LRESULT> {
                  if (m != WM_PING) return std::nullopt;
                  inside = true;
                  return static_cast<LRESULT>(w) + l;
-               }, {}};
+               },
+               {}};
   HWND w = CreateProbe(&probe, WS_POPUP, kRect);
   EXPECT_EQ(SendMessageA(w, WM_PING, 40, 2), 42);
   EXPECT_TRUE(inside);
@@ -62,11 +65,14 @@ TEST(MessageSend, RunsTheProcedureInsideTheSenderAndReturnsItsResult) {
 
 TEST(MessageSend, ToAnotherThreadRunsThereWhileTheSenderWaits) {
   std::thread::id handler;
-  CProbe probe{"w", nullptr, [&](HWND, UINT m, WPARAM w, LPARAM) -> std::optional<LRESULT> {
+  CProbe probe{"w",
+               nullptr,
+               [&](HWND, UINT m, WPARAM w, LPARAM) -> std::optional<LRESULT> {
                  if (m != WM_PING) return std::nullopt;
                  handler = std::this_thread::get_id();
                  return static_cast<LRESULT>(w * 2);
-               }, {}};
+               },
+               {}};
   CWindowThread other(&probe);
   EXPECT_EQ(SendMessageA(other.Window(), WM_PING, 21, 0), 42);
   EXPECT_NE(handler, std::this_thread::get_id());
@@ -75,16 +81,22 @@ TEST(MessageSend, ToAnotherThreadRunsThereWhileTheSenderWaits) {
 }
 
 TEST(MessageSend, TwoThreadsSendingToEachOtherDoNotDeadlock) {
-  CProbe here{"here", nullptr, [](HWND, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+  CProbe here{"here",
+              nullptr,
+              [](HWND, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
                 if (m == WM_PING) return 7;
                 return std::nullopt;
-              }, {}};
+              },
+              {}};
   HWND mine = CreateProbe(&here, WS_POPUP, kRect);
-  CProbe there{"there", nullptr, [&](HWND, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+  CProbe there{"there",
+               nullptr,
+               [&](HWND, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
                  // While this thread handles our message it sends one back to us.
                  if (m == WM_PING) return SendMessageA(mine, WM_PING, 0, 0) + 1;
                  return std::nullopt;
-               }, {}};
+               },
+               {}};
   CWindowThread other(&there);
   EXPECT_EQ(SendMessageA(other.Window(), WM_PING, 0, 0), 8);
   DestroyWindow(mine);

@@ -14,10 +14,13 @@ TEST(Timer, FiresOnTheVirtualClockWithoutWaiting) {
   ScopedVirtualClock scoped;
   VirtualClock& clock = scoped.clock();
   std::vector<std::uint64_t> ticks;
-  CProbe probe{"w", nullptr, [&](HWND, UINT m, WPARAM id, LPARAM) -> std::optional<LRESULT> {
+  CProbe probe{"w",
+               nullptr,
+               [&](HWND, UINT m, WPARAM id, LPARAM) -> std::optional<LRESULT> {
                  if (m == WM_TIMER && id == 1) ticks.push_back(clock.NowMs());
                  return std::nullopt;
-               }, {}};
+               },
+               {}};
   HWND w = CreateProbe(&probe, WS_POPUP, kRect);
   const std::uint64_t start = clock.NowMs();
   ASSERT_EQ(SetTimer(w, 1, 1000, nullptr), 1u);
@@ -92,12 +95,15 @@ TEST(Timer, OnTheSystemClockGetMessageSleepsUntilTheTimerIsDue) {
 
 TEST(Timer, ATimerOfADestroyedWindowIsGone) {
   ScopedVirtualClock scoped;
-  CProbe probe{"w", nullptr, [](HWND h, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+  CProbe probe{"w",
+               nullptr,
+               [](HWND h, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
                  if (m == WM_DESTROY) {
                    EXPECT_TRUE(KillTimer(h, 1));  // still allowed here
                  }
                  return std::nullopt;
-               }, {}};
+               },
+               {}};
   HWND w = CreateProbe(&probe, WS_POPUP, kRect);
   SetTimer(w, 1, 1000, nullptr);
   SetTimer(w, 2, 1000, nullptr);

@@ -64,8 +64,7 @@ TEST(ScriptedUser, RefusesWhatTheScriptDoesNotExpect) {
          CurrentUser().AskText(r);
        },
        "input dialog \"Row:\""},
-      {"a greyed menu item",
-       [](CScriptedUser& u) { u.ExpectMenu(155); },
+      {"a greyed menu item", [](CScriptedUser& u) { u.ExpectMenu(155); },
        [] {
          POPUPMENUREQUEST r;
          r.items = {POPUPMENUITEM{155, "Cancel", true, false, false}};
@@ -178,7 +177,8 @@ TEST(TerminalUser, ConvertsTypedTextToGbkAndCancelsOnEmptyOrEnd) {
   EXPECT_EQ(font->lWeight, 700);
   EXPECT_EQ(font->crColor, RGB(255, 0, 0));
   POPUPMENUREQUEST menu;
-  menu.items = {POPUPMENUITEM{466, "a", false, false, false}, POPUPMENUITEM{0, "", false, false, true},
+  menu.items = {POPUPMENUITEM{466, "a", false, false, false},
+                POPUPMENUITEM{0, "", false, false, true},
                 POPUPMENUITEM{461, "b", false, false, false}};
   EXPECT_EQ(user.AskMenuChoice(menu), 461u);
   INPUTREQUEST input;
@@ -188,10 +188,14 @@ TEST(TerminalUser, ConvertsTypedTextToGbkAndCancelsOnEmptyOrEnd) {
 TEST(PopupMenu, TheChosenCommandIsPostedToTheOwnerAfterItCouldUpdateTheMenu) {
   CMessageLog log;
   HMENU menu = CreatePopupMenu();
-  CProbe probe{"owner", &log, [&](HWND, UINT m, WPARAM w, LPARAM) -> std::optional<LRESULT> {
-                 if (m == WM_INITMENUPOPUP) EnableMenuItem(reinterpret_cast<HMENU>(w), 155, MF_BYCOMMAND | MF_ENABLED);
+  CProbe probe{"owner",
+               &log,
+               [&](HWND, UINT m, WPARAM w, LPARAM) -> std::optional<LRESULT> {
+                 if (m == WM_INITMENUPOPUP)
+                   EnableMenuItem(reinterpret_cast<HMENU>(w), 155, MF_BYCOMMAND | MF_ENABLED);
                  return std::nullopt;
-               }, {}};
+               },
+               {}};
   HWND owner = CreateProbe(&probe, WS_POPUP, RECT{0, 0, 10, 10});
   AppendMenuA(menu, MF_STRING | MF_GRAYED, 155, "Cancel");
   AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);

@@ -43,10 +43,14 @@ TEST(WindowGeometry, ClientAreaIsTheWindowLessItsFrameCaptionAndScrollBars) {
       {"plain popup", WS_POPUP, 0, {0, 0, 400, 300}},
       {"bordered popup", WS_POPUP | WS_BORDER, 0, {0, 0, 398, 298}},
       {"overlapped window", WS_OVERLAPPEDWINDOW, 0, {0, 0, 392, 273}},
-      {"tool window with sizing frame", WS_SYSMENU | WS_THICKFRAME, WS_EX_TOOLWINDOW,
+      {"tool window with sizing frame",
+       WS_SYSMENU | WS_THICKFRAME,
+       WS_EX_TOOLWINDOW,
        {0, 0, 392, 277}},
       {"dialog frame with caption", WS_POPUP | WS_CAPTION, 0, {0, 0, 394, 275}},
-      {"popup with scroll bar and client edge", WS_POPUP | WS_VSCROLL, WS_EX_CLIENTEDGE,
+      {"popup with scroll bar and client edge",
+       WS_POPUP | WS_VSCROLL,
+       WS_EX_CLIENTEDGE,
        {0, 0, 380, 296}},
   };
   for (const Case& c : cases) {
@@ -88,7 +92,9 @@ TEST(WindowPos, ChangingMayAlterTheNewPositionAndChangedSendsMoveAndSize) {
   const int X = GetSystemMetrics(SM_CXFULLSCREEN) - 32;
   const int Y = GetSystemMetrics(SM_CYFULLSCREEN) - 24;
   CMessageLog log;
-  CProbe probe{"w", &log, [&](HWND, UINT m, WPARAM, LPARAM l) -> std::optional<LRESULT> {
+  CProbe probe{"w",
+               &log,
+               [&](HWND, UINT m, WPARAM, LPARAM l) -> std::optional<LRESULT> {
                  if (m != WM_WINDOWPOSCHANGING) return std::nullopt;
                  auto* wp = reinterpret_cast<WINDOWPOS*>(l);
                  if (wp->x > X) wp->x = X;
@@ -96,7 +102,8 @@ TEST(WindowPos, ChangingMayAlterTheNewPositionAndChangedSendsMoveAndSize) {
                  if (wp->x + wp->cx < 32) wp->x = 32 - wp->cx;
                  if (wp->y + wp->cy < 24) wp->y = 24 - wp->cy;
                  return std::nullopt;
-               }, {}};
+               },
+               {}};
   HWND w = CreateProbe(&probe, WS_POPUP, RECT{0, 0, 398, 160});
   struct Case {
     const char* name;
@@ -138,7 +145,8 @@ TEST(WindowPlacement, MaximizeFillsTheWorkAreaWithTheFrameOutsideAndRestoreRetur
   const int frame = GetSystemMetrics(SM_CXFRAME);
   EXPECT_EQ(WindowRect(w), (RECT{-frame, -frame, 1280 + frame, 994 + frame}));
   bool sawMaximizedSize = false;
-  for (const auto& m : log.All()) sawMaximizedSize |= m.nMsg == WM_SIZE && m.wParam == SIZE_MAXIMIZED;
+  for (const auto& m : log.All())
+    sawMaximizedSize |= m.nMsg == WM_SIZE && m.wParam == SIZE_MAXIMIZED;
   EXPECT_TRUE(sawMaximizedSize);
   WINDOWPLACEMENT wp{};
   ASSERT_TRUE(GetWindowPlacement(w, &wp));

@@ -47,11 +47,14 @@ TEST(WindowCreate, RefusedByCreateOrNcCreate) {
     SCOPED_TRACE(c.name);
     CMessageLog log;
     HWND seen = nullptr;
-    CProbe probe{"w", &log, [&](HWND h, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    CProbe probe{"w",
+                 &log,
+                 [&](HWND h, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
                    seen = h;
                    if (m == c.refusingMsg) return c.refusal;
                    return std::nullopt;
-                 }, {}};
+                 },
+                 {}};
     EXPECT_EQ(CreateProbe(&probe, WS_POPUP | WS_VISIBLE, kRect), nullptr);
     EXPECT_FALSE(IsWindow(seen));
     std::vector<UINT> all;
@@ -81,8 +84,8 @@ TEST(WindowClass, RegisteringATakenNameFailsButPredefinedNamesCanBeReplaced) {
   EXPECT_EQ(RegisterClassA(&wc), 0);
   EXPECT_EQ(GetLastError(), ERROR_CLASS_ALREADY_EXISTS);
 
-  HWND before = CreateWindowExA(0, "BUTTON", "x", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr,
-                                nullptr);
+  HWND before =
+      CreateWindowExA(0, "BUTTON", "x", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
   ASSERT_NE(before, nullptr);
   EXPECT_EQ(GetWindowLongPtrA(before, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(DefWindowProcA));
   DestroyWindow(before);
@@ -135,8 +138,8 @@ TEST(WindowDestroy, OwnedWindowsFirstThenParentBeforeChildrenAndNcDestroyChildre
   EXPECT_TRUE(DestroyWindow(o));
   EXPECT_TRUE(sawWindowDuringDestroy);
   const std::vector<std::string> expected = {
-      "popup:2",       "popup:130",  "owner:2",  "child1:2", "grandchild:2", "child2:2",
-      "grandchild:130", "child1:130", "child2:130", "owner:130"};
+      "popup:2",  "popup:130",      "owner:2",    "child1:2",   "grandchild:2",
+      "child2:2", "grandchild:130", "child1:130", "child2:130", "owner:130"};
   EXPECT_EQ(log.Of({WM_DESTROY, WM_NCDESTROY}), expected);
   for (HWND h : {o, p, c1, c2, g}) EXPECT_FALSE(IsWindow(h));
   EXPECT_FALSE(DestroyWindow(o));
@@ -145,10 +148,13 @@ TEST(WindowDestroy, OwnedWindowsFirstThenParentBeforeChildrenAndNcDestroyChildre
 
 TEST(WindowDestroy, CloseDestroysByDefaultAndCanBeRefused) {
   bool refuse = true;
-  CProbe probe{"w", nullptr, [&](HWND, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+  CProbe probe{"w",
+               nullptr,
+               [&](HWND, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
                  if (m == WM_CLOSE && refuse) return 0;
                  return std::nullopt;
-               }, {}};
+               },
+               {}};
   HWND w = CreateProbe(&probe, WS_POPUP, kRect);
   SendMessageA(w, WM_CLOSE, 0, 0);
   EXPECT_TRUE(IsWindow(w));
@@ -185,8 +191,8 @@ TEST(WindowFind, MatchesClassAndOrTitleAmongTopLevelWindowsOnly) {
   RegisterClassA(&wc);
   HWND main = CreateWindowExA(0, "XLMAIN", "Book1", WS_OVERLAPPEDWINDOW, 0, 0, 10, 10, nullptr,
                               nullptr, nullptr, nullptr);
-  HWND child = CreateWindowExA(0, "XLMAIN", "inner", WS_CHILD, 0, 0, 1, 1, main, nullptr, nullptr,
-                               nullptr);
+  HWND child =
+      CreateWindowExA(0, "XLMAIN", "inner", WS_CHILD, 0, 0, 1, 1, main, nullptr, nullptr, nullptr);
   EXPECT_EQ(FindWindowA("XLMAIN", nullptr), main);
   EXPECT_EQ(FindWindowA("xlmain", "Book1"), main);
   EXPECT_EQ(FindWindowA("XLMAIN", "inner"), nullptr);
@@ -198,12 +204,15 @@ TEST(WindowFind, MatchesClassAndOrTitleAmongTopLevelWindowsOnly) {
 
 TEST(WindowStyle, OverlappedWindowsGetACaptionAndStyleChangesAreAnnounced) {
   CMessageLog log;
-  CProbe probe{"w", &log, [](HWND, UINT m, WPARAM w, LPARAM l) -> std::optional<LRESULT> {
+  CProbe probe{"w",
+               &log,
+               [](HWND, UINT m, WPARAM w, LPARAM l) -> std::optional<LRESULT> {
                  if (m == WM_STYLECHANGING && w == static_cast<WPARAM>(GWL_STYLE)) {
                    reinterpret_cast<STYLESTRUCT*>(l)->styleNew |= WS_BORDER;
                  }
                  return std::nullopt;
-               }, {}};
+               },
+               {}};
   HWND w = CreateProbe(&probe, WS_SYSMENU | WS_THICKFRAME, kRect, nullptr, WS_EX_TOOLWINDOW);
   const DWORD style = static_cast<DWORD>(GetWindowLongA(w, GWL_STYLE));
   EXPECT_EQ(style & WS_CAPTION, WS_CAPTION);
