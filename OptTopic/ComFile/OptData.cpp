@@ -4,13 +4,11 @@
 
 #include <cstring>
 
+#include "OptTopic/Tabrix/SysTool.h"
 #include "platform/win/files.h"
 #include "platform/win/last_error.h"
-#include "platform/win/temp_path.h"
-#if __has_include("platform/win/registry.h")
 #include "platform/win/registry.h"
-#define OPTDATA_HAS_REGISTRY 1
-#endif
+#include "platform/win/temp_path.h"
 
 namespace {
 // Folder inside the system temporary path that holds snapshots and result workbooks.
@@ -52,7 +50,7 @@ void COptData::BuildTempDir() {
   m_strTempDir = CString(path, static_cast<int>(length));
   if (m_strTempDir.IsEmpty() || m_strTempDir[m_strTempDir.GetLength() - 1] != '\\') m_strTempDir += '\\';
   m_strTempDir += kWorkFolder;
-  OptCreatePath(m_strTempDir);
+  CSysTool().CreatePath(m_strTempDir);
 }
 
 void COptData::Reset() {
@@ -68,11 +66,6 @@ void COptData::Reset() {
 }
 
 bool COptData::ReadRegDword(const char* name, DWORD& value) {
-#ifndef OPTDATA_HAS_REGISTRY
-  (void)name;
-  (void)value;
-  return false;
-#else
   HKEY key = nullptr;
   DWORD disposition = 0;
   if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, OPT_REGISTRY_KEY, 0, nullptr, REG_OPTION_NON_VOLATILE,
@@ -88,7 +81,6 @@ bool COptData::ReadRegDword(const char* name, DWORD& value) {
   value = data;
   RegCloseKey(key);
   return true;
-#endif
 }
 
 BYTE* COptData::NewBlock(DWORD size) { return size == 0 ? nullptr : new BYTE[size]; }
@@ -99,7 +91,7 @@ void COptData::FreeBlock(BYTE*& block) {
 }
 
 void COptData::TraceFailure(const char* label, int number, const char* source) {
-  OptTrace(label, source, number);
+  CSysTool().Trace(label, source, number);
 }
 
 void COptData::SendNotify(UINT message, WPARAM wParam, LPARAM lParam) const {
@@ -108,8 +100,9 @@ void COptData::SendNotify(UINT message, WPARAM wParam, LPARAM lParam) const {
 
 int COptData::ClearTest(const char* file, const char* dir) {
   if (dir && *dir) {
-    OptDeleteTree(dir);
-    OptCreatePath(dir);
+    CSysTool tool;
+    tool.DeleteTree(dir);
+    tool.CreatePath(dir);
   }
   CString path(file ? file : "");
   CString name = path.Mid(path.ReverseFind('\\') + 1);

@@ -3,7 +3,7 @@
 // folders, and every operation that only reads or writes files: question and answer files,
 // reports, the result block, list editing. COperation (OptTopic/Tabrix) derives from it and adds
 // what drives the spreadsheet. This header must not include anything from OptTopic/Tabrix or
-// platform/excel.
+// platform/excel; of OptTopic/Tabrix the sources use only CSysTool (files, folders, traces).
 #pragma once
 
 #include <cstdarg>
@@ -12,26 +12,11 @@
 #include "OptTopic/ComFile/OptNames.h"
 #include "OptTopic/ComFile/OptRecord.h"
 #include "OptTopic/ComFile/Payload.h"
-#include "OptTopic/ComFile/OptFile.h"
 #include "platform/mfc/cstring.h"
+#include "platform/mfc/file.h"
 #include "platform/mfc/rich_edit_ctrl_types.h"
 #include "platform/win/message.h"
 #include "platform/win/metrics.h"
-
-#if __has_include("platform/mfc/file.h")
-#include "platform/mfc/file.h"
-using OptAnswerStatus = CFileStatus;
-#else
-// The file status of the candidate's workbook, until the platform's CFileStatus is there.
-struct OptAnswerStatus {
-  long long m_ctime = 0;
-  long long m_mtime = 0;
-  long long m_atime = 0;
-  unsigned long long m_size = 0;
-  BYTE m_attribute = 0;
-  char m_szFullName[MAX_PATH] = {0};
-};
-#endif
 
 // Notifications sent synchronously to the workspace's notify window.
 constexpr UINT WM_OPTITEM = 1949;    // wParam (row << 16) | 3, lParam the record's text
@@ -76,14 +61,15 @@ class COptData {
 
   // The file-format check of every reader: magic, file size, module kind and the offsets of
   // the record table, description, attachment table and model answer against the file length.
-  static bool CheckHeader(COptFile& file, WORD kind);
+  // A file that cannot be read fails the check.
+  static bool CheckHeader(CFile& file, WORD kind);
   // Loads a question or answer file; FALSE (with a trace line, workspace records untouched)
   // when it cannot be opened or is not a valid file.
   BOOL ImportFile(CString path);
   // Streams the loaded file's description into a rich edit control; with plain FALSE the text
   // is headed by the operation folder in bold blue on the info background.
-  // TRichEdit is the rich edit control (StreamIn, SetBackgroundColor, SetSel,
-  // SetSelectionCharFormat, ReplaceSel).
+  // TRichEdit is CRichEditCtrl or anything that offers its StreamIn, SetBackgroundColor,
+  // SetSel, SetSelectionCharFormat and ReplaceSel (a window that forwards to one).
   template <class TRichEdit>
   void LoadDescription(TRichEdit& control, BOOL plain);
 
@@ -131,6 +117,13 @@ class COptData {
 
  private:
   BOOL StorePayload(DWORD code, const void* source, const void* items, LONG number);
+  // The steps of SaveDatFile, in file order; each throws CFileException when the file cannot be
+  // written. AppendModelAnswer is false when the model-answer workbook cannot be opened.
+  void WriteRecords(CFile& dat);
+  void AppendDescription(CFile& dat, const CString& descPath);
+  void WriteAttachments(CFile& dat);
+  bool AppendModelAnswer(CFile& dat, const CString& answerBookPath);
+  void WriteHeader(CFile& dat);
   void SendNotify(UINT message, WPARAM wParam, LPARAM lParam) const;
   void BuildTempDir();
 
@@ -148,7 +141,7 @@ class COptData {
   int m_nMode;                                 // 0 none, 1 new question, 2 answering, 3 editing
   BOOL m_bEditing;
   int m_nUndoIndex;                            // saved count while editing, else last index
-  OptAnswerStatus m_AnswerStatus;
+  CFileStatus m_AnswerStatus;
   OptRecord m_UndoRecord;
   BYTE* m_pUndoPayload;                        // owned; null when none
   CString m_strUndoText;

@@ -7,15 +7,23 @@ namespace optdata_detail {
 
 // What the stream-in callback reads from: the open file and the bytes still allowed.
 struct DescriptionSource {
-  COptFile* file;
+  CFile* file;
   DWORD remaining;
 };
 
+// A file that cannot be read ends the stream with an error; what was read so far stays loaded.
 inline DWORD ReadDescription(DWORD_PTR cookie, LPBYTE buffer, LONG requested, LONG* read) {
   DescriptionSource* source = reinterpret_cast<DescriptionSource*>(cookie);
   DWORD wanted = requested < 0 ? 0 : static_cast<DWORD>(requested);
   if (wanted > source->remaining) wanted = source->remaining;
-  UINT got = wanted == 0 ? 0 : source->file->Read(buffer, wanted);
+  *read = 0;
+  UINT got = 0;
+  try {
+    got = wanted == 0 ? 0 : source->file->Read(buffer, wanted);
+  } catch (const CFileException& error) {
+    return static_cast<DWORD>(error.m_cause == CFileException::none ? int{CFileException::genericException}
+                                                                     : error.m_cause);
+  }
   source->remaining -= got;
   *read = static_cast<LONG>(got);
   return 0;
@@ -23,23 +31,33 @@ inline DWORD ReadDescription(DWORD_PTR cookie, LPBYTE buffer, LONG requested, LO
 
 constexpr COLORREF kFolderColour = 0xFF0000;
 
+// Moves the file to the description; false when it cannot be positioned there.
+inline bool SeekDescription(CFile& file, DWORD offset) {
+  try {
+    file.Seek(static_cast<LONG>(offset), CFile::begin);
+    return true;
+  } catch (const CFileException&) {
+    return false;
+  }
+}
+
 }  // namespace optdata_detail
 
 template <class TRichEdit>
 void COptData::LoadDescription(TRichEdit& control, BOOL plain) {
-  COptFile file;
-  if (!file.Open(m_strFilePath, COptFile::modeRead)) {
+  CFile file;
+  if (!file.Open(m_strFilePath, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary)) {
     TraceFailure("添加试题描述失败，无法打开文件，文件名为:", 223, m_strFilePath);
     return;
   }
-  if (m_Header.dwDescSize == 0) return;
-  file.Seek(m_Header.dwDescOffset);
+  if (m_Header.dwDescSize == 0 || !optdata_detail::SeekDescription(file, m_Header.dwDescOffset)) return;
   if (!plain) control.SetBackgroundColor(FALSE, GetSysColor(COLOR_INFOBK));
   optdata_detail::DescriptionSource source{&file, m_Header.dwDescSize};
   EDITSTREAM stream{};
   stream.dwCookie = reinterpret_cast<DWORD_PTR>(&source);
   stream.pfnCallback = optdata_detail::ReadDescription;
   control.StreamIn(SF_RTF, stream);
+  file.Abort();
   if (plain) return;
   control.SetSel(0, 0);
   CHARFORMAT format{};

@@ -9,21 +9,18 @@
 //   each entry's offset    its size             attachment blocks, in table order
 //   answerOffset           answerSize           model-answer workbook
 // Readers find every part through the offsets only, and refuse a file whose tables or blocks
-// do not lie inside it.
+// do not lie inside it. A file that cannot be read or written part-way takes the routine's
+// failure path: the readers treat it as invalid, the writers return FALSE with a trace line.
 #include <cstring>
 #include <vector>
 
 #include "OptTopic/ComFile/OptData.h"
 #include "OptTopic/ComFile/OptFileCheck.h"
+#include "OptTopic/Tabrix/SysTool.h"
 
 namespace {
 
-// Reads exactly size bytes at offset; false on a short read.
-bool ReadAt(COptFile& file, DWORD offset, void* buffer, DWORD size) {
-  if (size == 0) return true;
-  file.Seek(offset);
-  return file.Read(buffer, size) == size;
-}
+constexpr UINT kReadFlags = CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary;
 
 // Everything ImportFile takes from a file, read and checked before the workspace changes.
 struct LoadedQuestion {
@@ -34,7 +31,9 @@ struct LoadedQuestion {
   std::vector<std::vector<BYTE>> attachData;
 };
 
-bool ReadBlocks(COptFile& file, LoadedQuestion& question) {
+// Reads the tables and every block they point to; throws CFileException when the file cannot
+// be read.
+bool ReadBlocks(CFile& file, LoadedQuestion& question) {
   OptFileTables tables;
   if (!ReadFileTables(file, OPT_MODULE_KIND, tables)) return false;
   question.header = tables.header;
@@ -43,15 +42,23 @@ bool ReadBlocks(COptFile& file, LoadedQuestion& question) {
   for (OptRecord& record : question.records) {
     record.szText[sizeof record.szText - 1] = 0;
     std::vector<BYTE> block(record.dwPayloadSize);
-    if (!ReadAt(file, record.dwPayloadOffset, block.data(), record.dwPayloadSize)) return false;
+    if (!ReadExactlyAt(file, record.dwPayloadOffset, block.data(), record.dwPayloadSize)) return false;
     question.payloads.push_back(std::move(block));
   }
   for (const OptAttachment& entry : question.attachments) {
     std::vector<BYTE> block(entry.dwSize);
-    if (!ReadAt(file, entry.dwOffset, block.data(), entry.dwSize)) return false;
+    if (!ReadExactlyAt(file, entry.dwOffset, block.data(), entry.dwSize)) return false;
     question.attachData.push_back(std::move(block));
   }
   return true;
+}
+
+bool ReadQuestion(CFile& file, LoadedQuestion& question) {
+  try {
+    return ReadBlocks(file, question);
+  } catch (const CFileException&) {
+    return false;
+  }
 }
 
 // File names that later become paths (the workbook a category-1 operation opens or saves, the
@@ -80,15 +87,27 @@ BYTE* CopyBlock(const std::vector<BYTE>& block) {
 }
 
 // Appends size bytes from a block at the end of the file; returns the offset written at.
-DWORD AppendBlock(COptFile& file, const void* block, DWORD size) {
-  DWORD offset = static_cast<DWORD>(file.SeekToEnd());
+DWORD AppendBlock(CFile& file, const void* block, DWORD size) {
+  DWORD offset = file.SeekToEnd();
   file.Write(block, size);
   return offset;
 }
 
+// Appends the whole of source (from its start) to destination; returns the bytes appended.
+// The copy routine ends silently on a file error, so a copy that falls short is raised here.
+DWORD AppendWholeFile(CFile& destination, CFile& source) {
+  DWORD before = destination.GetLength();
+  DWORD size = source.GetLength();
+  source.SeekToBegin();
+  CSysTool().AppendFileRange(destination, source, -1);
+  if (destination.GetLength() != before + size)
+    throw CFileException(CFileException::hardIO, -1, source.GetFilePath());
+  return size;
+}
+
 }  // namespace
 
-bool COptData::CheckHeader(COptFile& file, WORD kind) {
+bool COptData::CheckHeader(CFile& file, WORD kind) {
   OptFileTables tables;
   return ReadFileTables(file, kind, tables);
 }
@@ -96,14 +115,14 @@ bool COptData::CheckHeader(COptFile& file, WORD kind) {
 BOOL COptData::ImportFile(CString path) {
   m_strFilePath = path;
   m_strFileName = path.Mid(path.ReverseFind('\\') + 1);
-  COptFile file;
-  if (!file.Open(path, COptFile::modeRead)) {
+  CFile file;
+  if (!file.Open(path, kReadFlags)) {
     TraceFailure("导入试题文件失败，文件名为:", 318, path);
     return FALSE;
   }
   LoadedQuestion question;
-  bool valid = ReadBlocks(file, question) && NamesArePlain(question);
-  file.Close();
+  bool valid = ReadQuestion(file, question) && NamesArePlain(question);
+  file.Abort();
   if (!valid) {
     TraceFailure("导入试题文件失败，文件格式无效", 323, OPTDATA_SOURCE);
     return FALSE;
@@ -124,12 +143,34 @@ BOOL COptData::ImportFile(CString path) {
 }
 
 BOOL COptData::SaveDatFile(CString datPath, CString answerBookPath, CString descPath) {
-  OptCreatePath(m_strQuestionDir);
-  COptFile dat;
-  if (!dat.Open(datPath, COptFile::modeCreateReadWrite)) {
+  CSysTool().CreatePath(m_strQuestionDir);
+  CFile dat;
+  if (!dat.Open(datPath, CFile::modeCreate | CFile::modeReadWrite | CFile::typeBinary)) {
     TraceFailure("保存文件失败，无法建立新文件", 526, OPTDATA_SOURCE);
     return FALSE;
   }
+  try {
+    WriteRecords(dat);
+    AppendDescription(dat, descPath);
+    WriteAttachments(dat);
+    if (!AppendModelAnswer(dat, answerBookPath)) {
+      dat.Abort();
+      TraceFailure("保存最终答案文件失败，无法打开文件", 581, OPTDATA_SOURCE);
+      return FALSE;
+    }
+    WriteHeader(dat);
+    dat.Close();
+  } catch (const CFileException& error) {
+    // The file could not be written in full: a question file that says it was saved would be
+    // damaged. The partly written file stays, as after the other failures.
+    dat.Abort();
+    TraceFailure("SaveDatFile", error.m_cause, error.m_strFileName.IsEmpty() ? datPath : error.m_strFileName);
+    return FALSE;
+  }
+  return TRUE;
+}
+
+void COptData::WriteRecords(CFile& dat) {
   // The header is written as 148 bytes, so the table always follows it at 148.
   m_Header.dwRecordOffset = OPT_HEADER_SIZE;
   dat.SetLength(OPT_HEADER_SIZE + sizeof(OptRecord) * static_cast<DWORD>(m_nCount));
@@ -140,76 +181,87 @@ BOOL COptData::SaveDatFile(CString datPath, CString answerBookPath, CString desc
     if (record.dwPayloadSize != 0)
       record.dwPayloadOffset = AppendBlock(dat, m_pPayload[i], record.dwPayloadSize);
   }
-  dat.Seek(m_Header.dwRecordOffset);
+  dat.Seek(static_cast<LONG>(m_Header.dwRecordOffset), CFile::begin);
   dat.Write(m_Records, sizeof(OptRecord) * static_cast<UINT>(m_nCount));
   m_Header.wCount = static_cast<WORD>(m_nCount);
+}
 
+void COptData::AppendDescription(CFile& dat, const CString& descPath) {
   m_Header.dwDescOffset = 0;
   m_Header.dwDescSize = 0;
-  COptFile desc;
-  if (!descPath.IsEmpty() && desc.Open(descPath, COptFile::modeRead)) {
-    m_Header.dwDescOffset = static_cast<DWORD>(dat.SeekToEnd());
-    m_Header.dwDescSize = static_cast<DWORD>(desc.GetLength());
-    dat.AppendFrom(desc, -1);
-    desc.Close();
-  }
+  CFile desc;
+  if (descPath.IsEmpty() || !desc.Open(descPath, kReadFlags)) return;
+  DWORD offset = dat.SeekToEnd();
+  m_Header.dwDescSize = AppendWholeFile(dat, desc);
+  m_Header.dwDescOffset = offset;
+  desc.Abort();
+}
 
-  m_Header.dwAttachOffset = static_cast<DWORD>(dat.GetLength());
+void COptData::WriteAttachments(CFile& dat) {
+  m_Header.dwAttachOffset = dat.GetLength();
   dat.SetLength(m_Header.dwAttachOffset + sizeof(OptAttachment) * static_cast<DWORD>(m_nAttachCount));
   for (int i = 0; i < m_nAttachCount; ++i) {
     if (m_Attach[i].dwSize != 0 && m_pAttachData[i])
       m_Attach[i].dwOffset = AppendBlock(dat, m_pAttachData[i], m_Attach[i].dwSize);
   }
   m_Header.dwAttachCount = static_cast<DWORD>(m_nAttachCount);
-  dat.Seek(m_Header.dwAttachOffset);
+  dat.Seek(static_cast<LONG>(m_Header.dwAttachOffset), CFile::begin);
   dat.Write(m_Attach, sizeof(OptAttachment) * static_cast<UINT>(m_nAttachCount));
+}
 
+bool COptData::AppendModelAnswer(CFile& dat, const CString& answerBookPath) {
   m_Header.dwAnswerOffset = 0;
   m_Header.dwAnswerSize = 0;
-  if (!answerBookPath.IsEmpty()) {
-    DWORD answerOffset = static_cast<DWORD>(dat.SeekToEnd());
-    COptFile answer;
-    if (!answer.OpenWithRetry(answerBookPath, COptFile::modeRead)) {
-      dat.Close();
-      TraceFailure("保存最终答案文件失败，无法打开文件", 581, OPTDATA_SOURCE);
-      return FALSE;
-    }
-    m_Header.dwAnswerOffset = answerOffset;
-    m_Header.dwAnswerSize = static_cast<DWORD>(answer.GetLength());
-    dat.AppendFrom(answer, -1);
-    answer.Close();
-  }
+  if (answerBookPath.IsEmpty()) return true;
+  DWORD answerOffset = dat.SeekToEnd();
+  CFile answer;
+  // The spreadsheet may still hold the workbook it has just saved.
+  if (!CSysTool().OpenWithRetry(answer, answerBookPath, kReadFlags)) return false;
+  m_Header.dwAnswerSize = AppendWholeFile(dat, answer);
+  m_Header.dwAnswerOffset = answerOffset;
+  answer.Abort();
+  return true;
+}
 
-  m_Header.dwFileSize = static_cast<DWORD>(dat.GetLength());
+void COptData::WriteHeader(CFile& dat) {
+  m_Header.dwFileSize = dat.GetLength();
   m_Header.wModuleKind = OPT_MODULE_KIND;
   m_Header.dwVersion = OPT_VERSION;
   std::memset(m_Header.szModuleName, 0, sizeof m_Header.szModuleName);
   std::strncpy(m_Header.szModuleName, OPT_MODULE_NAME, sizeof m_Header.szModuleName - 1);
-  dat.Seek(0);
+  dat.SeekToBegin();
   dat.Write(&m_Header, OPT_HEADER_SIZE);
-  dat.Close();
-  return TRUE;
 }
 
 BOOL COptData::MakeAnswerFile(CString destPath) {
-  COptFile source;
-  if (!source.Open(m_strFilePath, COptFile::modeRead)) {
+  CFile source;
+  if (!source.Open(m_strFilePath, kReadFlags)) {
     TraceFailure("生成答案文件失败，无法打开文件，文件名为:", 186, m_strFilePath);
     return FALSE;
   }
   if (m_Header.dwAnswerSize == 0) {
-    source.Close();
+    source.Abort();
     return TRUE;
   }
-  COptFile dest;
-  if (!dest.Open(destPath, COptFile::modeCreateWrite)) {
-    source.Close();
+  CFile dest;
+  if (!dest.Open(destPath, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary)) {
+    source.Abort();
     TraceFailure("生成答案文件失败，无法新建文件，文件名为:", 195, destPath);
     return FALSE;
   }
-  source.Seek(m_Header.dwAnswerOffset);
-  dest.AppendFrom(source, m_Header.dwAnswerSize);
-  dest.Close();
-  source.Close();
+  try {
+    source.Seek(static_cast<LONG>(m_Header.dwAnswerOffset), CFile::begin);
+    CSysTool().AppendFileRange(dest, source, static_cast<LONG>(m_Header.dwAnswerSize));
+    // The copy ends silently on a file error, or early when the file has changed since it was
+    // loaded; a model answer cut short must not pass for the real one.
+    if (dest.GetLength() != m_Header.dwAnswerSize) throw CFileException(CFileException::endOfFile, -1, m_strFilePath);
+    dest.Close();
+  } catch (const CFileException& error) {
+    dest.Abort();
+    source.Abort();
+    TraceFailure("MakeAnswerFile", error.m_cause, error.m_strFileName.IsEmpty() ? destPath : error.m_strFileName);
+    return FALSE;
+  }
+  source.Abort();
   return TRUE;
 }

@@ -22,11 +22,11 @@ BYTE g_ResultBlock[OPT_RESULT_BLOCK_SIZE];
 enum class TableRead { kOk, kCannotOpen, kInvalid };
 
 TableRead LoadTable(const char* path, OptHeader& header, std::vector<OptRecord>& records) {
-  COptFile file;
-  if (!file.Open(path, COptFile::modeRead)) return TableRead::kCannotOpen;
+  CFile file;
+  if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary)) return TableRead::kCannotOpen;
   OptFileTables tables;
   bool valid = ReadFileTables(file, OPT_MODULE_KIND, tables);
-  file.Close();
+  file.Abort();
   if (!valid) return TableRead::kInvalid;
   header = tables.header;
   records = std::move(tables.records);

@@ -7,14 +7,30 @@ namespace {
 
 bool RangeFits(unsigned long long offset, unsigned long long size, unsigned long long length) { return offset + size <= length; }
 
-// Reads exactly size bytes at offset.
-bool ReadExactly(COptFile& file, unsigned long long offset, void* buffer, unsigned long long size) {
-  if (size == 0) return true;
-  file.Seek(offset);
-  return file.Read(buffer, static_cast<UINT>(size)) == static_cast<UINT>(size);
+bool ReadTables(CFile& file, WORD kind, OptFileTables& tables) {
+  unsigned long long length = file.GetLength();
+  if (!ReadExactlyAt(file, 0, &tables.header, sizeof tables.header)) return false;
+  const OptHeader& header = tables.header;
+  if (!HeaderFitsFile(header, length, kind)) return false;
+  tables.records.resize(header.wCount);
+  if (!ReadExactlyAt(file, header.dwRecordOffset, tables.records.data(), sizeof(OptRecord) * tables.records.size()))
+    return false;
+  tables.attachments.resize(header.dwAttachCount);
+  if (!ReadExactlyAt(file, header.dwAttachOffset, tables.attachments.data(),
+                     sizeof(OptAttachment) * tables.attachments.size()))
+    return false;
+  return BlocksFitFile(tables, length);
 }
 
 }  // namespace
+
+bool ReadExactlyAt(CFile& file, unsigned long long offset, void* buffer, unsigned long long size) {
+  if (size == 0) return true;
+  // Every offset used here has been checked against the file's 32-bit length.
+  if (offset > 0x7FFFFFFFull || size > 0xFFFFFFFFull) return false;
+  file.Seek(static_cast<LONG>(offset), CFile::begin);
+  return file.Read(buffer, static_cast<UINT>(size)) == static_cast<UINT>(size);
+}
 
 bool HeaderFitsFile(const OptHeader& header, unsigned long long length, WORD kind) {
   if (header.dwMagic != OPT_MAGIC) return false;
@@ -39,17 +55,11 @@ bool BlocksFitFile(const OptFileTables& tables, unsigned long long length) {
   return true;
 }
 
-bool ReadFileTables(COptFile& file, WORD kind, OptFileTables& tables) {
-  unsigned long long length = file.GetLength();
-  if (!ReadExactly(file, 0, &tables.header, sizeof tables.header)) return false;
-  const OptHeader& header = tables.header;
-  if (!HeaderFitsFile(header, length, kind)) return false;
-  tables.records.resize(header.wCount);
-  if (!ReadExactly(file, header.dwRecordOffset, tables.records.data(), sizeof(OptRecord) * tables.records.size()))
+bool ReadFileTables(CFile& file, WORD kind, OptFileTables& tables) {
+  try {
+    return ReadTables(file, kind, tables);
+  } catch (const CFileException&) {
+    // A file that cannot be read is no valid file; the caller reports it as such.
     return false;
-  tables.attachments.resize(header.dwAttachCount);
-  if (!ReadExactly(file, header.dwAttachOffset, tables.attachments.data(),
-                   sizeof(OptAttachment) * tables.attachments.size()))
-    return false;
-  return BlocksFitFile(tables, length);
+  }
 }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "OptTopic/ComFile/OptRecord.h"
-#include "OptTopic/ComFile/OptFile.h"
+#include "platform/mfc/file.h"
 
 // What a file's header and tables hold, as read by the check.
 struct OptFileTables {
@@ -20,6 +20,9 @@ struct OptFileTables {
 bool HeaderFitsFile(const OptHeader& header, unsigned long long length, WORD kind);
 // Whether every record's payload and every attachment's block lies inside length bytes.
 bool BlocksFitFile(const OptFileTables& tables, unsigned long long length);
-// Reads and checks the header and both tables of an open file; false for an invalid file
-// (tables then hold what was read so far).
-bool ReadFileTables(COptFile& file, WORD kind, OptFileTables& tables);
+// Reads and checks the header and both tables of an open file; false for an invalid file or one
+// that cannot be read (tables then hold what was read so far). Never throws.
+bool ReadFileTables(CFile& file, WORD kind, OptFileTables& tables);
+// Reads exactly size bytes at offset; false on a short read. Throws CFileException when the
+// file cannot be read or positioned.
+bool ReadExactlyAt(CFile& file, unsigned long long offset, void* buffer, unsigned long long size);
