@@ -72,9 +72,12 @@ bool Reader::HandleBodyWord(std::string_view word, bool has_parameter, int param
 bool Reader::HandleFormatWord(std::string_view word, bool has_parameter, int parameter) {
   GroupState& state = Top();
   CharFormat& format = state.format;
+  if (HandleDoubleByteWord(word, has_parameter, parameter)) return true;
   if (word == "plain") {
     format = CharFormat{};
     state.font = -1;
+    state.double_byte = state.double_byte_bold = state.double_byte_italic = false;
+    state.double_byte_font = -1;
   } else if (word == "f" && has_parameter) {
     state.font = parameter;
   } else if (word == "fs") {
@@ -109,6 +112,26 @@ bool Reader::HandleFormatWord(std::string_view word, bool has_parameter, int par
     state.upr_outer = state.destination;
     state.destination = Destination::kIgnoreText;
     state.in_upr = true;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// Some writers mark the formatting of Chinese text only with associated properties after \dbch
+// ("{\dbch\ab\af6\dbch ...}" for bold SimSun). Associated properties given before \dbch
+// belong to other scripts and are left alone.
+bool Reader::HandleDoubleByteWord(std::string_view word, bool has_parameter, int parameter) {
+  GroupState& state = Top();
+  if (word == "dbch") {
+    state.double_byte = true;
+  } else if (word == "loch" || word == "hich") {
+    state.double_byte = false;
+  } else if (word == "af" || word == "ab" || word == "ai") {
+    if (!state.double_byte) return true;
+    if (word == "af" && has_parameter) state.double_byte_font = parameter;
+    if (word == "ab") state.double_byte_bold = OnUnlessZero(has_parameter, parameter);
+    if (word == "ai") state.double_byte_italic = OnUnlessZero(has_parameter, parameter);
   } else {
     return false;
   }
@@ -155,8 +178,13 @@ const FontEntry* Reader::FontOf(int font) const {
   return it == fonts_.end() ? nullptr : &it->second;
 }
 
+int Reader::FontInEffect() const {
+  const GroupState& state = stack_.back();
+  return state.double_byte && state.double_byte_font >= 0 ? state.double_byte_font : state.font;
+}
+
 int Reader::BodyCodePage() const {
-  const FontEntry* font = FontOf(stack_.back().font);
+  const FontEntry* font = FontOf(FontInEffect());
   if (font != nullptr) {
     if (font->code_page > 0) return font->code_page;
     if (int from_charset = CodePageOfCharset(font->charset); from_charset > 0) return from_charset;
@@ -165,8 +193,13 @@ int Reader::BodyCodePage() const {
 }
 
 CharFormat Reader::CurrentFormat() const {
-  CharFormat format = stack_.back().format;
-  const FontEntry* font = FontOf(stack_.back().font);
+  const GroupState& state = stack_.back();
+  CharFormat format = state.format;
+  if (state.double_byte) {
+    format.bold = format.bold || state.double_byte_bold;
+    format.italic = format.italic || state.double_byte_italic;
+  }
+  const FontEntry* font = FontOf(FontInEffect());
   format.face = font != nullptr ? font->name : kDefaultFace;
   return format;
 }

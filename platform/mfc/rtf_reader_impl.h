@@ -25,6 +25,12 @@ struct GroupState {
   CharFormat format;             // the face is not used: it comes from font
   int font = -1;                 // \fN in effect; -1 for the document's default font
   int unicode_skip = 1;          // \ucN: fallback characters after each \uN
+  // After \dbch (until \loch or \hich) the text is double-byte, and the associated properties
+  // given since then apply to it: \afN, \ab, \ai.
+  bool double_byte = false;
+  int double_byte_font = -1;     // \afN after \dbch; -1 when none
+  bool double_byte_bold = false;
+  bool double_byte_italic = false;
   bool in_upr = false;           // inside \upr, whose \*\ud half is read as upr_outer
   Destination upr_outer = Destination::kBody;  // valid when in_upr
 };
@@ -80,6 +86,8 @@ class Reader {
   void FlushText();
   int BodyCodePage() const;
   const FontEntry* FontOf(int font) const;
+  int FontInEffect() const;
+  bool HandleDoubleByteWord(std::string_view word, bool has_parameter, int parameter);
   CharFormat CurrentFormat() const;
 
   // rtf_reader_tables.cpp: the font and colour tables.

@@ -55,6 +55,8 @@ TEST(RtfFromLibreOffice, KeepsBoldColourUnderlineAndPicture) {
   RichTextDocument desc = ReadRtf(ReadRtfFixture("libreoffice_description.rtf"));
   EXPECT_TRUE(desc.FormatAt(Find(desc, u"1) ")).bold);
   EXPECT_TRUE(desc.FormatAt(Find(desc, u"A1")).bold);
+  EXPECT_TRUE(desc.FormatAt(Find(desc, u"将")).bold) << "bold given as \\dbch\\ab";
+  EXPECT_FALSE(desc.FormatAt(Find(desc, u"，并把")).bold);
   const auto& blue = desc.FormatAt(Find(desc, u"标题改为蓝色"));
   EXPECT_FALSE(blue.auto_colour);
   EXPECT_EQ(blue.colour, 0xFF0000u);
@@ -72,6 +74,10 @@ TEST(RtfFromLibreOffice, KeepsBoldColourUnderlineAndPicture) {
   EXPECT_EQ(red.colour, 0x0000FFu);
   EXPECT_TRUE(fonts.FormatAt(Find(fonts, u"下划线")).underline);
   EXPECT_TRUE(fonts.FormatAt(Find(fonts, u"斜体")).italic);
+  EXPECT_TRUE(fonts.FormatAt(Find(fonts, u"粗体")).bold);
+  EXPECT_FALSE(fonts.FormatAt(Find(fonts, u"和斜体")).bold);
+  EXPECT_EQ(Show(fonts.FormatAt(Find(fonts, u"宋体的")).face), "SimSun") << "\\dbch\\af6";
+  EXPECT_EQ(Show(fonts.FormatAt(Find(fonts, u"黑体红字")).face), "SimHei");
   EXPECT_FALSE(fonts.FormatAt(Find(fonts, u"表格之后")).underline);
 }
 

@@ -103,6 +103,31 @@ TEST(RtfReaderFormat, AppliesFontsColoursAndEffectsPerGroup) {
   }
 }
 
+TEST(RtfReaderFormat, AssociatedPropertiesApplyToDoubleByteText) {
+  RichTextDocument doc = ReadRtf(
+      R"({\rtf1{\fonttbl{\f0\fcharset0 Times;}{\f1\fcharset134 SimSun;}}\f0 )"
+      R"({\ab\dbch a}{\dbch\ab\ai b}{\dbch\ab\loch c}{\dbch\af1 \'d6\'d0}{\hich\af1 d}})");
+  ASSERT_EQ(Show(doc.Text()), Show(u"abc中d"));
+  struct Expected {
+    const char* name;
+    bool bold, italic;
+    const char16_t* face;
+  };
+  const Expected expected[] = {
+      {"\\ab before \\dbch belongs to other text", false, false, u"Times"},
+      {"\\ab and \\ai after \\dbch", true, true, u"Times"},
+      {"\\loch ends the double-byte text", false, false, u"Times"},
+      {"\\af after \\dbch names the font and its code page", false, false, u"SimSun"},
+      {"\\af after \\hich is left alone", false, false, u"Times"},
+  };
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    SCOPED_TRACE(expected[i].name);
+    EXPECT_EQ(doc.FormatAt(i).bold, expected[i].bold);
+    EXPECT_EQ(doc.FormatAt(i).italic, expected[i].italic);
+    EXPECT_EQ(Show(doc.FormatAt(i).face), Show(expected[i].face));
+  }
+}
+
 TEST(RtfReaderFormat, UnknownFontAndColourFallBackToDefaults) {
   RichTextDocument doc = ReadRtf(
       R"({\rtf1\deff1{\fonttbl{\f1 Courier;}}{\colortbl ;\red255\green0\blue0;}\f7\cf9 x})");
