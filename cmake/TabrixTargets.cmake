@@ -4,7 +4,9 @@
 #
 #   tabrix_library(NAME SOURCES src... [DEPS target...] [SHARED] [GBK])
 #   tabrix_executable(NAME SOURCES src... [DEPS target...] [GBK])
-#   tabrix_test(NAME SOURCES src... [DEPS target...] [GBK])   GoogleTest binary under CTest
+#   tabrix_test(NAME SOURCES src... [DEPS target...] [GBK] [RESOURCE_LOCK lock...])
+#                                                              GoogleTest binary under CTest;
+#                                                              tests sharing a lock never run at once
 #   tabrix_fuzzer(NAME SOURCES src... [DEPS target...])       only with BUILD_FUZZERS
 #   tabrix_benchmark(NAME SOURCES src... [DEPS target...])     Google Benchmark, not run by ctest
 
@@ -73,15 +75,18 @@ function(tabrix_executable name)
 endfunction()
 
 function(tabrix_test name)
-  cmake_parse_arguments(ARG "GBK" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "GBK" "" "SOURCES;DEPS;RESOURCE_LOCK" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   set(gbk "")
   if(ARG_GBK)
     set(gbk GBK)
   endif()
   _tabrix_common(${name} ${gbk} DEPS ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "TABRIX_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
+  set(properties ENVIRONMENT "TABRIX_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
+  if(ARG_RESOURCE_LOCK)
+    list(APPEND properties RESOURCE_LOCK "${ARG_RESOURCE_LOCK}")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
 endfunction()
 
 function(tabrix_fuzzer name)
