@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <map>
 #include <set>
 
@@ -21,6 +23,33 @@ namespace {
 const std::set<std::string_view> kInterpreted = {
     "sheetPr", "dimension", "sheetFormatPr", "cols", "sheetData", "mergeCells", "hyperlinks",
     "printOptions", "pageMargins", "pageSetup", "headerFooter", "drawing", "legacyDrawing"};
+
+// Days from 1970-01-01 to a civil date (proleptic Gregorian calendar).
+long long DaysFromCivil(long long y, unsigned m, unsigned d) {
+  y -= m <= 2;
+  long long era = (y >= 0 ? y : y - 399) / 400;
+  unsigned yoe = unsigned(y - era * 400);
+  unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + (long long)doe - 719468;
+}
+
+// The serial number of an ISO 8601 date "2024-03-15" or date-time "2024-03-15T12:30:00".
+std::optional<double> IsoDateSerial(const char* text, bool date1904) {
+  int y = 0, mo = 0, d = 0, h = 0, mi = 0;
+  double sec = 0;
+  int fields = std::sscanf(text, "%d-%d-%dT%d:%d:%lf", &y, &mo, &d, &h, &mi, &sec);
+  if (fields < 3 || y < 1900 || y > 9999 || mo < 1 || mo > 12 || d < 1 || d > 31 || h < 0 || h > 23 || mi < 0 ||
+      mi > 59 || sec < 0 || sec >= 61) {
+    return std::nullopt;
+  }
+  long long days = DaysFromCivil(y, unsigned(mo), unsigned(d));
+  // 1900 system: serial 61 is 1900-03-01 (serial 60 is the application's phantom 1900-02-29).
+  long long epoch = date1904 ? DaysFromCivil(1904, 1, 1) : DaysFromCivil(1899, 12, 30);
+  double serial = double(days - epoch);
+  if (!date1904 && serial < 61) serial -= 1;
+  return serial + (h * 3600 + mi * 60 + sec) / 86400.0;
+}
 
 struct SharedFormula {
   std::string text;
@@ -203,10 +232,19 @@ void WorksheetReader::ReadCell(const pugi::xml_node& c, uint32_t row, uint32_t& 
     if (v) cell.value = CellValue::Bool(std::string_view(text) == "1" || std::string_view(text) == "true");
   } else if (type == "e") {
     if (v) cell.value = CellValue::Error(text);
+  } else if (type == "d") {
+    if (v) {
+      auto serial = IsoDateSerial(text, ctx_.book.date1904);
+      if (!serial) Fail("cell " + FormatCellRef(ref) + " holds \"" + text + "\", which is not a date");
+      cell.value = CellValue::Number(*serial);
+    }
   } else if (v) {
     char* end = nullptr;
     double number = std::strtod(text, &end);
-    if (end == text || !std::isfinite(number)) Fail("cell " + FormatCellRef(ref) + " holds \"" + text + "\", which is not a number");
+    while (end && std::isspace(static_cast<unsigned char>(*end))) ++end;
+    if (end == text || *end != '\0' || !std::isfinite(number)) {
+      Fail("cell " + FormatCellRef(ref) + " holds \"" + text + "\", which is not a number");
+    }
     cell.value = CellValue::Number(number);
   }
   if (pugi::xml_node f = Child(c, "f")) ReadFormula(f, ref, cell);

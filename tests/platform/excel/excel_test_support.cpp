@@ -68,6 +68,28 @@ std::string EditEntry(const std::string& bytes, const std::string& name, const s
   return Zip(kept);
 }
 
+std::string PackWorksheet(const std::string& sheetXml, const std::string& stylesXml, const std::string& workbookExtra) {
+  const std::string rels = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+  std::vector<std::pair<std::string, std::string>> entries = {
+      {"[Content_Types].xml",
+       "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+       "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+       "<Default Extension=\"xml\" ContentType=\"application/xml\"/><Override PartName=\"/xl/workbook.xml\" "
+       "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/></Types>"},
+      {"_rels/.rels", "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                      "<Relationship Id=\"rId1\" Type=\"" + rels + "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
+      {"xl/workbook.xml", "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" xmlns:r=\"" + rels +
+                              "\">" + workbookExtra + "<sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
+      {"xl/_rels/workbook.xml.rels",
+       "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship Id=\"rId1\" Type=\"" +
+           rels + "/worksheet\" Target=\"worksheets/sheet1.xml\"/>" +
+           (stylesXml.empty() ? "" : "<Relationship Id=\"rId2\" Type=\"" + rels + "/styles\" Target=\"styles.xml\"/>") +
+           "</Relationships>"},
+      {"xl/worksheets/sheet1.xml", sheetXml}};
+  if (!stylesXml.empty()) entries.emplace_back("xl/styles.xml", stylesXml);
+  return Zip(entries);
+}
+
 std::unique_ptr<Workbook> RichWorkbook() {
   auto book = std::make_unique<Workbook>();
   book->styles.Default().font = Font{"宋体", 11, false, false, false, Underline::kNone, VerticalPosition::kBaseline, {}, 2, 134, ""};

@@ -28,6 +28,11 @@ std::string Zip(const std::vector<std::pair<std::string, std::string>>& entries)
 std::string EditEntry(const std::string& bytes, const std::string& name,
                       const std::function<bool(std::string&)>& edit);
 
+// A minimal package around one worksheet part (sheet "S"), with an optional styles part and
+// workbook element text placed inside <workbook>.
+std::string PackWorksheet(const std::string& sheetXml, const std::string& stylesXml = {},
+                          const std::string& workbookExtra = {});
+
 // A workbook built in code with every kind of fact the model holds.
 std::unique_ptr<Workbook> RichWorkbook();
 

@@ -1,0 +1,175 @@
+// Format lookups and changes over ranges of any size. An area is walked row by row; a row
+// without a row format and without stored cells in the area shows the column formats, which
+// are gathered once per area, so whole columns cost 65536 quick steps, not 65536 lookups each.
+#include "platform/excel/object_model/range_cells.h"
+
+#include <map>
+#include <set>
+
+#include "platform/excel/object_model/instance.h"
+
+namespace tabrix::excel::om {
+namespace {
+
+uint32_t ColumnStyle(const Sheet& sheet, uint32_t col) {
+  auto found = sheet.columns.find(col);
+  return found == sheet.columns.end() ? 0 : found->second.style;
+}
+
+bool RowHasStyle(const Sheet& sheet, uint32_t row, uint32_t* style) {
+  auto found = sheet.rows.find(row);
+  if (found == sheet.rows.end() || !found->second.style) return false;
+  *style = *found->second.style;
+  return true;
+}
+
+bool IsWholeColumns(const Area& a) { return a.first.row == 1 && a.last.row >= kGridRows; }
+bool IsWholeRows(const Area& a) { return a.first.col == 1 && a.last.col >= kGridColumns; }
+
+}  // namespace
+
+uint32_t EffectiveStyle(const Sheet& sheet, CellRef ref) {
+  if (const Cell* cell = sheet.cells.Find(ref)) return cell->style;
+  uint32_t style = 0;
+  if (RowHasStyle(sheet, ref.row, &style)) return style;
+  return ColumnStyle(sheet, ref.col);
+}
+
+void VisitFormats(const Workbook& book, const Sheet& sheet, const std::vector<Area>& areas,
+                  const std::function<bool(const CellFormat&)>& visit) {
+  std::set<uint32_t> seen;
+  auto offer = [&](uint32_t style) {
+    if (!seen.insert(style).second) return true;
+    return visit(book.styles.At(style));
+  };
+  const auto& rows = sheet.cells.Rows();
+  for (const Area& area : areas) {
+    std::set<uint32_t> columnStyles;
+    for (uint32_t col = area.first.col; col <= area.last.col; ++col) columnStyles.insert(ColumnStyle(sheet, col));
+    uint64_t width = area.last.col - area.first.col + 1;
+    for (uint32_t row = area.first.row; row <= area.last.row; ++row) {
+      uint64_t stored = 0;
+      auto found = rows.find(row);
+      if (found != rows.end()) {
+        for (const auto& [col, cell] : found->second) {
+          if (col < area.first.col || col > area.last.col) continue;
+          ++stored;
+          if (!offer(cell.style)) return;
+        }
+      }
+      if (stored == width) continue;
+      uint32_t rowStyle = 0;
+      if (RowHasStyle(sheet, row, &rowStyle)) {
+        if (!offer(rowStyle)) return;
+      } else if (stored == 0) {
+        for (uint32_t style : columnStyles) {
+          if (!offer(style)) return;
+        }
+      } else {
+        for (uint32_t col = area.first.col; col <= area.last.col; ++col) {
+          if (sheet.cells.Find({row, col}) == nullptr && !offer(ColumnStyle(sheet, col))) return;
+        }
+      }
+    }
+  }
+}
+
+VARIANT CommonValue(const Workbook& book, const Sheet& sheet, const std::vector<Area>& areas,
+                    const std::function<VARIANT(const CellFormat&)>& property) {
+  VARIANT result;
+  bool first = true;
+  VisitFormats(book, sheet, areas, [&](const CellFormat& format) {
+    VARIANT value = property(format);
+    if (first) {
+      result = std::move(value);
+      first = false;
+      return true;
+    }
+    if (SameValue(result, value)) return true;
+    result = VARIANT::Null();
+    return false;
+  });
+  return result;
+}
+
+void UpdateFormats(Workbook& book, Sheet& sheet, const std::vector<Area>& areas,
+                   const std::function<void(CellFormat&)>& change) {
+  std::map<uint32_t, uint32_t> changed;  // old format index -> new one
+  auto convert = [&](uint32_t style) {
+    auto found = changed.find(style);
+    if (found != changed.end()) return found->second;
+    CellFormat format = book.styles.At(style);
+    change(format);
+    uint32_t result = book.styles.Intern(format);
+    changed[style] = result;
+    return result;
+  };
+  for (const Area& area : areas) {
+    if (IsWholeColumns(area)) {
+      for (uint32_t col = area.first.col; col <= area.last.col; ++col) {
+        ColumnInfo& info = sheet.columns[col];
+        info.style = convert(info.style);
+      }
+      // Rows with a format of their own would hide the column format: give their cells one.
+      for (auto& [row, info] : sheet.rows) {
+        if (!info.style) continue;
+        for (uint32_t col = area.first.col; col <= area.last.col; ++col) {
+          if (sheet.cells.Find({row, col}) == nullptr) sheet.cells.Ensure({row, col}).style = *info.style;
+        }
+      }
+      for (const auto& [row, cells] : sheet.cells.Rows()) {
+        for (const auto& [col, cell] : cells) {
+          if (col >= area.first.col && col <= area.last.col) sheet.cells.Find({row, col})->style = convert(cell.style);
+        }
+      }
+      continue;
+    }
+    if (IsWholeRows(area)) {
+      for (uint32_t row = area.first.row; row <= area.last.row; ++row) {
+        RowInfo& info = sheet.rows[row];
+        // Columns with a format would show through: fill those cells first.
+        for (const auto& [col, colInfo] : sheet.columns) {
+          if (colInfo.style != 0 && sheet.cells.Find({row, col}) == nullptr)
+            sheet.cells.Ensure({row, col}).style = info.style.value_or(colInfo.style);
+        }
+        info.style = convert(info.style.value_or(0));
+        auto found = sheet.cells.Rows().find(row);
+        if (found == sheet.cells.Rows().end()) continue;
+        for (const auto& [col, cell] : found->second) sheet.cells.Find({row, col})->style = convert(cell.style);
+      }
+      continue;
+    }
+    for (uint32_t row = area.first.row; row <= area.last.row; ++row) {
+      for (uint32_t col = area.first.col; col <= area.last.col; ++col) {
+        uint32_t style = EffectiveStyle(sheet, {row, col});
+        sheet.cells.Ensure({row, col}).style = convert(style);
+      }
+    }
+  }
+}
+
+bool SameValue(const VARIANT& a, const VARIANT& b) {
+  if (a.Type() != b.Type()) return false;
+  switch (a.Type()) {
+    case VT_EMPTY: case VT_NULL: return true;
+    case VT_I4: return a.GetI4() == b.GetI4();
+    case VT_I2: return a.GetI2() == b.GetI2();
+    case VT_R8: return a.GetR8() == b.GetR8();
+    case VT_DATE: return a.GetDate() == b.GetDate();
+    case VT_CY: return a.GetCy() == b.GetCy();
+    case VT_BOOL: return a.GetBool() == b.GetBool();
+    case VT_ERROR: return a.GetError() == b.GetError();
+    case VT_BSTR: return a.GetBstrView() == b.GetBstrView();
+    default: return false;
+  }
+}
+
+void ForEachCell(const std::vector<Area>& areas, const std::function<void(CellRef)>& visit) {
+  for (const Area& area : areas) {
+    for (uint32_t row = area.first.row; row <= area.last.row; ++row) {
+      for (uint32_t col = area.first.col; col <= area.last.col; ++col) visit({row, col});
+    }
+  }
+}
+
+}  // namespace tabrix::excel::om

@@ -1,0 +1,32 @@
+// Reading and changing the cells of a range: the format each cell shows (its own, else its
+// row's, else its column's), one value for a property over many cells (Null when the cells
+// disagree), and changes of format applied to every cell, row or column an area covers.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "platform/com/variant.h"
+#include "platform/excel/model/workbook.h"
+
+namespace tabrix::excel::om {
+
+// The format index a cell shows.
+uint32_t EffectiveStyle(const Sheet& sheet, CellRef ref);
+// Calls visit with the format of every cell of areas (cells that share a source are visited
+// once); stops when visit returns false. Big areas cost their stored cells, rows and columns.
+void VisitFormats(const Workbook& book, const Sheet& sheet, const std::vector<Area>& areas,
+                  const std::function<bool(const CellFormat&)>& visit);
+// The property of every visited format: one value when they all agree, VT_NULL otherwise.
+VARIANT CommonValue(const Workbook& book, const Sheet& sheet, const std::vector<Area>& areas,
+                    const std::function<VARIANT(const CellFormat&)>& property);
+// Changes the format of every cell of areas by change; whole rows and columns change their
+// row or column format as well, so cells filled in later show it too.
+void UpdateFormats(Workbook& book, Sheet& sheet, const std::vector<Area>& areas,
+                   const std::function<void(CellFormat&)>& change);
+// Equality of two scalar automation values (type and value).
+bool SameValue(const VARIANT& a, const VARIANT& b);
+// Calls visit for every cell position of areas, row by row.
+void ForEachCell(const std::vector<Area>& areas, const std::function<void(CellRef)>& visit);
+
+}  // namespace tabrix::excel::om

@@ -1,0 +1,119 @@
+// The Workbook object: its names and folder in module path form, its sheets and windows,
+// activation, the Saved flag, saving and closing.
+#include "platform/excel/object_model/object_base.h"
+#include "platform/excel/object_model/objects.h"
+#include "platform/excel/object_model/workbook_files.h"
+
+namespace tabrix::excel::om {
+namespace {
+
+class WorkbookObject : public Object<WorkbookObject> {
+ public:
+  static constexpr const char* s_szTypeName = "Workbook";
+  static std::span<const CDispMember<WorkbookObject>> GetMemberTable();
+  WorkbookObject(std::shared_ptr<Instance> app, std::shared_ptr<OpenWorkbook> book)
+      : Object(std::move(app)), book_(std::move(book)) {}
+
+ private:
+  OpenWorkbook& Book() {
+    if (book_->closed) Fail("the workbook '" + book_->name + "' has been closed");
+    return *book_;
+  }
+  VARIANT GetName(CDispParams&) { return Text(Book().name); }
+  VARIANT GetPath(CDispParams&) { return Text(Book().folder); }
+  VARIANT GetFullName(CDispParams&) { return Text(Book().FullName()); }
+  VARIANT GetSaved(CDispParams&) { return Bool(Book().saved); }
+  void PutSaved(CDispParams&, const VARIANT& value) { Book().saved = ValueBool(value); }
+  VARIANT GetReadOnly(CDispParams&) { return Bool(Book().readOnly); }
+  VARIANT GetSheets(CDispParams&) { return DispatchOf(NewSheets(instance_, Shared(), SheetFilter::kAll)); }
+  VARIANT GetWorksheets(CDispParams&) {
+    return DispatchOf(NewSheets(instance_, Shared(), SheetFilter::kWorksheets));
+  }
+  VARIANT GetCharts(CDispParams&) { return DispatchOf(NewSheets(instance_, Shared(), SheetFilter::kCharts)); }
+  VARIANT GetWindows(CDispParams&) { return DispatchOf(NewWindows(instance_, Shared())); }
+  VARIANT GetActiveSheet(CDispParams&) { return DispatchOf(NewSheet(instance_, ActiveSheetOf(Shared()))); }
+  VARIANT Activate(CDispParams&) {
+    App().Activate(Book());
+    return VARIANT();
+  }
+
+  VARIANT Save(CDispParams&) {
+    OpenWorkbook& book = Book();
+    if (book.readOnly && !book.folder.empty()) Fail("'" + book.name + "' is read-only; use SaveAs");
+    StoreWorkbook(*book.book, book.FullName());
+    book.saved = true;
+    return VARIANT();
+  }
+  // SaveAs(Filename, FileFormat, Password, WriteResPassword, ReadOnlyRecommended,
+  // CreateBackup, AccessMode, ...): the workbook takes the new name and folder.
+  VARIANT SaveAs(CDispParams& args) {
+    OpenWorkbook& book = Book();
+    std::string path = ArgText(args, 1);
+    for (const auto& other : App().Books()) {
+      if (other.get() != &book && SamePath(other->FullName(), path))
+        Fail("cannot save as '" + path + "': a workbook of that name is open");
+    }
+    StoreWorkbook(*book.book, path);
+    ModulePath parts = SplitModulePath(path);
+    book.folder = parts.folder;
+    book.name = parts.name;
+    book.saved = true;
+    book.readOnly = false;
+    App().UpdateTitle();
+    return VARIANT();
+  }
+  VARIANT SaveCopyAs(CDispParams& args) {
+    StoreWorkbook(*Book().book, ArgText(args, 1));
+    return VARIANT();
+  }
+  // Close(SaveChanges, Filename, RouteWorkbook). Without SaveChanges nobody can be asked, so
+  // changes are discarded as with alerts turned off.
+  VARIANT Close(CDispParams& args) {
+    OpenWorkbook& book = Book();
+    bool save = args.GetBool(1, false);
+    if (save && !book.saved) {
+      std::string path = args.IsMissing(2) ? book.FullName() : ArgText(args, 2);
+      if (SplitModulePath(path).folder.empty()) Fail("Close: the workbook has no file name to save under");
+      StoreWorkbook(*book.book, path);
+    }
+    App().CloseBook(book);
+    return VARIANT();
+  }
+
+  std::shared_ptr<OpenWorkbook> Shared() {
+    Book();
+    return book_;
+  }
+
+  std::shared_ptr<OpenWorkbook> book_;
+};
+
+std::span<const CDispMember<WorkbookObject>> WorkbookObject::GetMemberTable() {
+  using W = WorkbookObject;
+  static const CDispMember<W> kMembers[] = {
+      {"Name", &W::GetName, nullptr, nullptr},
+      {"Path", &W::GetPath, nullptr, nullptr},
+      {"FullName", &W::GetFullName, nullptr, nullptr},
+      {"Saved", &W::GetSaved, &W::PutSaved, nullptr},
+      {"ReadOnly", &W::GetReadOnly, nullptr, nullptr},
+      {"Sheets", &W::GetSheets, nullptr, nullptr},
+      {"Worksheets", &W::GetWorksheets, nullptr, nullptr},
+      {"Charts", &W::GetCharts, nullptr, nullptr},
+      {"Windows", &W::GetWindows, nullptr, nullptr},
+      {"ActiveSheet", &W::GetActiveSheet, nullptr, nullptr},
+      {"Activate", nullptr, nullptr, &W::Activate},
+      {"Save", nullptr, nullptr, &W::Save},
+      {"SaveAs", nullptr, nullptr, &W::SaveAs},
+      {"SaveCopyAs", nullptr, nullptr, &W::SaveCopyAs},
+      {"Close", nullptr, nullptr, &W::Close},
+  };
+  return kMembers;
+}
+
+}  // namespace
+
+CComPtr<IDispatch> NewWorkbook(const Instance_& app, std::shared_ptr<OpenWorkbook> book) {
+  return CreateComObject<WorkbookObject>(app, std::move(book));
+}
+
+}  // namespace tabrix::excel::om

@@ -1,0 +1,28 @@
+// Workbook files as the object model names them: module paths ("Z:\home\ann\q.xls", GBK in
+// the module, UTF-16 in automation) split into folder and name, mapped to Linux paths, read
+// through the codec that the content calls for and written as xlsx.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/excel/model/workbook.h"
+
+namespace tabrix::excel::om {
+
+struct ModulePath {
+  std::string folder;  // UTF-8, without trailing '\'; empty when the path has no folder
+  std::string name;    // UTF-8 file name
+};
+
+// Splits a UTF-8 module path at its last '\' (or '/').
+ModulePath SplitModulePath(const std::string& utf8Path);
+// Reads the workbook at a UTF-8 module path; raises the application's error naming the file
+// when it does not exist or cannot be read.
+std::unique_ptr<Workbook> LoadWorkbook(const std::string& utf8Path);
+// Writes book to a UTF-8 module path; raises the application's error when it cannot.
+void StoreWorkbook(const Workbook& book, const std::string& utf8Path);
+// Whether two UTF-8 module paths name the same file (ASCII case ignored, '/' as '\').
+bool SamePath(const std::string& a, const std::string& b);
+
+}  // namespace tabrix::excel::om
