@@ -6,6 +6,8 @@
 
 #include "host/commands.h"
 #include "host/module_library.h"
+#include "platform/win/user.h"
+#include "platform/win/user_terminal.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -30,6 +32,10 @@ int main(int argc, char** argv) {
       return 0;
     }
   }
+  // Whatever the module asks the person at the machine (message boxes, dialogs) is asked on
+  // the terminal.
+  CTerminalUser terminal_user;
+  CScopedUser scoped_user(terminal_user);
   try {
     ModuleLibrary module(module_path);
     int rc = RunCommand(module.exports(), name, args);
