@@ -47,8 +47,8 @@ long CRichEditCtrl::GetTextLengthEx(DWORD dwFlags) const {
   }
   long nLength = GetTextLength();
   if (dwFlags & GTL_USECRLF) {
-    nLength += static_cast<long>(std::count(m_Document.Text().begin(), m_Document.Text().end(),
-                                            richtext::kParagraphBreak));
+    nLength += static_cast<long>(
+        std::count(m_Document.Text().begin(), m_Document.Text().end(), richtext::kParagraphBreak));
   }
   return nLength;
 }

@@ -34,10 +34,11 @@ class CRichEditCtrl {
   long StreamOut(int nFormat, EDITSTREAM& es);
 
   // Text.
-  long GetTextLength() const;                  // characters
-  long GetTextLengthEx(DWORD dwFlags) const;   // GTL_USECRLF: breaks count two; GTL_NUMBYTES: GBK bytes
+  long GetTextLength() const;  // characters
+  long GetTextLengthEx(
+      DWORD dwFlags) const;  // GTL_USECRLF: breaks count two; GTL_NUMBYTES: GBK bytes
   std::string GetWindowText() const;
-  void SetWindowText(LPCSTR lpszString);       // replaces everything, in the default format
+  void SetWindowText(LPCSTR lpszString);  // replaces everything, in the default format
   std::string GetTextRange(long nFirst, long nLast) const;
   std::string GetSelText() const;
 
@@ -80,7 +81,7 @@ class CRichEditCtrl {
 
   // Lines: paragraph breaks and line breaks end lines; there is no wrapping without a window.
   int GetLineCount() const;
-  int LineIndex(int nLine = -1) const;      // first position of the line; -1: the caret's line
+  int LineIndex(int nLine = -1) const;       // first position of the line; -1: the caret's line
   int LineFromChar(long nIndex = -1) const;  // -1: the line of the selection's start
   std::string GetLine(int nIndex) const;     // without its break; empty for a line not there
 

@@ -60,8 +60,7 @@ long CRichEditCtrl::FindText(DWORD dwFlags, FINDTEXTEX* pFindText) const {
   if (pFindText == nullptr) return -1;
   pFindText->chrgText = CHARRANGE{-1, -1};
   if (pFindText->lpstrText == nullptr) return -1;
-  std::u16string strPattern =
-      richtext::CharactersFromPlainText(GbkToUtf16(pFindText->lpstrText));
+  std::u16string strPattern = richtext::CharactersFromPlainText(GbkToUtf16(pFindText->lpstrText));
   const std::u16string& strText = m_Document.Text();
   std::size_t nLength = strText.size();
   std::size_t nPattern = strPattern.size();
@@ -81,8 +80,10 @@ long CRichEditCtrl::FindText(DWORD dwFlags, FINDTEXTEX* pFindText) const {
       }
     }
   } else {
-    std::size_t nLow = std::min<std::size_t>(static_cast<std::size_t>(std::max(cpMin, 0L)), nLength);
-    std::size_t nHigh = cpMax < 0 ? nLength : std::min<std::size_t>(static_cast<std::size_t>(cpMax), nLength);
+    std::size_t nLow =
+        std::min<std::size_t>(static_cast<std::size_t>(std::max(cpMin, 0L)), nLength);
+    std::size_t nHigh =
+        cpMax < 0 ? nLength : std::min<std::size_t>(static_cast<std::size_t>(cpMax), nLength);
     for (std::size_t cp = nLow; cp + nPattern <= nHigh; ++cp) {
       if (MatchesAt(strText, cp, strPattern, dwFlags)) {
         nFound = static_cast<long>(cp);
@@ -110,8 +111,11 @@ int CRichEditCtrl::LineIndex(int nLine) const {
 
 int CRichEditCtrl::LineFromChar(long nIndex) const {
   const std::u16string& strText = m_Document.Text();
-  std::size_t cp = nIndex < 0 ? m_nSelMin : std::min<std::size_t>(static_cast<std::size_t>(nIndex), strText.size());
-  return static_cast<int>(std::count_if(strText.begin(), strText.begin() + static_cast<std::ptrdiff_t>(cp), EndsLine));
+  std::size_t cp = nIndex < 0
+                       ? m_nSelMin
+                       : std::min<std::size_t>(static_cast<std::size_t>(nIndex), strText.size());
+  return static_cast<int>(
+      std::count_if(strText.begin(), strText.begin() + static_cast<std::ptrdiff_t>(cp), EndsLine));
 }
 
 std::string CRichEditCtrl::GetLine(int nIndex) const {

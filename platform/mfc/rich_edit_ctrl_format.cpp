@@ -34,8 +34,8 @@ void ApplyCharFormat(const CHARFORMAT& cf, CharFormat& format) {
   }
   if (cf.dwMask & CFM_SIZE) {
     long nHalfPoints = (static_cast<long>(cf.yHeight) + 5) / 10;
-    format.size_half_points = static_cast<int>(
-        std::clamp<long>(nHalfPoints, 1, richtext::kMaxSizeHalfPoints));
+    format.size_half_points =
+        static_cast<int>(std::clamp<long>(nHalfPoints, 1, richtext::kMaxSizeHalfPoints));
   }
   if (cf.dwMask & CFM_FACE) {
     std::size_t nLength = strnlen(cf.szFaceName, LF_FACESIZE);

@@ -135,12 +135,15 @@ long CRichEditCtrl::StreamOut(int nFormat, EDITSTREAM& es) {
 }
 
 std::string CRichEditCtrl::FormatStreamData(int nFormat) const {
-  RichTextDocument doc = (nFormat & SFF_SELECTION) ? m_Document.Slice(m_nSelMin, m_nSelMax)
-                                                    : m_Document;
+  RichTextDocument doc =
+      (nFormat & SFF_SELECTION) ? m_Document.Slice(m_nSelMin, m_nSelMax) : m_Document;
   switch (StreamType(nFormat)) {
-    case SF_RTF: return richtext::WriteRtf(doc);
-    case SF_RTFNOOBJS: return richtext::WriteRtf(WithoutObjects(std::move(doc)));
-    default: break;
+    case SF_RTF:
+      return richtext::WriteRtf(doc);
+    case SF_RTFNOOBJS:
+      return richtext::WriteRtf(WithoutObjects(std::move(doc)));
+    default:
+      break;
   }
   if (nFormat & SF_UNICODE) {
     return LittleEndianFromUtf16(richtext::PlainTextUtf16(doc, 0, doc.Length()));

@@ -22,8 +22,8 @@ constexpr int SFF_SELECTION = 0x8000;
 using EDITSTREAMCALLBACK = DWORD (*)(DWORD_PTR dwCookie, LPBYTE pbBuff, LONG cb, LONG* pcb);
 
 struct EDITSTREAM {
-  DWORD_PTR dwCookie;               // handed to the callback unchanged
-  DWORD dwError;                    // set by the control: the callback's error, or 0
+  DWORD_PTR dwCookie;  // handed to the callback unchanged
+  DWORD dwError;       // set by the control: the callback's error, or 0
   EDITSTREAMCALLBACK pfnCallback;
 };
 
@@ -45,8 +45,8 @@ constexpr DWORD CFM_COLOR = 0x40000000;
 constexpr DWORD CFM_FACE = 0x20000000;
 constexpr DWORD CFM_OFFSET = 0x10000000;
 constexpr DWORD CFM_CHARSET = 0x08000000;
-constexpr DWORD CFM_ALL = CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_STRIKEOUT | CFM_SIZE |
-                          CFM_COLOR | CFM_FACE;
+constexpr DWORD CFM_ALL =
+    CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_STRIKEOUT | CFM_SIZE | CFM_COLOR | CFM_FACE;
 
 // dwEffects bits.
 constexpr DWORD CFE_BOLD = 0x00000001;
@@ -59,14 +59,14 @@ constexpr DWORD CFE_AUTOCOLOR = 0x40000000;
 constexpr BYTE GB2312_CHARSET = 134;
 
 struct CHARFORMAT {
-  UINT cbSize;                  // sizeof(CHARFORMAT); other values are refused
-  DWORD dwMask;                 // which of the fields below are valid
-  DWORD dwEffects;              // CFE_* bits, valid as dwMask says
-  LONG yHeight;                 // twips, with CFM_SIZE
-  LONG yOffset;                 // not kept
-  COLORREF crTextColor;         // with CFM_COLOR, unless dwEffects has CFE_AUTOCOLOR
-  BYTE bCharSet;                // reported as GB2312_CHARSET; not kept
-  BYTE bPitchAndFamily;         // not kept
+  UINT cbSize;                   // sizeof(CHARFORMAT); other values are refused
+  DWORD dwMask;                  // which of the fields below are valid
+  DWORD dwEffects;               // CFE_* bits, valid as dwMask says
+  LONG yHeight;                  // twips, with CFM_SIZE
+  LONG yOffset;                  // not kept
+  COLORREF crTextColor;          // with CFM_COLOR, unless dwEffects has CFE_AUTOCOLOR
+  BYTE bCharSet;                 // reported as GB2312_CHARSET; not kept
+  BYTE bPitchAndFamily;          // not kept
   char szFaceName[LF_FACESIZE];  // GBK, zero-terminated, with CFM_FACE
 };
 

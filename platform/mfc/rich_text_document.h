@@ -22,8 +22,8 @@ inline constexpr char16_t kObjectMark = u'\uFFFC';
 
 // Consecutive characters of one format, or one embedded object.
 struct TextRun {
-  std::size_t start = 0;                   // position of the first character
-  std::u16string text;                     // may contain breaks; kObjectMark for an object
+  std::size_t start = 0;  // position of the first character
+  std::u16string text;    // may contain breaks; kObjectMark for an object
   CharFormat format;
   const EmbeddedObject* object = nullptr;  // set only for an object run (text is one mark)
 };

@@ -37,9 +37,9 @@ inline constexpr std::uint32_t kAspectIcon = 4;
 // An object embedded in the text (OLE object, picture, drawing shape). It is kept as the RTF group
 // it was read from, "{" to the matching "}", and written back byte for byte.
 struct EmbeddedObject {
-  std::string rtf;                         // the whole group
-  std::uint32_t aspect = kAspectContent;   // kAspectContent or kAspectIcon
-  std::int32_t width_himetric = 0;         // 0.01 mm; 0 when the group gives no size
+  std::string rtf;                        // the whole group
+  std::uint32_t aspect = kAspectContent;  // kAspectContent or kAspectIcon
+  std::int32_t width_himetric = 0;        // 0.01 mm; 0 when the group gives no size
   std::int32_t height_himetric = 0;
 
   bool operator==(const EmbeddedObject& other) const = default;

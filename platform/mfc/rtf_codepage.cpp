@@ -13,10 +13,14 @@ constexpr std::size_t kMaxCachedDecoders = 16;
 
 std::string IconvName(int code_page) {
   switch (code_page) {
-    case kGbkCodePage: return "GBK";
-    case 65001: return "UTF-8";
-    case 10000: return "MACINTOSH";
-    default: return "CP" + std::to_string(code_page);
+    case kGbkCodePage:
+      return "GBK";
+    case 65001:
+      return "UTF-8";
+    case 10000:
+      return "MACINTOSH";
+    default:
+      return "CP" + std::to_string(code_page);
   }
 }
 
@@ -26,7 +30,8 @@ bool IsDoubleByteCodePage(int code_page) {
 
 iconv_t OpenToUtf16(int code_page) {
   iconv_t cd = kNoDescriptor;
-  if (code_page > 0 && code_page < 100000) cd = iconv_open("UTF-16LE", IconvName(code_page).c_str());
+  if (code_page > 0 && code_page < 100000)
+    cd = iconv_open("UTF-16LE", IconvName(code_page).c_str());
   if (cd == kNoDescriptor) cd = iconv_open("UTF-16LE", "CP1252");
   return cd;
 }
@@ -42,24 +47,42 @@ void AppendUtf16Le(const char* bytes, std::size_t size, std::u16string& out) {
 
 int CodePageOfCharset(int charset) {
   switch (charset) {
-    case 0: return 1252;    // ANSI
-    case 2: return 1252;    // SYMBOL: its glyph bytes are kept as Latin characters
-    case 77: return 10000;  // MAC
-    case 128: return 932;   // SHIFTJIS
-    case 129: return 949;   // HANGEUL
-    case 134: return 936;   // GB2312
-    case 136: return 950;   // CHINESEBIG5
-    case 161: return 1253;  // GREEK
-    case 162: return 1254;  // TURKISH
-    case 163: return 1258;  // VIETNAMESE
-    case 177: return 1255;  // HEBREW
-    case 178: return 1256;  // ARABIC
-    case 186: return 1257;  // BALTIC
-    case 204: return 1251;  // RUSSIAN
-    case 222: return 874;   // THAI
-    case 238: return 1250;  // EASTEUROPE
-    case 255: return 437;   // OEM
-    default: return 0;
+    case 0:
+      return 1252;  // ANSI
+    case 2:
+      return 1252;  // SYMBOL: its glyph bytes are kept as Latin characters
+    case 77:
+      return 10000;  // MAC
+    case 128:
+      return 932;  // SHIFTJIS
+    case 129:
+      return 949;  // HANGEUL
+    case 134:
+      return 936;  // GB2312
+    case 136:
+      return 950;  // CHINESEBIG5
+    case 161:
+      return 1253;  // GREEK
+    case 162:
+      return 1254;  // TURKISH
+    case 163:
+      return 1258;  // VIETNAMESE
+    case 177:
+      return 1255;  // HEBREW
+    case 178:
+      return 1256;  // ARABIC
+    case 186:
+      return 1257;  // BALTIC
+    case 204:
+      return 1251;  // RUSSIAN
+    case 222:
+      return 874;  // THAI
+    case 238:
+      return 1250;  // EASTEUROPE
+    case 255:
+      return 437;  // OEM
+    default:
+      return 0;
   }
 }
 

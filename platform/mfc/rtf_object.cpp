@@ -34,8 +34,8 @@ std::map<std::string_view, std::int32_t> FirstValues(std::string_view rtf) {
   return values;
 }
 
-std::int64_t ValueOr(const std::map<std::string_view, std::int32_t>& values,
-                     std::string_view word, std::int64_t fallback) {
+std::int64_t ValueOr(const std::map<std::string_view, std::int32_t>& values, std::string_view word,
+                     std::int64_t fallback) {
   auto it = values.find(word);
   return it == values.end() ? fallback : it->second;
 }

@@ -13,10 +13,10 @@ namespace {
 
 // Destinations without document text that appear without \*.
 constexpr std::array<std::string_view, 28> kSkippedDestinations = {
-    "stylesheet", "info",       "header",   "headerl",   "headerr",     "headerf",
-    "footer",     "footerl",    "footerr",  "footerf",   "footnote",    "annotation",
-    "nonshppict", "fldinst",    "filetbl",  "revtbl",    "listtable",   "listoverridetable",
-    "rsidtbl",    "generator",  "xmlnstbl", "pgdsctbl",  "themedata",   "colorschememapping",
+    "stylesheet", "info",         "header",   "headerl",  "headerr",   "headerf",
+    "footer",     "footerl",      "footerr",  "footerf",  "footnote",  "annotation",
+    "nonshppict", "fldinst",      "filetbl",  "revtbl",   "listtable", "listoverridetable",
+    "rsidtbl",    "generator",    "xmlnstbl", "pgdsctbl", "themedata", "colorschememapping",
     "datastore",  "latentstyles", "template", "objdata"};
 
 bool IsSkippedDestination(std::string_view word) {
@@ -30,9 +30,7 @@ bool IsSkippedDestination(std::string_view word) {
 
 bool LooksLikeRtf(std::string_view data) { return data.substr(0, 5) == "{\\rtf"; }
 
-RichTextDocument ReadRtf(std::string_view rtf) {
-  return rtf_reader_detail::Reader(rtf).Read();
-}
+RichTextDocument ReadRtf(std::string_view rtf) { return rtf_reader_detail::Reader(rtf).Read(); }
 
 namespace rtf_reader_detail {
 
@@ -88,11 +86,16 @@ void Reader::Handle(const RtfToken& token) {
   if (starred) return SkipGroup();  // \* before anything but a word: nothing to read in it
 
   switch (token.kind) {
-    case Kind::kControlWord: return HandleWord(token);
-    case Kind::kControlSymbol: return HandleWord(token);
-    case Kind::kText: return HandleTextByte(token.byte, false);
-    case Kind::kHexByte: return HandleTextByte(token.byte, true);
-    default: return;  // binary data outside an object has no text
+    case Kind::kControlWord:
+      return HandleWord(token);
+    case Kind::kControlSymbol:
+      return HandleWord(token);
+    case Kind::kText:
+      return HandleTextByte(token.byte, false);
+    case Kind::kHexByte:
+      return HandleTextByte(token.byte, true);
+    default:
+      return;  // binary data outside an object has no text
   }
 }
 

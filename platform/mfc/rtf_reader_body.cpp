@@ -14,14 +14,30 @@ struct SpecialCharacter {
 };
 
 constexpr SpecialCharacter kSpecialCharacters[] = {
-    {"par", kParagraphBreak},  {"sect", kParagraphBreak}, {"page", kParagraphBreak},
-    {"row", kParagraphBreak},  {"nestrow", kParagraphBreak}, {"line", kLineBreak},
-    {"tab", kTab},             {"cell", kTab},            {"nestcell", kTab},
-    {"emdash", u'\u2014'},     {"endash", u'\u2013'},     {"bullet", u'\u2022'},
-    {"lquote", u'\u2018'},     {"rquote", u'\u2019'},     {"ldblquote", u'\u201C'},
-    {"rdblquote", u'\u201D'},  {"emspace", u'\u2003'},    {"enspace", u'\u2002'},
-    {"qmspace", u'\u2005'},    {"~", u'\u00A0'},          {"_", u'\u2011'},
-    {"\\", u'\\'},             {"{", u'{'},               {"}", u'}'},
+    {"par", kParagraphBreak},
+    {"sect", kParagraphBreak},
+    {"page", kParagraphBreak},
+    {"row", kParagraphBreak},
+    {"nestrow", kParagraphBreak},
+    {"line", kLineBreak},
+    {"tab", kTab},
+    {"cell", kTab},
+    {"nestcell", kTab},
+    {"emdash", u'\u2014'},
+    {"endash", u'\u2013'},
+    {"bullet", u'\u2022'},
+    {"lquote", u'\u2018'},
+    {"rquote", u'\u2019'},
+    {"ldblquote", u'\u201C'},
+    {"rdblquote", u'\u201D'},
+    {"emspace", u'\u2003'},
+    {"enspace", u'\u2002'},
+    {"qmspace", u'\u2005'},
+    {"~", u'\u00A0'},
+    {"_", u'\u2011'},
+    {"\\", u'\\'},
+    {"{", u'{'},
+    {"}", u'}'},
 };
 
 // Control characters other than the tab, and object marks, never come from text bytes or \uN:
@@ -43,11 +59,13 @@ void Reader::HandleWord(const RtfToken& token) {
   switch (Top().destination) {
     case Destination::kFontTable:
       return HandleFontTableWord(word, token.has_parameter, token.parameter);
-    case Destination::kColourTable: return HandleColourTableWord(word, token.parameter);
+    case Destination::kColourTable:
+      return HandleColourTableWord(word, token.parameter);
     case Destination::kBody:
       if (HandleBodyWord(word, token.has_parameter, token.parameter)) return;
       break;
-    case Destination::kIgnoreText: break;
+    case Destination::kIgnoreText:
+      break;
   }
   HandleFormatWord(word, token.has_parameter, token.parameter);
 }
@@ -140,9 +158,12 @@ bool Reader::HandleDoubleByteWord(std::string_view word, bool has_parameter, int
 
 void Reader::HandleTextByte(unsigned char byte, bool escaped) {
   switch (Top().destination) {
-    case Destination::kFontTable: return HandleFontTableByte(byte, escaped);
-    case Destination::kColourTable: return HandleColourTableByte(byte, escaped);
-    case Destination::kIgnoreText: return;
+    case Destination::kFontTable:
+      return HandleFontTableByte(byte, escaped);
+    case Destination::kColourTable:
+      return HandleColourTableByte(byte, escaped);
+    case Destination::kIgnoreText:
+      return;
     case Destination::kBody:
       // Line ends in the RTF text are layout of the file, not text; an escaped one is dropped
       // with the other control characters when decoded.

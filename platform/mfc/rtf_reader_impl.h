@@ -22,16 +22,16 @@ enum class Destination {
 
 struct GroupState {
   Destination destination = Destination::kBody;
-  CharFormat format;             // the face is not used: it comes from font
-  int font = -1;                 // \fN in effect; -1 for the document's default font
-  int unicode_skip = 1;          // \ucN: fallback characters after each \uN
+  CharFormat format;     // the face is not used: it comes from font
+  int font = -1;         // \fN in effect; -1 for the document's default font
+  int unicode_skip = 1;  // \ucN: fallback characters after each \uN
   // After \dbch (until \loch or \hich) the text is double-byte, and the associated properties
   // given since then apply to it: \afN, \ab, \ai.
   bool double_byte = false;
-  int double_byte_font = -1;     // \afN after \dbch; -1 when none
+  int double_byte_font = -1;  // \afN after \dbch; -1 when none
   bool double_byte_bold = false;
   bool double_byte_italic = false;
-  bool in_upr = false;           // inside \upr, whose \*\ud half is read as upr_outer
+  bool in_upr = false;                         // inside \upr, whose \*\ud half is read as upr_outer
   Destination upr_outer = Destination::kBody;  // valid when in_upr
 };
 
@@ -103,13 +103,13 @@ class Reader {
   RichTextDocument document_;
   std::vector<GroupState> stack_;
   bool done_ = false;
-  std::size_t group_start_ = 0;   // offset of the last '{'
-  bool at_group_start_ = false;   // no token yet since that '{' (a \* aside)
-  bool starred_ = false;          // a \* came first in the group
-  int skip_ = 0;                  // fallback characters still to skip after \uN
-  int code_page_ = 936;           // \ansicpgN
-  int default_font_ = 0;          // \deffN
-  std::string pending_;           // body bytes not yet decoded
+  std::size_t group_start_ = 0;  // offset of the last '{'
+  bool at_group_start_ = false;  // no token yet since that '{' (a \* aside)
+  bool starred_ = false;         // a \* came first in the group
+  int skip_ = 0;                 // fallback characters still to skip after \uN
+  int code_page_ = 936;          // \ansicpgN
+  int default_font_ = 0;         // \deffN
+  std::string pending_;          // body bytes not yet decoded
   CodePageDecoders& decoders_ = CodePageDecoders::ForThisThread();
   std::map<int, FontEntry> fonts_;
   std::vector<ColourEntry> colours_;

@@ -26,9 +26,14 @@ RtfToken RtfTokenizer::Next() {
   if (pos_ >= input_.size()) return token;
   char c = input_[pos_++];
   switch (c) {
-    case '{': token.kind = RtfToken::Kind::kGroupOpen; return token;
-    case '}': token.kind = RtfToken::Kind::kGroupClose; return token;
-    case '\\': return ReadControl(token.offset);
+    case '{':
+      token.kind = RtfToken::Kind::kGroupOpen;
+      return token;
+    case '}':
+      token.kind = RtfToken::Kind::kGroupClose;
+      return token;
+    case '\\':
+      return ReadControl(token.offset);
     default:
       token.kind = RtfToken::Kind::kText;
       token.byte = static_cast<unsigned char>(c);
@@ -95,8 +100,7 @@ std::int32_t RtfTokenizer::ReadParameter(bool& has_parameter) {
     ++pos_;
   }
   if (negative) value = -value;
-  return static_cast<std::int32_t>(
-      std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
 }
 
 bool RtfTokenizer::SkipRestOfGroup() {
@@ -104,12 +108,16 @@ bool RtfTokenizer::SkipRestOfGroup() {
   for (;;) {
     RtfToken token = Next();
     switch (token.kind) {
-      case RtfToken::Kind::kEnd: return false;
-      case RtfToken::Kind::kGroupOpen: ++depth; break;
+      case RtfToken::Kind::kEnd:
+        return false;
+      case RtfToken::Kind::kGroupOpen:
+        ++depth;
+        break;
       case RtfToken::Kind::kGroupClose:
         if (--depth == 0) return true;
         break;
-      default: break;
+      default:
+        break;
     }
   }
 }

@@ -10,11 +10,19 @@
 namespace richtext {
 
 struct RtfToken {
-  enum class Kind { kEnd, kGroupOpen, kGroupClose, kControlWord, kControlSymbol, kHexByte, kText,
-                    kBinary };
+  enum class Kind {
+    kEnd,
+    kGroupOpen,
+    kGroupClose,
+    kControlWord,
+    kControlSymbol,
+    kHexByte,
+    kText,
+    kBinary
+  };
   Kind kind = Kind::kEnd;
-  std::size_t offset = 0;    // where the token starts in the input
-  std::string_view word;     // kControlWord: the letters
+  std::size_t offset = 0;  // where the token starts in the input
+  std::string_view word;   // kControlWord: the letters
   bool has_parameter = false;
   std::int32_t parameter = 0;  // kControlWord, when has_parameter; clamped to 32 bits
   unsigned char byte = 0;      // kControlSymbol: the symbol; kHexByte, kText: the byte

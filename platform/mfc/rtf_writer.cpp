@@ -108,13 +108,26 @@ void Writer::WriteRun(const TextRun& run) {
 
 void Writer::WriteCharacter(char16_t c, bool in_font_name) {
   switch (c) {
-    case u'\\': out_ += "\\\\"; return;
-    case u'{': out_ += "\\{"; return;
-    case u'}': out_ += "\\}"; return;
-    case kParagraphBreak: out_ += "\\par\r\n"; return;
-    case kLineBreak: out_ += "\\line "; return;
-    case kTab: out_ += "\\tab "; return;
-    default: break;
+    case u'\\':
+      out_ += "\\\\";
+      return;
+    case u'{':
+      out_ += "\\{";
+      return;
+    case u'}':
+      out_ += "\\}";
+      return;
+    case kParagraphBreak:
+      out_ += "\\par\r\n";
+      return;
+    case kLineBreak:
+      out_ += "\\line ";
+      return;
+    case kTab:
+      out_ += "\\tab ";
+      return;
+    default:
+      break;
   }
   // A ';' ends a font table entry, so inside a face name it is escaped.
   if (in_font_name && c == u';') return WriteHexByte(';');

@@ -1,6 +1,8 @@
 // CRichEditCtrl: streaming through callbacks (the description read from the middle of a larger
 // file, chunked output), the bold blue first line inserted at the caret, selection formats,
 // search, lines and embedded objects. Narrow literals here are GBK, as at the control's interface.
+#include "platform/mfc/rich_edit_ctrl.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/mfc/rich_edit_ctrl.h"
 #include "platform/mfc/rich_text_plain.h"
 #include "platform/mfc/rtf_reader.h"
 #include "tests/platform/mfc/rtf_test_support.h"
@@ -31,8 +32,8 @@ DWORD CALLBACK_Read(DWORD_PTR cookie, LPBYTE buffer, LONG cb, LONG* pcb) {
   auto* file = reinterpret_cast<SourceFile*>(cookie);
   if (++file->calls == file->fail_on_call) return file->error;
   std::size_t n = std::min<std::size_t>({static_cast<std::size_t>(cb),
-                                         static_cast<std::size_t>(file->max_chunk),
-                                         file->remaining, file->data.size() - file->pos});
+                                         static_cast<std::size_t>(file->max_chunk), file->remaining,
+                                         file->data.size() - file->pos});
   std::memcpy(buffer, file->data.data() + file->pos, n);
   file->pos += n;
   file->remaining -= n;
@@ -91,7 +92,8 @@ CHARFORMAT QueryFormat(const CRichEditCtrl& ctrl, DWORD* mask = nullptr) {
 
 const char kDescription[] =
     "{\\rtf1\\ansi\\ansicpg936{\\fonttbl{\\f0\\fnil\\fcharset134 \\'cb\\'ce\\'cc\\'e5;}}"
-    "\\f0\\fs24 \\'c7\\'eb\\'bd\\'ab A1 \\'c9\\'e8\\'ce\\'aa\\'b4\\'d6\\'cc\\'e5\\par}";  // 请将 A1 设为粗体
+    "\\f0\\fs24 \\'c7\\'eb\\'bd\\'ab A1 \\'c9\\'e8\\'ce\\'aa\\'b4\\'d6\\'cc\\'e5\\par}";  // 请将 A1
+                                                                                          // 设为粗体
 
 TEST(RichEditCtrlStreamIn, ReadsOnlyTheDescriptionBytesFromTheMiddleOfAFile) {
   const std::string head = "HEADER{\\rtf1 not this}";

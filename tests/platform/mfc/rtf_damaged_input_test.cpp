@@ -48,8 +48,7 @@ TEST(RtfDamagedInput, KeepsTheTextReadSoFar) {
       {"damaged escape digits", R"({\rtf1 a\'zzb\'4})", u"azzb", 0},
       {"star without a word", R"({\rtf1 a{\*{x}}b})", u"ab", 0},
       {"huge colour index", R"({\rtf1{\colortbl;\red999\green-4\blue0;}\cf2147483647 x})", u"x", 0},
-      {"object inside an unclosed group is kept",
-       R"({\rtf1 {\b a{\pict 00}b)", u"a\uFFFCb", 1},
+      {"object inside an unclosed group is kept", R"({\rtf1 {\b a{\pict 00}b)", u"a\uFFFCb", 1},
   };
   for (const DamageCase& c : cases) {
     SCOPED_TRACE(c.name);

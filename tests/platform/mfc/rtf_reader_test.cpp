@@ -1,11 +1,12 @@
 // The RTF reader: text and breaks, code pages and Unicode escapes, destinations, character
 // formats and embedded objects.
+#include "platform/mfc/rtf_reader.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/mfc/rtf_reader.h"
 #include "tests/platform/mfc/rtf_test_support.h"
 
 using richtext::CharFormat;
@@ -52,7 +53,11 @@ TEST(RtfReaderText, ReadsTextOfEveryConstruct) {
        R"({\rtf1\ansi\ansicpg936{\fonttbl{\f0\fcharset0 Arial;}{\f1\fcharset134 SimSun;}})"
        R"(\f0 caf\'e9 \f1\'d6\'d0})",
        u"café 中"},
-      {"control bytes dropped", std::string("{\\rtf1 a\x01") + '\0' + "\x1f" "b\\'0dc}", u"abc"},
+      {"control bytes dropped",
+       std::string("{\\rtf1 a\x01") + '\0' +
+           "\x1f"
+           "b\\'0dc}",
+       u"abc"},
       {"text after the document is not read", R"({\rtf1 ab}cd)", u"ab"},
       {"text before the document is not read", R"(xy{\rtf1 ab})", u"ab"},
   };
@@ -104,9 +109,9 @@ TEST(RtfReaderFormat, AppliesFontsColoursAndEffectsPerGroup) {
 }
 
 TEST(RtfReaderFormat, AssociatedPropertiesApplyToDoubleByteText) {
-  RichTextDocument doc = ReadRtf(
-      R"({\rtf1{\fonttbl{\f0\fcharset0 Times;}{\f1\fcharset134 SimSun;}}\f0 )"
-      R"({\ab\dbch a}{\dbch\ab\ai b}{\dbch\ab\loch c}{\dbch\af1 \'d6\'d0}{\hich\af1 d}})");
+  RichTextDocument doc =
+      ReadRtf(R"({\rtf1{\fonttbl{\f0\fcharset0 Times;}{\f1\fcharset134 SimSun;}}\f0 )"
+              R"({\ab\dbch a}{\dbch\ab\ai b}{\dbch\ab\loch c}{\dbch\af1 \'d6\'d0}{\hich\af1 d}})");
   ASSERT_EQ(Show(doc.Text()), Show(u"abc中d"));
   struct Expected {
     const char* name;
@@ -141,8 +146,8 @@ TEST(RtfReaderObjects, KeepsObjectGroupsByteForByteAsOneCharacterEach) {
       R"({\object\objemb{\*\objclass Paint.Picture}\objw1440\objh720{\*\objdata 0102})"
       R"({\result{\pict\wmetafile8 ff}}})";
   const std::string picture = R"({\*\shppict{\pict\pngblip\picwgoal720\pichgoal360 89ab}})";
-  const std::string binary = std::string("{\\pict\\picwgoal144\\pichgoal144\\bin4 ") + "}{\\}" +
-                             "}";
+  const std::string binary =
+      std::string("{\\pict\\picwgoal144\\pichgoal144\\bin4 ") + "}{\\}" + "}";
   RichTextDocument doc = ReadRtf("{\\rtf1 x" + object + "y" + picture +
                                  R"({\nonshppict{\pict 00}})" + "z" + binary + "}");
   EXPECT_EQ(Show(doc.Text()), "x<obj>y<obj>z<obj>");

@@ -44,9 +44,9 @@ RichTextDocument RichDocument() {
   doc.Append(u"\v", mixed);
   doc.Append(u"not GBK: \u0E01\u1E00 \U0001F600 \u00E9 \u007F", mixed);
   // Binary data with braces in it must come back untouched.
-  doc.AppendObject(richtext::MakeEmbeddedObject(std::string(
-                       "{\\object\\objemb\\objw100\\objh50{\\*\\objdata \\bin5 }{\\x{}"
-                       "{\\result{\\pict\\wmetafile8 0a0b}}}")),
+  doc.AppendObject(richtext::MakeEmbeddedObject(
+                       std::string("{\\object\\objemb\\objw100\\objh50{\\*\\objdata \\bin5 }{\\x{}"
+                                   "{\\result{\\pict\\wmetafile8 0a0b}}}")),
                    plain);
   doc.Append(u"black", black);
   doc.Append(u"\r\r", plain);

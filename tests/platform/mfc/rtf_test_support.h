@@ -21,11 +21,20 @@ inline std::string Show(const std::u16string& text) {
   std::u16string visible;
   for (char16_t c : text) {
     switch (c) {
-      case u'\r': visible += u"<par>"; break;
-      case u'\v': visible += u"<line>"; break;
-      case u'\t': visible += u"<tab>"; break;
-      case u'\uFFFC': visible += u"<obj>"; break;
-      default: visible.push_back(c);
+      case u'\r':
+        visible += u"<par>";
+        break;
+      case u'\v':
+        visible += u"<line>";
+        break;
+      case u'\t':
+        visible += u"<tab>";
+        break;
+      case u'\uFFFC':
+        visible += u"<obj>";
+        break;
+      default:
+        visible.push_back(c);
     }
   }
   return Utf16ToUtf8(visible);
