@@ -1,7 +1,33 @@
 // The helpers of optdata_fixture.h.
 #include "tests/OptTopic/ComFile/optdata_fixture.h"
 
+#include <gtest/gtest.h>
+
 #include <cstring>
+#include <memory>
+
+namespace {
+
+// Keeps every test of the binary away from the user's own registry.
+class CScratchRegistry : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    m_folder = std::make_unique<CScratchFolder>();
+    SetRegistryRoot(m_folder->Linux());
+  }
+  void TearDown() override {
+    SetRegistryRoot("");
+    m_folder.reset();
+  }
+
+ private:
+  std::unique_ptr<CScratchFolder> m_folder;
+};
+
+[[maybe_unused]] ::testing::Environment* const g_scratchRegistry =
+    ::testing::AddGlobalTestEnvironment(new CScratchRegistry);
+
+}  // namespace
 
 CTestNames::CTestNames() {
   const char* const kSettings = "\r\n\t1)知道如何设置单元格的各种属性;";

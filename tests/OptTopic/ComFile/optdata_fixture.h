@@ -1,6 +1,7 @@
 // Shared helpers of the question-data tests: a scratch folder with module-form paths, the
 // catalogue names the reports quote (for the categories the cases use), the fixture folder,
-// and a builder of question files laid out by hand.
+// a builder of question files laid out by hand, and a registry root of the test's own (every
+// workspace reads its setting from the registry; the whole binary runs on a scratch root).
 #pragma once
 
 #include <cstdlib>
@@ -12,6 +13,7 @@
 
 #include "OptTopic/ComFile/OptData.h"
 #include "platform/win/paths.h"
+#include "platform/win/registry.h"
 
 class CScratchFolder {
  public:
@@ -42,6 +44,20 @@ class CScratchFolder {
 
  private:
   std::string m_path;
+};
+
+// Points the registry at another Linux folder for the scope; the previous root comes back.
+class CScopedRegistryRoot {
+ public:
+  explicit CScopedRegistryRoot(const std::string& linuxFolder) : m_previous(RegistryRoot()) {
+    SetRegistryRoot(linuxFolder);
+  }
+  ~CScopedRegistryRoot() { SetRegistryRoot(m_previous); }
+  CScopedRegistryRoot(const CScopedRegistryRoot&) = delete;
+  CScopedRegistryRoot& operator=(const CScopedRegistryRoot&) = delete;
+
+ private:
+  std::string m_previous;
 };
 
 // Linux path of a file below tests/data.
