@@ -32,4 +32,8 @@ static const CCatalogNames g_CatalogNames(g_Catalog);
 COperation g_Operation;
 static const bool g_bNamesSet = (g_Operation.SetNames(&g_CatalogNames), true);
 CExcelConnection g_Excel;
+// The workspace drives the module's spreadsheet through g_Excel, which in turn closes the
+// workbooks through the workspace when it lets the spreadsheet go.
+static const bool g_bExcelSet = (g_Operation.SetExcel(&g_Excel), g_Operation.SetCatalog(&g_Catalog),
+                                 g_Excel.SetCloseAll([] { g_Operation.CloseAll(); }), true);
 CTabrixApp theApp;

@@ -1,0 +1,218 @@
+// Cell comparison: whether one sub-item's property is the same on every listed area of two
+// worksheets, for the cell categories (content, number format, alignment, font, border,
+// pattern, size, comment, formula, hyperlink); and the address and blank-free text helpers.
+#include <cstdlib>
+
+#include "OptTopic/ComFile/VariantEqual.h"
+#include "OptTopic/Tabrix/Operation.h"
+#include "platform/com/dispatch_exception.h"
+#include "platform/mfc/ole_dispatch_driver.h"
+
+namespace {
+
+constexpr int kCmpCellsLine = 3350;
+constexpr LONG kLastAddressableColumn = 702;  // ZZ: the last column two letters can name
+
+CString ColumnLetters(LONG column) {
+  CString letters;
+  if (column <= 26) {
+    letters += static_cast<char>('A' + column - 1);
+  } else {
+    letters += static_cast<char>('A' + (column - 1) / 26 - 1);
+    letters += static_cast<char>('A' + (column - 1) % 26);
+  }
+  return letters;
+}
+
+bool EqualAll(std::initializer_list<std::pair<VARIANT, VARIANT>> pairs) {
+  for (const auto& [a, b] : pairs) {
+    if (!VariantEqual(a, b)) return false;
+  }
+  return true;
+}
+
+bool BordersEqual(const Borders& actual, const Borders& reference, DWORD bit) {
+  const LONG count = actual.GetCount();
+  if (count != reference.GetCount()) return false;
+  for (LONG i = 1; i <= count; ++i) {
+    Border a = actual.GetItem(i);
+    Border b = reference.GetItem(i);
+    if (a.IsEmpty() || b.IsEmpty()) return false;
+    if (bit == 1) {
+      const bool drawnA = XlToLong(a.GetLineStyle()) != xlLineStyleNone;
+      const bool drawnB = XlToLong(b.GetLineStyle()) != xlLineStyleNone;
+      if (drawnA != drawnB) return false;
+    } else if (bit == 2) {
+      if (!VariantEqual(a.GetLineStyle(), b.GetLineStyle())) return false;
+    } else if (!VariantEqual(a.GetColor(), b.GetColor())) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// One cell of content (category 4) or formula (category 12) comparison.
+bool CellEqual(DWORD category, const Range& actual, const Range& reference) {
+  if (category == 4) {
+    VARIANT saved = actual.GetNumberFormatLocal();
+    actual.SetNumberFormatLocal(reference.GetNumberFormatLocal());
+    VARIANT a = actual.GetValue();
+    VARIANT b = reference.GetValue();
+    actual.SetNumberFormatLocal(saved);
+    return VariantEqual(a, b);
+  }
+  VARIANT formulaA = actual.GetFormulaR1C1();
+  VARIANT formulaB = reference.GetFormulaR1C1();
+  if (formulaB.Type() != VT_BSTR || formulaA.Type() != formulaB.Type()) return false;
+  const bool isFormulaA = formulaA.GetBstrView().starts_with(u"=");
+  const bool isFormulaB = formulaB.GetBstrView().starts_with(u"=");
+  if (isFormulaA != isFormulaB) return false;
+  return VariantEqual(actual.GetValue(), reference.GetValue());
+}
+
+bool CellByCell(DWORD category, const Range& actual, const Range& reference, const CellArea& area) {
+  const LONG lastRow = area.nLastRow == 0 || area.nLastColumn == 0 ? area.nFirstRow : area.nLastRow;
+  const LONG lastColumn =
+      area.nLastRow == 0 || area.nLastColumn == 0 ? area.nFirstColumn : area.nLastColumn;
+  for (LONG r = area.nFirstRow; r <= lastRow; ++r) {
+    for (LONG c = area.nFirstColumn; c <= lastColumn; ++c) {
+      VARIANT address = XlText(COperation::CellAddress(r - area.nFirstRow + 1, c - area.nFirstColumn + 1));
+      Range cellA = actual.GetRange(address);
+      Range cellB = reference.GetRange(address);
+      if (cellA.IsEmpty() || cellB.IsEmpty()) return false;
+      if (!CellEqual(category, cellA, cellB)) return false;
+    }
+  }
+  return true;
+}
+
+bool AreaEqual(DWORD code, const Range& a, const Range& b, const CellArea& area) {
+  const DWORD category = code >> 24;
+  const DWORD bit = code & 0x00FFFFFFu;
+  switch (category) {
+    case 4:
+    case 12:
+      return bit == 1 && CellByCell(category, a, b, area);
+    case 5:
+      return bit == 1 && VariantEqual(a.GetNumberFormatLocal(), b.GetNumberFormatLocal());
+    case 6:
+      switch (bit) {
+        case 1: return VariantEqual(a.GetHorizontalAlignment(), b.GetHorizontalAlignment());
+        case 2: return VariantEqual(a.GetVerticalAlignment(), b.GetVerticalAlignment());
+        case 4: return VariantEqual(a.GetIndentLevel(), b.GetIndentLevel());
+        case 8: return VariantEqual(a.GetOrientation(), b.GetOrientation());
+        case 16:
+          return EqualAll({{a.GetMergeCells(), b.GetMergeCells()},
+                           {a.GetShrinkToFit(), b.GetShrinkToFit()},
+                           {a.GetWrapText(), b.GetWrapText()}});
+        default: return false;
+      }
+    case 7: {
+      Font fa = a.GetFont();
+      Font fb = b.GetFont();
+      if (fa.IsEmpty() || fb.IsEmpty()) return false;
+      switch (bit) {
+        case 1: return VariantEqual(fa.GetName(), fb.GetName());
+        case 2: return EqualAll({{fa.GetBold(), fb.GetBold()}, {fa.GetItalic(), fb.GetItalic()}});
+        case 4: return VariantEqual(fa.GetSize(), fb.GetSize());
+        case 8: return VariantEqual(fa.GetColor(), fb.GetColor());
+        case 16: return VariantEqual(fa.GetUnderline(), fb.GetUnderline());
+        case 32:
+          return EqualAll({{fa.GetStrikethrough(), fb.GetStrikethrough()},
+                           {fa.GetSuperscript(), fb.GetSuperscript()},
+                           {fa.GetSubscript(), fb.GetSubscript()}});
+        default: return false;
+      }
+    }
+    case 8: {
+      Borders ba = a.GetBorders();
+      Borders bb = b.GetBorders();
+      if (ba.IsEmpty() || bb.IsEmpty()) return false;
+      return (bit == 1 || bit == 2 || bit == 4) && BordersEqual(ba, bb, bit);
+    }
+    case 9: {
+      Interior ia = a.GetInterior();
+      Interior ib = b.GetInterior();
+      if (ia.IsEmpty() || ib.IsEmpty()) return false;
+      switch (bit) {
+        case 1: return VariantEqual(ia.GetColor(), ib.GetColor());
+        case 2: return VariantEqual(ia.GetPattern(), ib.GetPattern());
+        case 4: return VariantEqual(ia.GetPatternColor(), ib.GetPatternColor());
+        default: return false;
+      }
+    }
+    case 10:
+      if (bit == 1) return VariantEqual(a.GetColumnWidth(), b.GetColumnWidth());
+      return bit == 2 && VariantEqual(a.GetRowHeight(), b.GetRowHeight());
+    case 11: {
+      Comment ca = a.GetComment();
+      Comment cb = b.GetComment();
+      if (ca.IsEmpty() || cb.IsEmpty()) return false;
+      return bit == 1 && COperation::CompareNoBlanks(ca.Text(), cb.Text());
+    }
+    case 13: {
+      Hyperlinks la = a.GetHyperlinks();
+      Hyperlinks lb = b.GetHyperlinks();
+      if (la.IsEmpty() || lb.IsEmpty() || la.GetCount() < 1 || lb.GetCount() < 1) return false;
+      Hyperlink ha = la.GetItem(1);
+      Hyperlink hb = lb.GetItem(1);
+      if (ha.IsEmpty() || hb.IsEmpty()) return false;
+      switch (bit) {
+        case 1: return ha.GetAddress().CompareNoCase(hb.GetAddress()) == 0;
+        case 2: return VariantEqual(a.GetText(), b.GetText());
+        case 4: return ha.GetScreenTip() == hb.GetScreenTip();
+        default: return false;
+      }
+    }
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+CString COperation::CellAddress(LONG row, LONG column, LONG row2, LONG column2) {
+  auto valid = [](LONG r, LONG c) { return r >= 1 && c >= 1 && c <= kLastAddressableColumn; };
+  if (!valid(row, column)) return CString();
+  CString address;
+  address.Format("%s%ld", static_cast<const char*>(ColumnLetters(column)), static_cast<long>(row));
+  if (row2 != 0 && column2 != 0) {
+    if (!valid(row2, column2)) return CString();
+    CString second;
+    second.Format(":%s%ld", static_cast<const char*>(ColumnLetters(column2)), static_cast<long>(row2));
+    address += second;
+  }
+  return address;
+}
+
+BOOL COperation::CompareNoBlanks(const CString& a, const CString& b) {
+  auto strip = [](const CString& text) {
+    std::string out;
+    for (const char* p = text; *p != '\0'; ++p) {
+      if (*p != ' ' && *p != '\r' && *p != '\n') out += *p;
+    }
+    return out;
+  };
+  return strip(a) == strip(b);
+}
+
+int COperation::CmpCells(DWORD code, COleDispatchDriver actualSheet,
+                         COleDispatchDriver referenceSheet, const CellArea* areas, WORD count) {
+  try {
+    Worksheet actual(actualSheet);
+    Worksheet reference(referenceSheet);
+    for (WORD i = 0; i < count; ++i) {
+      const CellArea& area = areas[i];
+      CString address = CellAddress(area.nFirstRow, area.nFirstColumn, area.nLastRow, area.nLastColumn);
+      if (address.IsEmpty()) return 0;
+      Range a = actual.GetRange(XlText(address));
+      Range b = reference.GetRange(XlText(address));
+      if (a.IsEmpty() || b.IsEmpty()) return 0;
+      if (!AreaEqual(code, a, b, area)) return 0;
+    }
+    return 1;
+  } catch (const CDispatchException&) {
+    Trace("CmpCells", kCmpCellsLine);
+    return 0;
+  }
+}
