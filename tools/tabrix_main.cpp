@@ -1,0 +1,49 @@
+// tabrix: the module's own command-line tools. One subcommand per tool.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "tools/inspect_command.h"
+
+namespace {
+
+const char* const kUsage =
+    "usage: tabrix COMMAND [ARGS]\n"
+    "\n"
+    "commands:\n"
+    "  inspect FILE [TARGET ...] [--props ...] [--json]\n"
+    "                 print what the spreadsheet's object model reports about a workbook\n"
+    "\n"
+    "Run 'tabrix COMMAND --help' for one command.\n";
+
+bool WantsHelp(const std::vector<std::string>& args) {
+  for (const std::string& a : args) {
+    if (a == "--help" || a == "-h") return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.empty()) {
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+  std::string command = args[0];
+  args.erase(args.begin());
+  if (command == "--help" || command == "-h") {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (command == "inspect") {
+    if (WantsHelp(args)) {
+      std::fputs(kInspectHelp, stdout);
+      return 0;
+    }
+    return RunInspect(args);
+  }
+  std::fprintf(stderr, "tabrix: unknown command '%s'\n\n%s", command.c_str(), kUsage);
+  return 2;
+}
