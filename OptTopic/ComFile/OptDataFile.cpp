@@ -224,6 +224,8 @@ bool COptData::AppendModelAnswer(CFile& dat, const CString& answerBookPath) {
 }
 
 void COptData::WriteHeader(CFile& dat) {
+  // A workspace that was never reset or loaded holds no magic yet; the file must carry it.
+  m_Header.dwMagic = OPT_MAGIC;
   m_Header.dwFileSize = dat.GetLength();
   m_Header.wModuleKind = OPT_MODULE_KIND;
   m_Header.dwVersion = OPT_VERSION;

@@ -285,3 +285,21 @@ TEST_F(WorkedExample, LoadDescriptionStreamsOnlyTheDescription) {
 }
 
 }  // namespace
+
+namespace {
+
+// A workspace saved before it was ever reset or loaded holds no magic in its header; the file
+// written must still be one that the readers accept.
+TEST(QuestionFileWriter, FreshWorkspaceWritesAReadableFile) {
+  CScratchFolder folder;
+  CTestWorkspace workspace;
+  workspace.m_strQuestionDir = folder.Module();
+  ASSERT_TRUE(workspace.StoreOperation(0x07000003, "font", nullptr, nullptr, 0));
+  workspace.m_Records[0].dwWeight = 100;
+  ASSERT_TRUE(workspace.SaveDatFile(folder.Module("q.dat"), "", ""));
+  CTestWorkspace loaded;
+  EXPECT_TRUE(loaded.ImportFile(folder.Module("q.dat")));
+  EXPECT_EQ(loaded.GetCount(), 1);
+}
+
+}  // namespace
