@@ -48,7 +48,8 @@ void COptData::BuildTempDir() {
   DWORD length = GetTempPathA(MAX_PATH, path);
   if (length > MAX_PATH) length = 0;
   m_strTempDir = CString(path, static_cast<int>(length));
-  if (m_strTempDir.IsEmpty() || m_strTempDir[m_strTempDir.GetLength() - 1] != '\\') m_strTempDir += '\\';
+  if (m_strTempDir.IsEmpty() || m_strTempDir[m_strTempDir.GetLength() - 1] != '\\')
+    m_strTempDir += '\\';
   m_strTempDir += kWorkFolder;
   CSysTool().CreatePath(m_strTempDir);
 }
@@ -74,7 +75,8 @@ bool COptData::ReadRegDword(const char* name, DWORD& value) {
   DWORD type = 0;
   DWORD data = 0;
   DWORD size = sizeof data;
-  if (RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&data), &size) != ERROR_SUCCESS) {
+  if (RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&data), &size) !=
+      ERROR_SUCCESS) {
     RegCloseKey(key);
     return false;
   }

@@ -108,7 +108,8 @@ class COptData {
   // Stores a record in slot m_nCount (the edited slot during an edit): source is the text of a
   // text payload, the 66-byte head of an area list, or the sheet name of a text-and-number
   // payload; items are the area list's items; number the row or column.
-  BOOL StoreOperation(DWORD code, const char* text, const void* source, const void* items, LONG number);
+  BOOL StoreOperation(DWORD code, const char* text, const void* source, const void* items,
+                      LONG number);
 
   static BYTE* NewBlock(DWORD size);
   static void FreeBlock(BYTE*& block);
@@ -130,26 +131,26 @@ class COptData {
  public:
   OptHeader m_Header;
   OptRecord m_Records[OPT_MAX_RECORDS];
-  BYTE* m_pPayload[OPT_MAX_RECORDS];           // entry i belongs to record i; owned
+  BYTE* m_pPayload[OPT_MAX_RECORDS];  // entry i belongs to record i; owned
   int m_nCount;
   OptAttachment m_Attach[OPT_MAX_ATTACHMENTS];
-  BYTE* m_pAttachData[OPT_MAX_ATTACHMENTS];    // owned
+  BYTE* m_pAttachData[OPT_MAX_ATTACHMENTS];  // owned
   int m_nAttachCount;
-  CString m_strAnswerDir;                      // ends in "\" during an answering run
-  CString m_strFileName;                       // file-name part of m_strFilePath
-  CString m_strFilePath;                       // the question or answer file last loaded
-  int m_nMode;                                 // 0 none, 1 new question, 2 answering, 3 editing
+  CString m_strAnswerDir;  // ends in "\" during an answering run
+  CString m_strFileName;   // file-name part of m_strFilePath
+  CString m_strFilePath;   // the question or answer file last loaded
+  int m_nMode;             // 0 none, 1 new question, 2 answering, 3 editing
   BOOL m_bEditing;
-  int m_nUndoIndex;                            // saved count while editing, else last index
+  int m_nUndoIndex;  // saved count while editing, else last index
   CFileStatus m_AnswerStatus;
   OptRecord m_UndoRecord;
-  BYTE* m_pUndoPayload;                        // owned; null when none
+  BYTE* m_pUndoPayload;  // owned; null when none
   CString m_strUndoText;
   bool m_bOptOpened;
   HWND m_hNotifyWnd;
-  CString m_strQuestionDir;                    // ends in "\"
-  CString m_strDescDir;                        // ends in "\"
-  CString m_strTempDir;                        // ends in "@#$%&\"
+  CString m_strQuestionDir;  // ends in "\"
+  CString m_strDescDir;      // ends in "\"
+  CString m_strTempDir;      // ends in "@#$%&\"
 
  private:
   const IOptNames* m_pNames = nullptr;

@@ -21,8 +21,9 @@ inline DWORD ReadDescription(DWORD_PTR cookie, LPBYTE buffer, LONG requested, LO
   try {
     got = wanted == 0 ? 0 : source->file->Read(buffer, wanted);
   } catch (const CFileException& error) {
-    return static_cast<DWORD>(error.m_cause == CFileException::none ? int{CFileException::genericException}
-                                                                     : error.m_cause);
+    return static_cast<DWORD>(error.m_cause == CFileException::none
+                                  ? int{CFileException::genericException}
+                                  : error.m_cause);
   }
   source->remaining -= got;
   *read = static_cast<LONG>(got);
@@ -50,7 +51,8 @@ void COptData::LoadDescription(TRichEdit& control, BOOL plain) {
     TraceFailure("添加试题描述失败，无法打开文件，文件名为:", 223, m_strFilePath);
     return;
   }
-  if (m_Header.dwDescSize == 0 || !optdata_detail::SeekDescription(file, m_Header.dwDescOffset)) return;
+  if (m_Header.dwDescSize == 0 || !optdata_detail::SeekDescription(file, m_Header.dwDescOffset))
+    return;
   if (!plain) control.SetBackgroundColor(FALSE, GetSysColor(COLOR_INFOBK));
   optdata_detail::DescriptionSource source{&file, m_Header.dwDescSize};
   EDITSTREAM stream{};

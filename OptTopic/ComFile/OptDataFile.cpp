@@ -42,7 +42,8 @@ bool ReadBlocks(CFile& file, LoadedQuestion& question) {
   for (OptRecord& record : question.records) {
     record.szText[sizeof record.szText - 1] = 0;
     std::vector<BYTE> block(record.dwPayloadSize);
-    if (!ReadExactlyAt(file, record.dwPayloadOffset, block.data(), record.dwPayloadSize)) return false;
+    if (!ReadExactlyAt(file, record.dwPayloadOffset, block.data(), record.dwPayloadSize))
+      return false;
     question.payloads.push_back(std::move(block));
   }
   for (const OptAttachment& entry : question.attachments) {
@@ -164,7 +165,8 @@ BOOL COptData::SaveDatFile(CString datPath, CString answerBookPath, CString desc
     // The file could not be written in full: a question file that says it was saved would be
     // damaged. The partly written file stays, as after the other failures.
     dat.Abort();
-    TraceFailure("SaveDatFile", error.m_cause, error.m_strFileName.IsEmpty() ? datPath : error.m_strFileName);
+    TraceFailure("SaveDatFile", error.m_cause,
+                 error.m_strFileName.IsEmpty() ? datPath : error.m_strFileName);
     return FALSE;
   }
   return TRUE;
@@ -199,7 +201,8 @@ void COptData::AppendDescription(CFile& dat, const CString& descPath) {
 
 void COptData::WriteAttachments(CFile& dat) {
   m_Header.dwAttachOffset = dat.GetLength();
-  dat.SetLength(m_Header.dwAttachOffset + sizeof(OptAttachment) * static_cast<DWORD>(m_nAttachCount));
+  dat.SetLength(m_Header.dwAttachOffset +
+                sizeof(OptAttachment) * static_cast<DWORD>(m_nAttachCount));
   for (int i = 0; i < m_nAttachCount; ++i) {
     if (m_Attach[i].dwSize != 0 && m_pAttachData[i])
       m_Attach[i].dwOffset = AppendBlock(dat, m_pAttachData[i], m_Attach[i].dwSize);
@@ -256,12 +259,14 @@ BOOL COptData::MakeAnswerFile(CString destPath) {
     CSysTool().AppendFileRange(dest, source, static_cast<LONG>(m_Header.dwAnswerSize));
     // The copy ends silently on a file error, or early when the file has changed since it was
     // loaded; a model answer cut short must not pass for the real one.
-    if (dest.GetLength() != m_Header.dwAnswerSize) throw CFileException(CFileException::endOfFile, -1, m_strFilePath);
+    if (dest.GetLength() != m_Header.dwAnswerSize)
+      throw CFileException(CFileException::endOfFile, -1, m_strFilePath);
     dest.Close();
   } catch (const CFileException& error) {
     dest.Abort();
     source.Abort();
-    TraceFailure("MakeAnswerFile", error.m_cause, error.m_strFileName.IsEmpty() ? destPath : error.m_strFileName);
+    TraceFailure("MakeAnswerFile", error.m_cause,
+                 error.m_strFileName.IsEmpty() ? destPath : error.m_strFileName);
     return FALSE;
   }
   source.Abort();

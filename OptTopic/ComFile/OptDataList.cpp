@@ -28,7 +28,8 @@ BOOL COptData::StoreOperationV(DWORD code, const char* text, va_list args) {
   return StoreOperation(code, text, source, items, number);
 }
 
-BOOL COptData::StoreOperation(DWORD code, const char* text, const void* source, const void* items, LONG number) {
+BOOL COptData::StoreOperation(DWORD code, const char* text, const void* source, const void* items,
+                              LONG number) {
   if (PayloadKindOf(code) == PAYLOAD_INVALID) return FALSE;
   if (!m_bEditing && m_nCount >= OPT_MAX_RECORDS) {
     TraceFailure("AddOperation", OPT_MAX_RECORDS, OPTDATA_SOURCE);

@@ -23,7 +23,8 @@ enum class TableRead { kOk, kCannotOpen, kInvalid };
 
 TableRead LoadTable(const char* path, OptHeader& header, std::vector<OptRecord>& records) {
   CFile file;
-  if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary)) return TableRead::kCannotOpen;
+  if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary))
+    return TableRead::kCannotOpen;
   OptFileTables tables;
   bool valid = ReadFileTables(file, OPT_MODULE_KIND, tables);
   file.Abort();
@@ -51,7 +52,8 @@ size_t FitToCharacters(const char* text, size_t length, size_t limit) {
 static CString RecordHeadLine(const IOptNames* names, int n, const OptRecord& record) {
   CString category = names ? names->GetCategoryName(OptCodeCategory(record.dwCode)) : CString();
   CString line;
-  line.Format("    %d) \"%s\"操作(权重%d%%):", n, category.c_str(), static_cast<int>(record.dwWeight));
+  line.Format("    %d) \"%s\"操作(权重%d%%):", n, category.c_str(),
+              static_cast<int>(record.dwWeight));
   return line;
 }
 
@@ -156,7 +158,8 @@ CString COptData::GetResultFile(CString path) const {
 
 const BYTE* COptData::ResultBlock() { return g_ResultBlock; }
 
-BOOL COptData::ReadRecordTable(const char* path, OptHeader& header, std::vector<OptRecord>& records) {
+BOOL COptData::ReadRecordTable(const char* path, OptHeader& header,
+                               std::vector<OptRecord>& records) {
   return LoadTable(path, header, records) == TableRead::kOk ? TRUE : FALSE;
 }
 
@@ -170,7 +173,8 @@ void COptData::SendResult(int score) {
   const size_t room = sizeof g_ResultBlock - 8 - 2;
   size_t pathLength = FitToCharacters(path, static_cast<size_t>(path.GetLength()), room);
   std::memcpy(g_ResultBlock + 8, path.c_str(), pathLength);
-  size_t reportLength = FitToCharacters(report, static_cast<size_t>(report.GetLength()), room - pathLength);
+  size_t reportLength =
+      FitToCharacters(report, static_cast<size_t>(report.GetLength()), room - pathLength);
   std::memcpy(g_ResultBlock + 9 + pathLength, report.c_str(), reportLength);
   if (IsWindow(m_hNotifyWnd))
     SendMessageA(m_hNotifyWnd, WM_OPTNOTIFY, 0x03000102, reinterpret_cast<LPARAM>(g_ResultBlock));

@@ -5,7 +5,9 @@
 
 namespace {
 
-bool RangeFits(unsigned long long offset, unsigned long long size, unsigned long long length) { return offset + size <= length; }
+bool RangeFits(unsigned long long offset, unsigned long long size, unsigned long long length) {
+  return offset + size <= length;
+}
 
 bool ReadTables(CFile& file, WORD kind, OptFileTables& tables) {
   unsigned long long length = file.GetLength();
@@ -13,7 +15,8 @@ bool ReadTables(CFile& file, WORD kind, OptFileTables& tables) {
   const OptHeader& header = tables.header;
   if (!HeaderFitsFile(header, length, kind)) return false;
   tables.records.resize(header.wCount);
-  if (!ReadExactlyAt(file, header.dwRecordOffset, tables.records.data(), sizeof(OptRecord) * tables.records.size()))
+  if (!ReadExactlyAt(file, header.dwRecordOffset, tables.records.data(),
+                     sizeof(OptRecord) * tables.records.size()))
     return false;
   tables.attachments.resize(header.dwAttachCount);
   if (!ReadExactlyAt(file, header.dwAttachOffset, tables.attachments.data(),
@@ -36,17 +39,24 @@ bool HeaderFitsFile(const OptHeader& header, unsigned long long length, WORD kin
   if (header.dwMagic != OPT_MAGIC) return false;
   if (header.dwFileSize != length) return false;
   if (header.wModuleKind != kind) return false;
-  if (header.wCount > OPT_MAX_RECORDS || header.dwAttachCount > static_cast<DWORD>(OPT_MAX_ATTACHMENTS)) return false;
-  if (!RangeFits(header.dwRecordOffset, static_cast<unsigned long long>(sizeof(OptRecord)) * header.wCount, length)) return false;
+  if (header.wCount > OPT_MAX_RECORDS ||
+      header.dwAttachCount > static_cast<DWORD>(OPT_MAX_ATTACHMENTS))
+    return false;
+  if (!RangeFits(header.dwRecordOffset,
+                 static_cast<unsigned long long>(sizeof(OptRecord)) * header.wCount, length))
+    return false;
   if (!RangeFits(header.dwDescOffset, header.dwDescSize, length)) return false;
-  if (!RangeFits(header.dwAttachOffset, static_cast<unsigned long long>(sizeof(OptAttachment)) * header.dwAttachCount, length))
+  if (!RangeFits(header.dwAttachOffset,
+                 static_cast<unsigned long long>(sizeof(OptAttachment)) * header.dwAttachCount,
+                 length))
     return false;
   return RangeFits(header.dwAnswerOffset, header.dwAnswerSize, length);
 }
 
 bool BlocksFitFile(const OptFileTables& tables, unsigned long long length) {
   for (const OptRecord& record : tables.records) {
-    if (record.dwPayloadSize != 0 && !RangeFits(record.dwPayloadOffset, record.dwPayloadSize, length))
+    if (record.dwPayloadSize != 0 &&
+        !RangeFits(record.dwPayloadOffset, record.dwPayloadSize, length))
       return false;
   }
   for (const OptAttachment& entry : tables.attachments) {

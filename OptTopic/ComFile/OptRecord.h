@@ -28,20 +28,20 @@
 //   0x74   32   zero-terminated name of the writing module, "Tabrix.dll"
 #pragma pack(push, 1)
 struct OptHeader {
-  DWORD dwMagic;          // always OPT_MAGIC in a valid file
-  DWORD dwVersion;        // OPT_VERSION once written
-  DWORD dwRecordOffset;   // 148 after Reset; the file's value after a load
+  DWORD dwMagic;         // always OPT_MAGIC in a valid file
+  DWORD dwVersion;       // OPT_VERSION once written
+  DWORD dwRecordOffset;  // 148 after Reset; the file's value after a load
   DWORD dwReserved1;
-  DWORD dwFileSize;       // valid after a save or a load
+  DWORD dwFileSize;  // valid after a save or a load
   DWORD dwReserved2;
-  WORD wModuleKind;       // OPT_MODULE_KIND in a valid file
-  WORD wCount;            // records in the table
-  DWORD dwDescOffset;     // valid when dwDescSize != 0
+  WORD wModuleKind;    // OPT_MODULE_KIND in a valid file
+  WORD wCount;         // records in the table
+  DWORD dwDescOffset;  // valid when dwDescSize != 0
   DWORD dwDescSize;
-  DWORD dwAnswerOffset;   // valid when dwAnswerSize != 0
+  DWORD dwAnswerOffset;  // valid when dwAnswerSize != 0
   DWORD dwAnswerSize;
-  DWORD dwAttachCount;    // entries in the attachment table
-  DWORD dwAttachOffset;   // valid when dwAttachCount != 0
+  DWORD dwAttachCount;   // entries in the attachment table
+  DWORD dwAttachOffset;  // valid when dwAttachCount != 0
   BYTE reserved[64];
   char szModuleName[32];  // zero-terminated
 };
@@ -56,7 +56,7 @@ struct OptHeader {
 //   208    4    payload size (0 = no payload)
 struct OptRecord {
   DWORD dwCode;
-  DWORD dwResult;         // only bits that are also in dwCode
+  DWORD dwResult;  // only bits that are also in dwCode
   DWORD dwWeight;
   char szText[192];       // always zero-terminated within the field
   DWORD dwPayloadOffset;  // valid in a file when dwPayloadSize != 0
@@ -71,7 +71,7 @@ struct OptRecord {
 // A type-1 block is the workbook's file name, a zero byte, then the workbook's bytes.
 struct OptAttachment {
   DWORD dwType;
-  DWORD dwOffset;         // valid when dwSize != 0
+  DWORD dwOffset;  // valid when dwSize != 0
   DWORD dwSize;
 };
 #pragma pack(pop)

@@ -21,7 +21,9 @@ inline DWORD OptRecordScore(const OptRecord& record) {
 }
 
 // Percentage of the sub-items achieved: bits(result) * 100 / bits(code), 0 without sub-items.
-constexpr DWORD OptRecordPercent(DWORD code, DWORD result) { return OptRecordScore(code, result, 100); }
+constexpr DWORD OptRecordPercent(DWORD code, DWORD result) {
+  return OptRecordScore(code, result, 100);
+}
 
 // Whether every sub-item of the code was achieved (compares all 24 low bits).
 constexpr bool OptRecordFull(DWORD code, DWORD result) {

@@ -33,8 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static COptData workspace;
   workspace.SetNames(&names);
   const std::string input = ScratchBase() + ".dat";
-  std::ofstream(input, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
-                                                                  static_cast<std::streamsize>(size));
+  std::ofstream(input, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   CString path(LinuxToModulePath(input));
   if (workspace.ImportFile(path)) {
     workspace.MakeAnswerFile(CString(LinuxToModulePath(ScratchBase() + ".xls")));

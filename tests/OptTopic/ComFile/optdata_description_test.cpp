@@ -32,10 +32,12 @@ class DescriptionInQuestionFile : public ::testing::Test {
     author.m_pAttachData[0] = new BYTE[attachment.size()];
     std::memcpy(author.m_pAttachData[0], attachment.data(), attachment.size());
     author.m_nAttachCount = 1;
-    ASSERT_TRUE(author.SaveDatFile(folder.Module("q.dat"), folder.Module("answer.xls"), folder.Module("desc.rtf")));
+    ASSERT_TRUE(author.SaveDatFile(folder.Module("q.dat"), folder.Module("answer.xls"),
+                                   folder.Module("desc.rtf")));
     ASSERT_TRUE(workspace.ImportFile(folder.Module("q.dat")));
     ASSERT_GT(workspace.m_Header.dwDescOffset, OPT_HEADER_SIZE + sizeof(OptRecord));
-    ASSERT_LT(workspace.m_Header.dwDescOffset + workspace.m_Header.dwDescSize, workspace.m_Header.dwFileSize);
+    ASSERT_LT(workspace.m_Header.dwDescOffset + workspace.m_Header.dwDescSize,
+              workspace.m_Header.dwFileSize);
     workspace.m_strAnswerDir = "D:\\ks\\";
   }
 
@@ -75,7 +77,8 @@ TEST_F(DescriptionInQuestionFile, ViewerHeadsItWithTheOperationFolderInBoldBlue)
 
   long headLength = control.LineIndex(1) - 1;  // characters before the paragraph break
   CHARFORMAT first = FormatOf(control, 0, headLength);
-  EXPECT_EQ(first.dwMask & (CFM_BOLD | CFM_COLOR), CFM_BOLD | CFM_COLOR) << "one format over the whole line";
+  EXPECT_EQ(first.dwMask & (CFM_BOLD | CFM_COLOR), CFM_BOLD | CFM_COLOR)
+      << "one format over the whole line";
   EXPECT_EQ(first.dwEffects & CFE_BOLD, CFE_BOLD);
   EXPECT_EQ(first.crTextColor, 0xFF0000u);
   CHARFORMAT description = FormatOf(control, control.LineIndex(1), control.LineIndex(1) + 4);

@@ -13,7 +13,9 @@
 
 namespace {
 
-std::string ModulePath(const CScratchFolder& folder, const char* name) { return folder.Module(name).str(); }
+std::string ModulePath(const CScratchFolder& folder, const char* name) {
+  return folder.Module(name).str();
+}
 
 // A valid question file q.dat with one record and a 10-byte model answer, loaded into the
 // workspace, and a broken file bad.dat.
@@ -46,7 +48,8 @@ const TraceCase kTraceCases[] = {
      [](auto& f) { return Line("导入试题文件失败，文件名为:", 318, ModulePath(f, "none.dat")); }},
     {"ImportFile: invalid file", [](auto& f, auto& w) { w.ImportFile(f.Module("bad.dat")); },
      [](auto&) { return Line("导入试题文件失败，文件格式无效", 323, kSource); }},
-    {"SaveDatFile: cannot create", [](auto& f, auto& w) { w.SaveDatFile(f.Module("no\\q.dat"), "", ""); },
+    {"SaveDatFile: cannot create",
+     [](auto& f, auto& w) { w.SaveDatFile(f.Module("no\\q.dat"), "", ""); },
      [](auto&) { return Line("保存文件失败，无法建立新文件", 526, kSource); }},
     {"SaveDatFile: no model answer",
      [](auto& f, auto& w) {
@@ -59,22 +62,34 @@ const TraceCase kTraceCases[] = {
        w.m_strFilePath = f.Module("none.dat");
        w.MakeAnswerFile(f.Module("model.xls"));
      },
-     [](auto& f) { return Line("生成答案文件失败，无法打开文件，文件名为:", 186, ModulePath(f, "none.dat")); }},
-    {"MakeAnswerFile: cannot create", [](auto& f, auto& w) { w.MakeAnswerFile(f.Module("no\\model.xls")); },
-     [](auto& f) { return Line("生成答案文件失败，无法新建文件，文件名为:", 195, ModulePath(f, "no\\model.xls")); }},
+     [](auto& f) {
+       return Line("生成答案文件失败，无法打开文件，文件名为:", 186, ModulePath(f, "none.dat"));
+     }},
+    {"MakeAnswerFile: cannot create",
+     [](auto& f, auto& w) { w.MakeAnswerFile(f.Module("no\\model.xls")); },
+     [](auto& f) {
+       return Line("生成答案文件失败，无法新建文件，文件名为:", 195,
+                   ModulePath(f, "no\\model.xls"));
+     }},
     {"LoadDescription: cannot open",
      [](auto& f, auto& w) {
        w.m_strFilePath = f.Module("none.dat");
        CRichEditCtrl control;
        w.LoadDescription(control, TRUE);
      },
-     [](auto& f) { return Line("添加试题描述失败，无法打开文件，文件名为:", 223, ModulePath(f, "none.dat")); }},
+     [](auto& f) {
+       return Line("添加试题描述失败，无法打开文件，文件名为:", 223, ModulePath(f, "none.dat"));
+     }},
     {"GetStuInfo: cannot open", [](auto& f, auto& w) { w.GetStuInfo(f.Module("none.dat")); },
-     [](auto& f) { return Line("获取考生考试信息失败，无法打开文件，文件名为:", 244, ModulePath(f, "none.dat")); }},
+     [](auto& f) {
+       return Line("获取考生考试信息失败，无法打开文件，文件名为:", 244, ModulePath(f, "none.dat"));
+     }},
     {"GetStuInfo: invalid file", [](auto& f, auto& w) { w.GetStuInfo(f.Module("bad.dat")); },
      [](auto&) { return Line("获取考生考试信息失败，文件格试无效", 250, kSource); }},
     {"GetScore: cannot open", [](auto& f, auto& w) { w.GetScore(f.Module("none.dat")); },
-     [](auto& f) { return Line("获取考生分数失败，无法打开文件，文件名为:", 415, ModulePath(f, "none.dat")); }},
+     [](auto& f) {
+       return Line("获取考生分数失败，无法打开文件，文件名为:", 415, ModulePath(f, "none.dat"));
+     }},
     {"GetScore: invalid file", [](auto& f, auto& w) { w.GetScore(f.Module("bad.dat")); },
      [](auto&) { return Line("获取考生分数失败，文件格试无效", 421, kSource); }},
 };
@@ -122,12 +137,21 @@ CFault FaultOn(CFsCall call, const char* pathPart, int skip = 0) {
 
 const FaultCase kFaultCases[] = {
     {"writing the question file", FaultOn(CFsCall::kWrite, "new.dat"),
-     [](auto& f, auto& w) { return !w.SaveDatFile(f.Module("new.dat"), f.Module("answer.xls"), ""); }, "SaveDatFile ("},
+     [](auto& f, auto& w) {
+       return !w.SaveDatFile(f.Module("new.dat"), f.Module("answer.xls"), "");
+     },
+     "SaveDatFile ("},
     {"setting the question file's length", FaultOn(CFsCall::kSetLength, "new.dat"),
-     [](auto& f, auto& w) { return !w.SaveDatFile(f.Module("new.dat"), f.Module("answer.xls"), ""); }, "SaveDatFile ("},
+     [](auto& f, auto& w) {
+       return !w.SaveDatFile(f.Module("new.dat"), f.Module("answer.xls"), "");
+     },
+     "SaveDatFile ("},
     // The copy of the model answer used to stop silently and the file passed for saved.
     {"reading the model answer", FaultOn(CFsCall::kRead, "answer.xls"),
-     [](auto& f, auto& w) { return !w.SaveDatFile(f.Module("new.dat"), f.Module("answer.xls"), ""); }, "SaveDatFile ("},
+     [](auto& f, auto& w) {
+       return !w.SaveDatFile(f.Module("new.dat"), f.Module("answer.xls"), "");
+     },
+     "SaveDatFile ("},
     {"reading the description", FaultOn(CFsCall::kRead, "desc.rtf"),
      [](auto& f, auto& w) {
        f.Write("desc.rtf", "{\\rtf1 text}");
@@ -135,9 +159,11 @@ const FaultCase kFaultCases[] = {
      },
      "SaveDatFile ("},
     {"reading a question file's records", FaultOn(CFsCall::kRead, "q.dat", 1),
-     [](auto& f, auto& w) { return !w.ImportFile(f.Module("q.dat")); }, "导入试题文件失败，文件格式无效 (00000323"},
+     [](auto& f, auto& w) { return !w.ImportFile(f.Module("q.dat")); },
+     "导入试题文件失败，文件格式无效 (00000323"},
     {"reading an answer file for its score", FaultOn(CFsCall::kRead, "q.dat", 1),
-     [](auto& f, auto& w) { return w.GetScore(f.Module("q.dat")) == 0; }, "获取考生分数失败，文件格试无效 (00000421"},
+     [](auto& f, auto& w) { return w.GetScore(f.Module("q.dat")) == 0; },
+     "获取考生分数失败，文件格试无效 (00000421"},
     {"reading the embedded model answer", FaultOn(CFsCall::kRead, "q.dat"),
      [](auto& f, auto& w) { return !w.MakeAnswerFile(f.Module("model.xls")); }, "MakeAnswerFile ("},
     {"writing the model answer", FaultOn(CFsCall::kWrite, "model.xls"),

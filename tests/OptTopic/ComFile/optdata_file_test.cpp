@@ -10,7 +10,9 @@
 
 namespace {
 
-std::string Bytes(const void* data, size_t size) { return std::string(static_cast<const char*>(data), size); }
+std::string Bytes(const void* data, size_t size) {
+  return std::string(static_cast<const char*>(data), size);
+}
 
 std::string Filled(size_t size, char seed) {
   std::string bytes(size, 0);
@@ -39,7 +41,8 @@ class WorkedExample : public ::testing::Test {
   }
 
   BOOL Save() {
-    return workspace.SaveDatFile(folder.Module("q.dat"), folder.Module("answer.xls"), folder.Module("desc.rtf"));
+    return workspace.SaveDatFile(folder.Module("q.dat"), folder.Module("answer.xls"),
+                                 folder.Module("desc.rtf"));
   }
 
   // The file the layout calls for, put together field by field.
@@ -58,12 +61,13 @@ class WorkedExample : public ::testing::Test {
     header.dwAttachCount = 1;
     header.dwAttachOffset = 692;
     std::strcpy(header.szModuleName, "Tabrix.dll");
-    OptRecord records[2] = {MakeRecord(0x01000001, 0, 40, "打开文件"), MakeRecord(0x02000001, 0, 60, "工作表操作")};
+    OptRecord records[2] = {MakeRecord(0x01000001, 0, 40, "打开文件"),
+                            MakeRecord(0x02000001, 0, 60, "工作表操作")};
     records[0].dwPayloadOffset = 572;
     records[0].dwPayloadSize = 20;
     OptAttachment entry{OPT_ATTACH_WORKBOOK, 704, 1000};
-    return Bytes(&header, sizeof header) + Bytes(records, sizeof records) + Bytes(payloadName, 20) + description +
-           Bytes(&entry, sizeof entry) + attachment + answer;
+    return Bytes(&header, sizeof header) + Bytes(records, sizeof records) + Bytes(payloadName, 20) +
+           description + Bytes(&entry, sizeof entry) + attachment + answer;
   }
 
   CScratchFolder folder;
@@ -80,9 +84,10 @@ TEST_F(WorkedExample, IsWrittenByteForByte) {
   ASSERT_TRUE(Save());
   std::string written = folder.Read("q.dat");
   ASSERT_EQ(written.size(), 6704u);
-  EXPECT_TRUE(written == ExpectedFile()) << "first difference at "
-                                         << std::mismatch(written.begin(), written.end(), ExpectedFile().begin()).first -
-                                                written.begin();
+  EXPECT_TRUE(written == ExpectedFile())
+      << "first difference at "
+      << std::mismatch(written.begin(), written.end(), ExpectedFile().begin()).first -
+             written.begin();
   EXPECT_EQ(workspace.m_Records[0].dwResult, 0u);
   EXPECT_EQ(workspace.m_Header.dwFileSize, 6704u);
 }
@@ -91,9 +96,11 @@ TEST_F(WorkedExample, ReadsBackIdentically) {
   ASSERT_TRUE(Save());
   CTestWorkspace loaded;
   ASSERT_TRUE(loaded.ImportFile(folder.Module("q.dat")));
-  EXPECT_EQ(Bytes(&loaded.m_Header, sizeof(OptHeader)), Bytes(&workspace.m_Header, sizeof(OptHeader)));
+  EXPECT_EQ(Bytes(&loaded.m_Header, sizeof(OptHeader)),
+            Bytes(&workspace.m_Header, sizeof(OptHeader)));
   ASSERT_EQ(loaded.GetCount(), 2);
-  EXPECT_EQ(Bytes(loaded.m_Records, 2 * sizeof(OptRecord)), Bytes(workspace.m_Records, 2 * sizeof(OptRecord)));
+  EXPECT_EQ(Bytes(loaded.m_Records, 2 * sizeof(OptRecord)),
+            Bytes(workspace.m_Records, 2 * sizeof(OptRecord)));
   EXPECT_EQ(Bytes(loaded.m_pPayload[0], 20), Bytes(payloadName, 20));
   EXPECT_EQ(loaded.m_pPayload[1], nullptr);
   ASSERT_EQ(loaded.m_nAttachCount, 1);
@@ -102,7 +109,8 @@ TEST_F(WorkedExample, ReadsBackIdentically) {
 
   // Saving what was loaded writes the same file again.
   loaded.m_strQuestionDir = folder.Module();
-  ASSERT_TRUE(loaded.SaveDatFile(folder.Module("again.dat"), folder.Module("answer.xls"), folder.Module("desc.rtf")));
+  ASSERT_TRUE(loaded.SaveDatFile(folder.Module("again.dat"), folder.Module("answer.xls"),
+                                 folder.Module("desc.rtf")));
   EXPECT_TRUE(folder.Read("again.dat") == folder.Read("q.dat"));
 
   ASSERT_TRUE(loaded.MakeAnswerFile(folder.Module("model.xls")));
@@ -111,8 +119,10 @@ TEST_F(WorkedExample, ReadsBackIdentically) {
 
 TEST_F(WorkedExample, FailuresReportFalse) {
   ScopedVirtualClock clock;
-  EXPECT_FALSE(workspace.SaveDatFile(folder.Module("missing-folder\\q.dat"), "", folder.Module("desc.rtf")));
-  EXPECT_FALSE(workspace.SaveDatFile(folder.Module("q.dat"), folder.Module("no-answer.xls"), folder.Module("desc.rtf")));
+  EXPECT_FALSE(
+      workspace.SaveDatFile(folder.Module("missing-folder\\q.dat"), "", folder.Module("desc.rtf")));
+  EXPECT_FALSE(workspace.SaveDatFile(folder.Module("q.dat"), folder.Module("no-answer.xls"),
+                                     folder.Module("desc.rtf")));
 }
 
 TEST_F(WorkedExample, MissingDescriptionAndAnswerGiveEmptyFields) {
@@ -169,7 +179,8 @@ const DamageCase kDamageCases[] = {
      }},
     {"101 records declared", false, [](std::string& f) { HeaderOf(f).wCount = 101; }},
     {"record table runs past the end", false, [](std::string& f) { HeaderOf(f).wCount = 3; }},
-    {"record offset past the end", false, [](std::string& f) { HeaderOf(f).dwRecordOffset = 0xFFFFFF00; }},
+    {"record offset past the end", false,
+     [](std::string& f) { HeaderOf(f).dwRecordOffset = 0xFFFFFF00; }},
     {"17 attachments declared", false, [](std::string& f) { HeaderOf(f).dwAttachCount = 17; }},
     {"attachment table past the end", false, [](std::string& f) { HeaderOf(f).dwAttachCount = 1; }},
     {"payload past the end", false, [](std::string& f) { RecordOf(f, 0).dwPayloadSize = 0x1000; }},
@@ -179,16 +190,18 @@ const DamageCase kDamageCases[] = {
        RecordOf(f, 0).dwPayloadSize = 2;
      }},
     {"workbook name leading out of the folder", false,
-     [](std::string& f) { std::memcpy(f.data() + RecordOf(f, 0).dwPayloadOffset, "..\\a.xls", 9); }, true},
+     [](std::string& f) { std::memcpy(f.data() + RecordOf(f, 0).dwPayloadOffset, "..\\a.xls", 9); },
+     true},
     {"workbook name with a drive", false,
-     [](std::string& f) { std::memcpy(f.data() + RecordOf(f, 0).dwPayloadOffset, "C:a.xls", 8); }, true},
+     [](std::string& f) { std::memcpy(f.data() + RecordOf(f, 0).dwPayloadOffset, "C:a.xls", 8); },
+     true},
 };
 
 TEST(QuestionFileCheck, DamagedFilesAreRefusedByEveryReader) {
   CScratchFolder folder;
   // Two records: a workbook-open operation with its file name, and a half-right font operation.
-  std::string good = BuildQuestionFile({MakeRecord(0x01000001, 1, 50), MakeRecord(0x07000003, 1, 50)},
-                                       {std::string("book.xls", 9)});
+  std::string good = BuildQuestionFile(
+      {MakeRecord(0x01000001, 1, 50), MakeRecord(0x07000003, 1, 50)}, {std::string("book.xls", 9)});
   for (const DamageCase& c : kDamageCases) {
     SCOPED_TRACE(c.name);
     std::string file = good;
@@ -203,7 +216,8 @@ TEST(QuestionFileCheck, DamagedFilesAreRefusedByEveryReader) {
     EXPECT_EQ(workspace.GetScore(folder.Module("q.dat")), readable ? 75 : 0);
     OptHeader header;
     std::vector<OptRecord> records;
-    EXPECT_EQ(COptData::ReadRecordTable(folder.Module("q.dat"), header, records), readable ? TRUE : FALSE);
+    EXPECT_EQ(COptData::ReadRecordTable(folder.Module("q.dat"), header, records),
+              readable ? TRUE : FALSE);
     if (!c.valid) {
       // A refused file leaves the records as they were.
       ASSERT_EQ(workspace.GetCount(), 1);

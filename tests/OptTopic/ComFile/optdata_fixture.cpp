@@ -31,16 +31,26 @@ class CScratchRegistry : public ::testing::Environment {
 
 CTestNames::CTestNames() {
   const char* const kSettings = "\r\n\t1)知道如何设置单元格的各种属性;";
-  m_categories[6] = {"单元格对齐", {"水平对齐", "垂直对齐", "缩进", "文本方向", "文本控制"},
+  m_categories[6] = {"单元格对齐",
+                     {"水平对齐", "垂直对齐", "缩进", "文本方向", "文本控制"},
                      CString("单元格对齐操作要求掌握知识点:") + kSettings};
-  m_categories[7] = {"单元格字体", {"字体", "字形", "字号", "颜色", "下划线", "特殊效果"},
+  m_categories[7] = {"单元格字体",
+                     {"字体", "字形", "字号", "颜色", "下划线", "特殊效果"},
                      CString("单元格字体操作要求掌握知识点:") + kSettings};
-  m_categories[9] = {"单元格图案", {"背景色", "图案", "图案色"}, CString("单元格图案操作要求掌握知识点:") + kSettings};
-  m_categories[12] = {"公式", {"公式应用"}, "公式操作要求掌握知识点:\r\n\t1)了解公式的作用;\n\t2)能添加一些简单的公式;"};
-  m_categories[16] = {"页面设置-页眉、页脚", {"页眉", "页脚"},
-                      "页面设置-页眉、页脚操作要求掌握知识点:\r\n\t1)知道如何正确设置工作表的页面;"};
-  m_categories[18] = {"行隐藏", {"隐藏", "取消隐藏"},
-                      "行隐藏-行隐藏操作要求掌握知识点:\r\n\t1)知道如何进行隐藏和取消隐藏行的操作;"};
+  m_categories[9] = {"单元格图案",
+                     {"背景色", "图案", "图案色"},
+                     CString("单元格图案操作要求掌握知识点:") + kSettings};
+  m_categories[12] = {"公式",
+                      {"公式应用"},
+                      "公式操作要求掌握知识点:\r\n\t1)了解公式的作用;\n\t2)能添加一些简单的公式;"};
+  m_categories[16] = {
+      "页面设置-页眉、页脚",
+      {"页眉", "页脚"},
+      "页面设置-页眉、页脚操作要求掌握知识点:\r\n\t1)知道如何正确设置工作表的页面;"};
+  m_categories[18] = {
+      "行隐藏",
+      {"隐藏", "取消隐藏"},
+      "行隐藏-行隐藏操作要求掌握知识点:\r\n\t1)知道如何进行隐藏和取消隐藏行的操作;"};
 }
 
 CString CTestNames::GetCategoryName(DWORD dwCategory) const {
@@ -72,7 +82,8 @@ OptRecord MakeRecord(DWORD code, DWORD result, DWORD weight, const char* text) {
   return record;
 }
 
-std::string BuildQuestionFile(const std::vector<OptRecord>& records, const std::vector<std::string>& payloads) {
+std::string BuildQuestionFile(const std::vector<OptRecord>& records,
+                              const std::vector<std::string>& payloads) {
   OptHeader header{};
   header.dwMagic = OPT_MAGIC;
   header.dwVersion = OPT_VERSION;

@@ -28,7 +28,9 @@ class CScratchFolder {
   CScratchFolder(const CScratchFolder&) = delete;
   CScratchFolder& operator=(const CScratchFolder&) = delete;
 
-  std::string Linux(const std::string& name = "") const { return name.empty() ? m_path : m_path + "/" + name; }
+  std::string Linux(const std::string& name = "") const {
+    return name.empty() ? m_path : m_path + "/" + name;
+  }
   // Module form ("Z:\tmp\...\name").
   CString Module(const std::string& name = "") const {
     return CString(LinuxToModulePath(m_path) + "\\" + name);
@@ -98,4 +100,5 @@ OptRecord MakeRecord(DWORD code, DWORD result, DWORD weight, const char* text = 
 
 // Writes a file of the published layout: header, records, then for each record its payload;
 // the header's counts and offsets are filled in, fileSize last.
-std::string BuildQuestionFile(const std::vector<OptRecord>& records, const std::vector<std::string>& payloads = {});
+std::string BuildQuestionFile(const std::vector<OptRecord>& records,
+                              const std::vector<std::string>& payloads = {});

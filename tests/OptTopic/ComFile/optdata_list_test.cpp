@@ -20,7 +20,9 @@ class ListEditing : public ::testing::Test {
   void SetUp() override {
     for (const char* name : {"first", "second", "third"}) ASSERT_TRUE(AddText(name));
   }
-  BOOL AddText(const char* name) { return workspace.StoreOperation(0x14000001, name, name, nullptr, 0); }
+  BOOL AddText(const char* name) {
+    return workspace.StoreOperation(0x14000001, name, name, nullptr, 0);
+  }
 
   CTestWorkspace workspace;
 };
@@ -69,7 +71,8 @@ TEST(StoreOperation, RefusesUnknownCategoriesAndTheHundredAndFirst) {
   EXPECT_FALSE(workspace.StoreOperation(0x15000001, "unknown", nullptr, nullptr, 0));
   EXPECT_FALSE(workspace.StoreOperation(0x00000001, "none", nullptr, nullptr, 0));
   EXPECT_EQ(workspace.GetCount(), 0);
-  for (int i = 0; i < OPT_MAX_RECORDS; ++i) ASSERT_TRUE(workspace.StoreOperation(0x14000001, "t", "Sheet1", nullptr, 0));
+  for (int i = 0; i < OPT_MAX_RECORDS; ++i)
+    ASSERT_TRUE(workspace.StoreOperation(0x14000001, "t", "Sheet1", nullptr, 0));
   testing::internal::CaptureStdout();
   EXPECT_FALSE(workspace.StoreOperation(0x14000001, "t", "Sheet1", nullptr, 0));
   EXPECT_NE(testing::internal::GetCapturedStdout().find("AddOperation"), std::string::npos);

@@ -14,9 +14,9 @@ namespace {
 struct CReceived {
   UINT message;
   WPARAM wParam;
-  std::string text;         // WM_OPTITEM: the row's text
-  const BYTE* block;        // WM_OPTNOTIFY: the event data
-  LONG score;               // WM_OPTNOTIFY: the score at the block's start, as received
+  std::string text;   // WM_OPTITEM: the row's text
+  const BYTE* block;  // WM_OPTNOTIFY: the event data
+  LONG score;         // WM_OPTNOTIFY: the score at the block's start, as received
 };
 
 std::vector<CReceived> g_received;
@@ -48,7 +48,8 @@ class Notifications : public ::testing::Test {
     wc.lpfnWndProc = RecordingProc;
     wc.lpszClassName = kClassName;
     ASSERT_NE(RegisterClassA(&wc), 0);
-    window = CreateWindowExA(0, kClassName, "notify", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    window = CreateWindowExA(0, kClassName, "notify", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                             nullptr, nullptr);
     ASSERT_NE(window, nullptr);
     workspace.m_hNotifyWnd = window;
     for (const char* name : {"first", "second", "third"})

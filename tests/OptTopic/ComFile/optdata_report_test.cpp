@@ -15,11 +15,13 @@ namespace {
 
 std::string FromHex(const std::string& hex) {
   std::string bytes;
-  for (size_t i = 0; i + 1 < hex.size(); i += 2) bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+  for (size_t i = 0; i + 1 < hex.size(); i += 2)
+    bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
   return bytes;
 }
 
-const char* const kFontKnowledge = "单元格字体操作要求掌握知识点:\r\n\t1)知道如何设置单元格的各种属性;";
+const char* const kFontKnowledge =
+    "单元格字体操作要求掌握知识点:\r\n\t1)知道如何设置单元格的各种属性;";
 
 struct ReportCase {
   const char* name;
@@ -32,7 +34,8 @@ TEST(Report, TextAndScoreOfAnswerFiles) {
   const ReportCase cases[] = {
       {"font and style, one of two achieved",
        {MakeRecord(0x07000003, 0x1, 100)},
-       std::string("答题情况:\n    1) \"单元格字体\"操作(权重100%):  字体<对>;  字形<错>;\t得分50%\n    ") +
+       std::string(
+           "答题情况:\n    1) \"单元格字体\"操作(权重100%):  字体<对>;  字形<错>;\t得分50%\n    ") +
            kFontKnowledge + "\n\n\n总分数: 50%",
        50},
       {"both achieved",
@@ -48,7 +51,8 @@ TEST(Report, TextAndScoreOfAnswerFiles) {
        75},
       {"three sub-items of weight 10, two achieved",
        {MakeRecord(0x07000007, 0x5, 10)},
-       std::string("答题情况:\n    1) \"单元格字体\"操作(权重10%):  字体<对>;  字形<错>;  字号<对>;\t得分6%\n    ") +
+       std::string("答题情况:\n    1) \"单元格字体\"操作(权重10%):  字体<对>;  字形<错>;  "
+                   "字号<对>;\t得分6%\n    ") +
            kFontKnowledge + "\n\n\n总分数: 6%",
        6},
   };
@@ -148,7 +152,8 @@ TEST(FixtureAnswerFiles, ReportScoreAndSummary) {
       EXPECT_EQ(OptCodeCategory(records[i].dwCode), item[0].get<DWORD>());
       EXPECT_EQ(OptRecordPercent(records[i].dwCode, records[i].dwResult), item[1].get<DWORD>());
       CTestNames names;
-      EXPECT_EQ(GbkToUtf8(names.GetCategoryName(records[i].dwCode).str()), item[2].get<std::string>());
+      EXPECT_EQ(GbkToUtf8(names.GetCategoryName(records[i].dwCode).str()),
+                item[2].get<std::string>());
     }
     EXPECT_TRUE(workspace.ImportFile(path));
   }
@@ -172,14 +177,16 @@ TEST(FixtureQuestionFiles, LoadAndScore) {
       EXPECT_EQ(workspace.m_Records[i].dwResult, 0u);
     }
     ASSERT_EQ(workspace.m_nAttachCount, 1);
-    EXPECT_EQ(PayloadText(workspace.m_pAttachData[0], workspace.m_Attach[0].dwSize), CString("成绩表.xlsx"));
+    EXPECT_EQ(PayloadText(workspace.m_pAttachData[0], workspace.m_Attach[0].dwSize),
+              CString("成绩表.xlsx"));
     std::string original = CScratchFolder::ReadLinux(TestData("questions/" + name));
     for (auto& [submission, graded] : want["submissions"].items()) {
       SCOPED_TRACE(submission);
       std::string answer = original;
       for (size_t i = 0; i < graded["result"].size(); ++i) {
         DWORD result = graded["result"][i].get<DWORD>();
-        std::memcpy(answer.data() + workspace.m_Header.dwRecordOffset + i * sizeof(OptRecord) + 4, &result, 4);
+        std::memcpy(answer.data() + workspace.m_Header.dwRecordOffset + i * sizeof(OptRecord) + 4,
+                    &result, 4);
       }
       folder.Write("answer.dat", answer);
       EXPECT_EQ(workspace.GetScore(folder.Module("answer.dat")), graded["score"].get<int>());

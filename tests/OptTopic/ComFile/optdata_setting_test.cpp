@@ -15,8 +15,8 @@ constexpr LONG kNotFound = ERROR_FILE_NOT_FOUND;
 // Stores the value under the workspace's key, of the given type and bytes.
 void StoreValue(DWORD type, const void* data, DWORD size) {
   HKEY key = nullptr;
-  ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, OPT_REGISTRY_KEY, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
-                            nullptr, &key, nullptr),
+  ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, OPT_REGISTRY_KEY, 0, nullptr,
+                            REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &key, nullptr),
             kOk);
   ASSERT_EQ(RegSetValueExA(key, "OptOpened", 0, type, static_cast<const BYTE*>(data), size), kOk);
   RegCloseKey(key);

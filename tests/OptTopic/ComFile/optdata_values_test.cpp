@@ -32,10 +32,11 @@ TEST(ScoreRule, Cases) {
 
 TEST(Payload, KindByCategory) {
   const std::pair<DWORD, OptPayloadKind> cases[] = {
-      {0x01000001, PAYLOAD_TEXT},        {0x14000002, PAYLOAD_TEXT},        {0x02000001, PAYLOAD_NONE},
-      {0x03000004, PAYLOAD_NONE},        {0x04000001, PAYLOAD_AREA_LIST},   {0x11000008, PAYLOAD_AREA_LIST},
-      {0x12000001, PAYLOAD_TEXT_NUMBER}, {0x13000002, PAYLOAD_TEXT_NUMBER}, {0x00000001, PAYLOAD_INVALID},
-      {0x15000001, PAYLOAD_INVALID},
+      {0x01000001, PAYLOAD_TEXT},        {0x14000002, PAYLOAD_TEXT},
+      {0x02000001, PAYLOAD_NONE},        {0x03000004, PAYLOAD_NONE},
+      {0x04000001, PAYLOAD_AREA_LIST},   {0x11000008, PAYLOAD_AREA_LIST},
+      {0x12000001, PAYLOAD_TEXT_NUMBER}, {0x13000002, PAYLOAD_TEXT_NUMBER},
+      {0x00000001, PAYLOAD_INVALID},     {0x15000001, PAYLOAD_INVALID},
   };
   for (auto [code, kind] : cases) {
     SCOPED_TRACE(code);
@@ -127,7 +128,8 @@ TEST(VariantEqual, Cases) {
       {"R4 within", VARIANT::R4(2.5f), VARIANT::R4(2.5f), true},
       {"dates within", VARIANT::Date(37000.5), VARIANT::Date(37000.50000001), true},
       {"currency", VARIANT::Cy(CY{15000}), VARIANT::Cy(CY{15000}), true},
-      {"currency high half differs", VARIANT::Cy(CY{15000}), VARIANT::Cy(CY{15000 + (LONGLONG{1} << 32)}), false},
+      {"currency high half differs", VARIANT::Cy(CY{15000}),
+       VARIANT::Cy(CY{15000 + (LONGLONG{1} << 32)}), false},
       {"strings", VARIANT::BstrUtf8("Sheet1"), VARIANT::BstrUtf8("Sheet1"), true},
       {"strings are ordinal", VARIANT::BstrUtf8("Sheet1"), VARIANT::BstrUtf8("sheet1"), false},
       {"null string is empty", VARIANT::AttachBstr(nullptr), VARIANT::BstrUtf8(""), true},
