@@ -1,5 +1,7 @@
 // The Comment object of one cell: its text (read, or replaced and inserted into with Text),
 // author, visibility, Delete.
+#include <algorithm>
+
 #include "platform/excel/object_model/object_base.h"
 #include "platform/excel/object_model/objects.h"
 #include "platform/win/text.h"
