@@ -263,6 +263,9 @@ std::string NumberText(const std::vector<Token>& tokens, double value) {
     magnitude /= std::pow(10.0, exp);
     if (std::round(magnitude * std::pow(10.0, fracDigits)) >= 10 * std::pow(10.0, fracDigits)) magnitude /= 10, ++exp;
   }
+  // Halves round away from zero, as the application shows them.
+  double scale = std::pow(10.0, fracDigits);
+  magnitude = std::round(magnitude * scale * (1 + 1e-15)) / scale;
   char buffer[512];
   std::snprintf(buffer, sizeof buffer, "%.*f", fracDigits, magnitude);
   std::string fixed = buffer;
