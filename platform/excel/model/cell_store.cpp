@@ -25,8 +25,16 @@ Cell* CellStore::Find(CellRef ref) {
   return const_cast<Cell*>(static_cast<const CellStore*>(this)->Find(ref));
 }
 
+CellStore::Row& CellStore::RowAt(uint32_t row) {
+  if (!lastRow_ || lastRowNumber_ != row) {
+    lastRow_ = &rows_[row];
+    lastRowNumber_ = row;
+  }
+  return *lastRow_;
+}
+
 Cell& CellStore::Ensure(CellRef ref) {
-  Row& row = rows_[ref.row];
+  Row& row = RowAt(ref.row);
   // Files list cells in column order, so appending is the common case.
   if (row.empty() || row.back().first < ref.col) {
     ++size_;
@@ -44,7 +52,10 @@ bool CellStore::Erase(CellRef ref) {
   auto it = FindInRow(row->second, ref.col);
   if (it == row->second.end() || it->first != ref.col) return false;
   row->second.erase(it);
-  if (row->second.empty()) rows_.erase(row);
+  if (row->second.empty()) {
+    if (lastRow_ == &row->second) lastRow_ = nullptr;
+    rows_.erase(row);
+  }
   --size_;
   return true;
 }

@@ -21,15 +21,31 @@ class CellStore {
   // The cell at ref, created empty with format 0 when missing.
   Cell& Ensure(CellRef ref);
   bool Erase(CellRef ref);
+  // Makes room for count cells in a row before they are added (a reader knows the count).
+  void ReserveRow(uint32_t row, size_t count) { RowAt(row).reserve(count); }
   size_t Size() const { return size_; }
   // The smallest area holding every stored cell; nullopt when there is none.
   std::optional<Area> Bounds() const;
   const std::map<uint32_t, Row>& Rows() const { return rows_; }
   bool operator==(const CellStore& other) const { return rows_ == other.rows_; }
+  CellStore() = default;
+  CellStore(const CellStore& other) : rows_(other.rows_), size_(other.size_) {}
+  CellStore& operator=(const CellStore& other) {
+    rows_ = other.rows_;
+    size_ = other.size_;
+    lastRow_ = nullptr;
+    return *this;
+  }
 
  private:
+  Row& RowAt(uint32_t row);
+
   std::map<uint32_t, Row> rows_;
   size_t size_ = 0;
+  // The row used last: readers add a row's cells one after another. Map nodes do not move, so
+  // the pointer stays valid until that row is erased.
+  Row* lastRow_ = nullptr;
+  uint32_t lastRowNumber_ = 0;
 };
 
 }  // namespace tabrix::excel

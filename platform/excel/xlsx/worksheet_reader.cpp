@@ -191,6 +191,9 @@ void WorksheetReader::ReadSheetData(const pugi::xml_node& node) {
     info.outlineLevel = int(std::clamp<long long>(AttrInt(row, "outlineLevel").value_or(0), 0, 7));
     if (!(info == RowInfo{})) sheet_.rows[uint32_t(r)] = info;
     uint32_t nextCol = 1;
+    size_t count = 0;
+    for (pugi::xml_node c = row.first_child(); c; c = c.next_sibling()) ++count;
+    if (count > 0) sheet_.cells.ReserveRow(uint32_t(r), count);
     for (pugi::xml_node c : row.children()) {
       if (LocalName(c) == "c") ReadCell(c, uint32_t(r), nextCol);
     }
@@ -198,19 +201,42 @@ void WorksheetReader::ReadSheetData(const pugi::xml_node& node) {
 }
 
 void WorksheetReader::ReadCell(const pugi::xml_node& c, uint32_t row, uint32_t& nextCol) {
+  // One pass over the attributes and one over the children: this runs for every cell.
+  const char* address = nullptr;
+  const char* styleText = nullptr;
+  std::string_view type;
+  for (pugi::xml_attribute a = c.first_attribute(); a; a = a.next_attribute()) {
+    const char* name = a.name();
+    if (name[0] == 'r' && name[1] == '\0') address = a.value();
+    else if (name[0] == 's' && name[1] == '\0') styleText = a.value();
+    else if (name[0] == 't' && name[1] == '\0') type = a.value();
+  }
+  pugi::xml_node v, f, is;
+  for (pugi::xml_node child = c.first_child(); child; child = child.next_sibling()) {
+    std::string_view name = LocalName(child);
+    if (name == "v") v = child;
+    else if (name == "f") f = child;
+    else if (name == "is") is = child;
+  }
   CellRef ref{row, nextCol};
-  if (pugi::xml_attribute r = c.attribute("r")) {
-    auto parsed = ParseCellRef(r.value());
-    if (!parsed) Fail(std::string("cell reference \"") + r.value() + "\" lies outside the sheet");
-    if (parsed->row != row) Fail(std::string("cell ") + r.value() + " is listed in row " + std::to_string(row));
+  if (address) {
+    auto parsed = ParseCellRef(address);
+    if (!parsed) Fail(std::string("cell reference \"") + address + "\" lies outside the sheet");
+    if (parsed->row != row) Fail(std::string("cell ") + address + " is listed in row " + std::to_string(row));
     ref = *parsed;
   }
   if (ref.col > kMaxColumns) Fail("a cell lies outside the sheet");
   nextCol = ref.col + 1;
   Cell& cell = sheet_.cells.Ensure(ref);
-  cell.style = StyleIndex(c);
-  std::string_view type = c.attribute("t").value();
-  pugi::xml_node v = Child(c, "v");
+  if (styleText) {
+    long long s = -1;
+    std::string_view digits = styleText;
+    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), s);
+    if (error != std::errc() || s < 0 || size_t(s) >= ctx_.book.styles.Size()) {
+      Fail("cell format " + std::string(digits) + " does not exist");
+    }
+    cell.style = uint32_t(s);
+  }
   const char* text = v.text().get();
   if (type == "s") {
     if (v) {
@@ -224,7 +250,7 @@ void WorksheetReader::ReadCell(const pugi::xml_node& c, uint32_t row, uint32_t& 
       cell.value = CellValue::String(s.text, s.runs);
     }
   } else if (type == "inlineStr") {
-    SharedString s = ReadStringItem(Child(c, "is"), ctx_.colours, ctx_.book.styles.At(0).font);
+    SharedString s = ReadStringItem(is, ctx_.colours, ctx_.book.styles.At(0).font);
     cell.value = CellValue::String(std::move(s.text), std::move(s.runs));
   } else if (type == "str") {
     cell.value = CellValue::String(DecodeEscapes(text));
@@ -239,15 +265,18 @@ void WorksheetReader::ReadCell(const pugi::xml_node& c, uint32_t row, uint32_t& 
       cell.value = CellValue::Number(*serial);
     }
   } else if (v) {
-    char* end = nullptr;
-    double number = std::strtod(text, &end);
-    while (end && std::isspace(static_cast<unsigned char>(*end))) ++end;
-    if (end == text || *end != '\0' || !std::isfinite(number)) {
+    std::string_view digits = text;
+    while (!digits.empty() && std::isspace(static_cast<unsigned char>(digits.front()))) digits.remove_prefix(1);
+    while (!digits.empty() && std::isspace(static_cast<unsigned char>(digits.back()))) digits.remove_suffix(1);
+    if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
+    double number = 0;
+    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() || !std::isfinite(number)) {
       Fail("cell " + FormatCellRef(ref) + " holds \"" + text + "\", which is not a number");
     }
     cell.value = CellValue::Number(number);
   }
-  if (pugi::xml_node f = Child(c, "f")) ReadFormula(f, ref, cell);
+  if (f) ReadFormula(f, ref, cell);
 }
 
 void WorksheetReader::ReadFormula(const pugi::xml_node& f, CellRef ref, Cell& cell) {

@@ -1,0 +1,161 @@
+// Opening a workbook of 50 000 formatted cells and reading every cell property, against the
+// floor: inflating the same entries and parsing their XML with the same libraries, nothing
+// else. Prints the fastest time of each over several runs taken in turns, and their ratio
+// (goal: within 2x of the floor).
+//   bench_xlsx_read                 generate the workbook in memory and compare
+//   bench_xlsx_read --write FILE    write the workbook to FILE (for bench/xlsx_compare.sh)
+//   bench_xlsx_read --seconds FILE  print only the fastest seconds our open-and-read of FILE takes
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "platform/excel/model/workbook.h"
+#include "platform/excel/xlsx/xlsx_reader.h"
+#include "platform/excel/xlsx/xlsx_writer.h"
+#include "platform/excel/xlsx/zip_archive.h"
+
+namespace {
+
+using namespace tabrix::excel;
+
+constexpr uint32_t kRows = 2500;
+constexpr uint32_t kColumns = 20;
+constexpr int kRuns = 15;
+
+std::unique_ptr<Workbook> MakeWorkbook() {
+  auto book = std::make_unique<Workbook>();
+  std::vector<uint32_t> styles;
+  const char* fonts[] = {"Calibri", "Arial", "宋体", "Times New Roman", "黑体"};
+  const BorderStyle edges[] = {BorderStyle::kNone, BorderStyle::kThin, BorderStyle::kMedium};
+  for (int i = 0; i < 60; ++i) {
+    CellFormat f;
+    f.numberFormat = i % 4 == 0 ? "0.00" : i % 4 == 1 ? "yyyy-mm-dd" : i % 4 == 2 ? "#,##0" : "General";
+    f.font.name = fonts[i % 5];
+    f.font.size = 9 + i % 6;
+    f.font.bold = i % 2;
+    f.font.italic = i % 3 == 0;
+    f.font.colour = i % 7 ? Colour::Rgb(uint32_t(0x102030 * i) & 0xFFFFFF) : Colour::Auto();
+    f.fill = i % 5 ? Fill{Pattern::kSolid, Colour::Rgb(uint32_t(0xFFF0E0 - i * 0x010101)), Colour::Auto()} : Fill{};
+    f.borders.left = f.borders.right = f.borders.top = f.borders.bottom = {edges[i % 3], Colour::Rgb(0x808080)};
+    f.alignment.horizontal = HorizontalAlignment(i % 4);
+    f.alignment.wrap = i % 9 == 0;
+    styles.push_back(book->styles.Add(f));
+  }
+  Sheet& sheet = book->InsertSheet(0, "Data");
+  for (uint32_t r = 1; r <= kRows; ++r) {
+    for (uint32_t c = 1; c <= kColumns; ++c) {
+      Cell& cell = sheet.cells.Ensure({r, c});
+      cell.style = styles[(r * 7 + c) % styles.size()];
+      if (c == 1) {
+        cell.value = CellValue::String("Item " + std::to_string(r));
+      } else if (c == kColumns) {
+        cell.formula = "SUM(B" + std::to_string(r) + ":S" + std::to_string(r) + ")";
+        cell.value = CellValue::Number(r * 1.5);
+      } else if (c % 5 == 0) {
+        cell.value = CellValue::String("Category " + std::to_string(r % 40));
+      } else {
+        cell.value = CellValue::Number(r * 100.0 + c + 0.25);
+      }
+    }
+  }
+  for (uint32_t c = 1; c <= kColumns; ++c) sheet.columns[c] = ColumnInfo{12.5, true, false, 0, 0};
+  return book;
+}
+
+// Reads every property of every cell the way an object model would, into a checksum.
+double ReadEverything(const Workbook& book) {
+  double sum = 0;
+  for (size_t s = 0; s < book.SheetCount(); ++s) {
+    const Sheet& sheet = book.SheetAt(s);
+    for (const auto& [row, cells] : sheet.cells.Rows()) {
+      sum += sheet.RowHeight(row);
+      for (const auto& [col, cell] : cells) {
+        const CellFormat& f = book.styles.At(cell.style);
+        sum += cell.value.AsNumber() + double(cell.value.AsText().size()) + double(cell.formula.size());
+        sum += double(f.numberFormat.size()) + f.font.size + f.font.bold + f.font.italic + double(f.font.name.size());
+        sum += f.font.colour.rgb + int(f.font.underline) + f.font.strike + int(f.font.position);
+        sum += int(f.fill.pattern) + f.fill.foreground.rgb + f.fill.background.rgb;
+        for (const BorderEdge* e : {&f.borders.left, &f.borders.right, &f.borders.top, &f.borders.bottom}) {
+          sum += int(e->style) + e->colour.rgb;
+        }
+        sum += int(f.alignment.horizontal) + int(f.alignment.vertical) + f.alignment.indent + f.alignment.rotation +
+               f.alignment.wrap + f.alignment.shrink + sheet.ColumnWidth(col);
+      }
+    }
+  }
+  return sum;
+}
+
+size_t Floor(const std::string& bytes) {
+  ZipReader zip(bytes, ZipLimits{});
+  size_t nodes = 0;
+  for (const std::string& name : zip.Names()) {
+    std::string data = zip.Read(name);
+    if (!name.ends_with(".xml") && !name.ends_with(".rels")) continue;
+    pugi::xml_document doc;
+    doc.load_buffer(data.data(), data.size(), pugi::parse_default | pugi::parse_ws_pcdata_single, pugi::encoding_utf8);
+    nodes += doc.first_child() ? 1 : 0;
+  }
+  return nodes;
+}
+
+double Ours(const std::string& bytes) { return ReadEverything(*ReadXlsx(bytes)); }
+
+double Seconds(const std::function<void()>& run) {
+  auto start = std::chrono::steady_clock::now();
+  run();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The fastest of several runs of each, taken in turns so that a busy machine slows both alike.
+std::pair<double, double> FastestOfTurns(const std::function<void()>& a, const std::function<void()>& b) {
+  double bestA = 1e9, bestB = 1e9;
+  for (int i = 0; i < kRuns; ++i) {
+    bestA = std::min(bestA, Seconds(a));
+    bestB = std::min(bestB, Seconds(b));
+  }
+  return {bestA, bestB};
+}
+
+std::string ReadFile(const char* path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    if (argc == 3 && std::strcmp(argv[1], "--write") == 0) {
+      std::ofstream(argv[2], std::ios::binary) << WriteXlsx(*MakeWorkbook());
+      return 0;
+    }
+    std::string bytes = argc == 3 && std::strcmp(argv[1], "--seconds") == 0 ? ReadFile(argv[2]) : WriteXlsx(*MakeWorkbook());
+    volatile double sink = 0;
+    volatile size_t nodes = 0;
+    auto ours = [&] { sink = sink + Ours(bytes); };
+    if (argc == 3) {
+      double best = 1e9;
+      for (int i = 0; i < kRuns; ++i) best = std::min(best, Seconds(ours));
+      std::printf("%.6f\n", best);
+      return 0;
+    }
+    auto [floor, oursSeconds] = FastestOfTurns([&] { nodes = nodes + Floor(bytes); }, ours);
+    std::printf("workbook: %u cells, %zu bytes\n", kRows * kColumns, bytes.size());
+    std::printf("floor (inflate + parse XML): %8.2f ms\n", floor * 1000);
+    std::printf("open and read every cell:    %8.2f ms\n", oursSeconds * 1000);
+    std::printf("ratio to the floor: %.2fx (goal: at most 2x)\n", oursSeconds / floor);
+    return 0;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "bench_xlsx_read: %s\n", e.what());
+    return 1;
+  }
+}
