@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/win/window.h"
 #include "platform/win/window_styles.h"
@@ -289,4 +292,81 @@ FakeExcel::~FakeExcel() {
 
 void FakeExcel::CloseMainWindow() {
   if (IsWindow(m_hMainWnd)) DestroyWindow(m_hMainWnd);
+}
+
+std::vector<BYTE> TextPayloadOf(const std::string& text) {
+  std::vector<BYTE> block(text.begin(), text.end());
+  block.push_back(0);
+  return block;
+}
+
+std::vector<BYTE> AreaPayloadOf(const char* sheet, std::vector<CellArea> areas) {
+  AreaListHeader header = MakeAreaListHeader(static_cast<WORD>(areas.size()), "book.xlsx", sheet);
+  std::vector<BYTE> block(sizeof header + areas.size() * sizeof(CellArea));
+  std::memcpy(block.data(), &header, sizeof header);
+  if (!areas.empty()) std::memcpy(block.data() + sizeof header, areas.data(), areas.size() * sizeof(CellArea));
+  return block;
+}
+
+std::string BuildQuestionFile(const std::vector<QuestionRecord>& records, const std::string& startName,
+                              const std::string& startBytes, const std::string& modelBytes) {
+  OptHeader header{};
+  header.dwMagic = OPT_MAGIC;
+  header.dwVersion = OPT_VERSION;
+  header.dwRecordOffset = OPT_HEADER_SIZE;
+  header.wModuleKind = OPT_MODULE_KIND;
+  header.wCount = static_cast<WORD>(records.size());
+  std::string body;
+  DWORD offset = OPT_HEADER_SIZE + static_cast<DWORD>(records.size() * sizeof(OptRecord));
+  std::vector<OptRecord> table;
+  for (const QuestionRecord& r : records) {
+    OptRecord record{};
+    record.dwCode = r.code;
+    record.dwWeight = r.weight;
+    std::snprintf(record.szText, sizeof record.szText, "op %08x", static_cast<unsigned>(r.code));
+    record.dwPayloadSize = static_cast<DWORD>(r.payload.size());
+    record.dwPayloadOffset = r.payload.empty() ? 0 : offset;
+    body.append(r.payload.begin(), r.payload.end());
+    offset += record.dwPayloadSize;
+    table.push_back(record);
+  }
+  const std::string block = startName + std::string(1, '\0') + startBytes;
+  header.dwAttachCount = 1;
+  header.dwAttachOffset = offset;
+  OptAttachment attachment{OPT_ATTACH_WORKBOOK, offset + static_cast<DWORD>(sizeof(OptAttachment)),
+                           static_cast<DWORD>(block.size())};
+  body.append(reinterpret_cast<const char*>(&attachment), sizeof attachment);
+  body += block;
+  offset += static_cast<DWORD>(sizeof attachment + block.size());
+  header.dwAnswerOffset = modelBytes.empty() ? 0 : offset;
+  header.dwAnswerSize = static_cast<DWORD>(modelBytes.size());
+  body += modelBytes;
+  header.dwFileSize = offset + static_cast<DWORD>(modelBytes.size());
+  std::strncpy(header.szModuleName, OPT_MODULE_NAME, sizeof header.szModuleName - 1);
+  std::string file(reinterpret_cast<const char*>(&header), sizeof header);
+  file.append(reinterpret_cast<const char*>(table.data()), table.size() * sizeof(OptRecord));
+  return file + body;
+}
+
+ScratchFolder::ScratchFolder() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "operation-test-XXXXXX").string();
+  m_path = ::mkdtemp(pattern.data()) ? pattern : std::string();
+}
+
+ScratchFolder::~ScratchFolder() {
+  std::error_code ignored;
+  std::filesystem::remove_all(m_path, ignored);
+}
+
+CString ScratchFolder::Module(const std::string& name) const {
+  return CString(LinuxToModulePath(m_path) + "\\" + name);
+}
+
+void ScratchFolder::Write(const std::string& name, const std::string& bytes) const {
+  std::ofstream(Linux(name), std::ios::binary) << bytes;
+}
+
+std::string ScratchFolder::Read(const std::string& name) const {
+  std::ifstream in(Linux(name), std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }

@@ -154,3 +154,34 @@ inline COleDispatchDriver Driver(FakeObject* object) {
   if (object != nullptr) object->AddRef();
   return COleDispatchDriver(object);
 }
+
+// A question or answer file laid out by hand: header, records, payloads, attachment table, the
+// starting workbook's block (name, zero, bytes) and the model answer.
+struct QuestionRecord {
+  DWORD code;
+  DWORD weight;
+  std::vector<BYTE> payload;
+};
+std::string BuildQuestionFile(const std::vector<QuestionRecord>& records, const std::string& startName,
+                              const std::string& startBytes, const std::string& modelBytes);
+// Payload blocks.
+std::vector<BYTE> TextPayloadOf(const std::string& text);
+std::vector<BYTE> AreaPayloadOf(const char* sheet, std::vector<CellArea> areas);
+
+// A scratch folder with module-form paths, removed at the end.
+class ScratchFolder {
+ public:
+  ScratchFolder();
+  ~ScratchFolder();
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  std::string Linux(const std::string& name = "") const { return name.empty() ? m_path : m_path + "/" + name; }
+  // Module form, with a final "\" for the folder itself.
+  CString Module(const std::string& name = "") const;
+  void Write(const std::string& name, const std::string& bytes) const;
+  std::string Read(const std::string& name) const;
+  bool Exists(const std::string& name) const { return std::filesystem::exists(Linux(name)); }
+
+ private:
+  std::string m_path;
+};
