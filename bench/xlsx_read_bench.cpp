@@ -5,6 +5,7 @@
 //   bench_xlsx_read                 generate the workbook in memory and compare
 //   bench_xlsx_read --write FILE    write the workbook to FILE (for bench/xlsx_compare.sh)
 //   bench_xlsx_read --seconds FILE  print only the fastest seconds our open-and-read of FILE takes
+//   bench_xlsx_read --floor-seconds FILE  the same for the floor
 #include <pugixml.hpp>
 
 #include <algorithm>
@@ -138,17 +139,19 @@ int main(int argc, char** argv) {
       std::ofstream(argv[2], std::ios::binary) << WriteXlsx(*MakeWorkbook());
       return 0;
     }
-    std::string bytes = argc == 3 && std::strcmp(argv[1], "--seconds") == 0 ? ReadFile(argv[2]) : WriteXlsx(*MakeWorkbook());
+    std::string bytes = argc == 3 ? ReadFile(argv[2]) : WriteXlsx(*MakeWorkbook());
     volatile double sink = 0;
     volatile size_t nodes = 0;
     auto ours = [&] { sink = sink + Ours(bytes); };
+    auto floorRun = [&] { nodes = nodes + Floor(bytes); };
     if (argc == 3) {
+      bool floorOnly = std::strcmp(argv[1], "--floor-seconds") == 0;
       double best = 1e9;
-      for (int i = 0; i < kRuns; ++i) best = std::min(best, Seconds(ours));
+      for (int i = 0; i < kRuns; ++i) best = std::min(best, Seconds(floorOnly ? std::function<void()>(floorRun) : ours));
       std::printf("%.6f\n", best);
       return 0;
     }
-    auto [floor, oursSeconds] = FastestOfTurns([&] { nodes = nodes + Floor(bytes); }, ours);
+    auto [floor, oursSeconds] = FastestOfTurns(floorRun, ours);
     std::printf("workbook: %u cells, %zu bytes\n", kRows * kColumns, bytes.size());
     std::printf("floor (inflate + parse XML): %8.2f ms\n", floor * 1000);
     std::printf("open and read every cell:    %8.2f ms\n", oursSeconds * 1000);

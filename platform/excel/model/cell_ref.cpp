@@ -17,25 +17,27 @@ std::string ColumnLetters(uint32_t col) {
 }
 
 std::optional<CellRef> ParseCellRef(std::string_view text) {
-  size_t pos = 0;
-  if (pos < text.size() && text[pos] == '$') ++pos;
+  // ASCII only and no locale: this runs once for every cell a file lists.
+  size_t pos = 0, size = text.size();
+  if (pos < size && text[pos] == '$') ++pos;
   uint64_t col = 0;
   size_t letters = 0;
-  while (pos < text.size() && std::isalpha(static_cast<unsigned char>(text[pos]))) {
-    if (++letters > 3) return std::nullopt;
-    col = col * 26 + uint64_t(std::toupper(static_cast<unsigned char>(text[pos])) - 'A' + 1);
-    ++pos;
+  for (; pos < size; ++pos, ++letters) {
+    char c = text[pos];
+    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    if (c < 'A' || c > 'Z') break;
+    if (letters == 3) return std::nullopt;
+    col = col * 26 + uint64_t(c - 'A' + 1);
   }
   if (letters == 0) return std::nullopt;
-  if (pos < text.size() && text[pos] == '$') ++pos;
+  if (pos < size && text[pos] == '$') ++pos;
   uint64_t row = 0;
   size_t digits = 0;
-  while (pos < text.size() && std::isdigit(static_cast<unsigned char>(text[pos]))) {
-    if (++digits > 7) return std::nullopt;
+  for (; pos < size && text[pos] >= '0' && text[pos] <= '9'; ++pos, ++digits) {
+    if (digits == 7) return std::nullopt;
     row = row * 10 + uint64_t(text[pos] - '0');
-    ++pos;
   }
-  if (digits == 0 || pos != text.size()) return std::nullopt;
+  if (digits == 0 || pos != size) return std::nullopt;
   if (row < 1 || row > kMaxRows || col < 1 || col > kMaxColumns) return std::nullopt;
   return CellRef{uint32_t(row), uint32_t(col)};
 }

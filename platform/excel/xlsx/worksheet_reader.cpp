@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <map>
 #include <set>
@@ -49,6 +50,23 @@ std::optional<double> IsoDateSerial(const char* text, bool date1904) {
   double serial = double(days - epoch);
   if (!date1904 && serial < 61) serial -= 1;
   return serial + (h * 3600 + mi * 60 + sec) / 86400.0;
+}
+
+// Parses a cell's number; most are small integers, which skip the general conversion.
+bool ParseNumber(std::string_view digits, double& number) {
+  if (digits.empty()) return false;
+  if (digits.size() <= 15) {
+    size_t i = digits[0] == '-' ? 1 : 0;
+    long long whole = 0;
+    size_t start = i;
+    while (i < digits.size() && digits[i] >= '0' && digits[i] <= '9') whole = whole * 10 + (digits[i++] - '0');
+    if (i == digits.size() && i > start) {
+      number = double(digits[0] == '-' ? -whole : whole);
+      return true;
+    }
+  }
+  auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+  return error == std::errc() && end == digits.data() + digits.size() && std::isfinite(number);
 }
 
 struct SharedFormula {
@@ -213,10 +231,11 @@ void WorksheetReader::ReadCell(const pugi::xml_node& c, uint32_t row, uint32_t& 
   }
   pugi::xml_node v, f, is;
   for (pugi::xml_node child = c.first_child(); child; child = child.next_sibling()) {
-    std::string_view name = LocalName(child);
-    if (name == "v") v = child;
-    else if (name == "f") f = child;
-    else if (name == "is") is = child;
+    const char* name = child.name();
+    if (const char* colon = std::strchr(name, ':')) name = colon + 1;
+    if (name[0] == 'v' && name[1] == '\0') v = child;
+    else if (name[0] == 'f' && name[1] == '\0') f = child;
+    else if (name[0] == 'i' && name[1] == 's' && name[2] == '\0') is = child;
   }
   CellRef ref{row, nextCol};
   if (address) {
@@ -270,8 +289,7 @@ void WorksheetReader::ReadCell(const pugi::xml_node& c, uint32_t row, uint32_t& 
     while (!digits.empty() && std::isspace(static_cast<unsigned char>(digits.back()))) digits.remove_suffix(1);
     if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
     double number = 0;
-    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
-    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() || !std::isfinite(number)) {
+    if (!ParseNumber(digits, number)) {
       Fail("cell " + FormatCellRef(ref) + " holds \"" + text + "\", which is not a number");
     }
     cell.value = CellValue::Number(number);
