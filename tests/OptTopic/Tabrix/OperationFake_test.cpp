@@ -270,14 +270,15 @@ void FakeExcel::CloseBook(FakeBook& book) {
 }
 
 void FakeExcel::Connect(CExcelConnection& excel) {
-  static const bool registered = [] {
+  // The class stays registered only while some fake has its window, so that other tests can
+  // register their own "XLMAIN".
+  if (s_nClassUsers++ == 0) {
     WNDCLASSA wc = {};
     wc.lpfnWndProc = DefWindowProcA;
     wc.lpszClassName = "XLMAIN";
-    RegisterClassA(&wc);
-    return true;
-  }();
-  (void)registered;
+    s_bClassOwned = RegisterClassA(&wc) != 0;
+  }
+  m_bClassUser = true;
   m_app->AddRef();
   excel.m_App.AttachDispatch(m_app.p, TRUE);
   m_hMainWnd = CreateWindowExA(0, "XLMAIN", "", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr,
@@ -286,8 +287,12 @@ void FakeExcel::Connect(CExcelConnection& excel) {
   excel.m_bConnected = true;
 }
 
+int FakeExcel::s_nClassUsers = 0;
+bool FakeExcel::s_bClassOwned = false;
+
 FakeExcel::~FakeExcel() {
   if (IsWindow(m_hMainWnd)) DestroyWindow(m_hMainWnd);
+  if (m_bClassUser && --s_nClassUsers == 0 && s_bClassOwned) UnregisterClassA("XLMAIN", nullptr);
 }
 
 void FakeExcel::CloseMainWindow() {

@@ -147,6 +147,9 @@ class FakeExcel {
   std::vector<FakeBook*> m_open;
   FakeBook* m_active = nullptr;
   HWND m_hMainWnd = nullptr;
+  bool m_bClassUser = false;
+  static int s_nClassUsers;
+  static bool s_bClassOwned;
 };
 
 // A driver holding its own reference to object.
