@@ -145,10 +145,12 @@ std::string ToText(const Reading& r) { return r.ok ? VariantToString(r.value) : 
 // The sheets and the workbook-level facts.
 int ListWorkbook(SpreadsheetSession& session, bool json) {
   IDispatch* book = session.Workbook();
-  nlohmann::json out;
-  out["workbook"] = {{"Name", ToJson(Read(book, "Name"))},
-                     {"FullName", ToJson(Read(book, "FullName"))},
-                     {"Sheets.Count", ToJson(Read(book, "Sheets.Count"))}};
+  nlohmann::json facts = nlohmann::json::object();
+  for (const char* path : {"Name", "FullName", "Sheets.Count"}) {
+    Reading reading = Read(book, path);
+    if (json) facts[path] = ToJson(reading);
+    else std::printf("workbook %s %s\n", path, ToText(reading).c_str());
+  }
   VARIANT sheets = book->Invoke("Sheets", DISPATCH_PROPERTYGET, {});
   LONG count = sheets.GetDispatch()->Invoke("Count", DISPATCH_PROPERTYGET, {}).ChangeType(VT_I4).GetI4();
   nlohmann::json list = nlohmann::json::array();
@@ -162,18 +164,11 @@ int ListWorkbook(SpreadsheetSession& session, bool json) {
     if (json) {
       list.push_back({{"Name", ToJson(name)}, {"Visible", ToJson(visible)}, {"chart_sheet", chart}});
     } else {
-      std::printf("sheet %ld\tName %s\tVisible %s\t%s\n", static_cast<long>(i), ToText(name).c_str(),
+      std::printf("sheet %ld Name %s Visible %s %s\n", static_cast<long>(i), ToText(name).c_str(),
                   ToText(visible).c_str(), chart ? "chart sheet" : "worksheet");
     }
   }
-  if (json) {
-    out["sheets"] = list;
-    std::printf("%s\n", out.dump().c_str());
-  } else {
-    for (const auto& [key, value] : out["workbook"].items()) {
-      std::printf("workbook %s %s\n", key.c_str(), value.dump().c_str());
-    }
-  }
+  if (json) std::printf("%s\n", nlohmann::json{{"workbook", facts}, {"sheets", list}}.dump().c_str());
   return 0;
 }
 

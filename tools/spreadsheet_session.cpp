@@ -8,7 +8,7 @@
 #include "platform/win/paths.h"
 
 SpreadsheetSession::SpreadsheetSession() {
-  RegisterEmbeddedSpreadsheet();
+  tabrix::excel::om::RegisterExcelApplication();
   HRESULT hr = CreateObject("Excel.Application", &app_);
   if (FAILED(hr) || !app_) throw CDispatchException(hr, "cannot start the spreadsheet application");
 }
