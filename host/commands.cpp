@@ -116,9 +116,11 @@ bool IsCommand(const std::string& name) { return Commands().count(name) != 0; }
 
 std::string UsageText() {
   std::string text =
-      "usage: examhost [--module LIB] COMMAND [ARGS]\n"
+      "usage: examhost [--module LIB] [--no-spreadsheet] COMMAND [ARGS]\n"
       "Plays the examination host: loads the module (default: libTabrix.so beside examhost,\n"
-      "or $TABRIX_MODULE) and calls its exports.\n\ncommands:\n";
+      "or $TABRIX_MODULE) and calls its exports. The embedded spreadsheet application\n"
+      "answers \"Excel.Application\" unless --no-spreadsheet plays a machine without one.\n"
+      "\ncommands:\n";
   for (const auto& [name, command] : Commands()) {
     std::string synopsis = name + (command.args.empty() ? "" : " " + command.args);
     text += "  " + synopsis + std::string(synopsis.size() < 22 ? 22 - synopsis.size() : 1, ' ') +

@@ -6,16 +6,28 @@
 
 #include "host/commands.h"
 #include "host/module_library.h"
+#include "platform/excel/object_model/registration.h"
 #include "platform/win/user.h"
 #include "platform/win/user_terminal.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string module_path = ModuleLibrary::DefaultPath();
-  if (args.size() >= 2 && args[0] == "--module") {
-    module_path = args[1];
-    args.erase(args.begin(), args.begin() + 2);
+  bool spreadsheet = true;
+  for (bool more = true; more;) {
+    more = false;
+    if (args.size() >= 2 && args[0] == "--module") {
+      module_path = args[1];
+      args.erase(args.begin(), args.begin() + 2);
+      more = true;
+    } else if (!args.empty() && args[0] == "--no-spreadsheet") {
+      spreadsheet = false;
+      args.erase(args.begin());
+      more = true;
+    }
   }
+  // The machine's spreadsheet application: the embedded one answers "Excel.Application".
+  if (spreadsheet) tabrix::excel::om::RegisterExcelApplication();
   if (args.empty() || args[0] == "--help" || args[0] == "-h") {
     std::fputs(UsageText().c_str(), args.empty() ? stderr : stdout);
     return args.empty() ? 2 : 0;
