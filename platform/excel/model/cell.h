@@ -48,6 +48,7 @@ class CellValue {
 struct Cell {
   CellValue value;      // for a formula cell, the cached result
   std::string formula;  // A1 formula without '='; empty when the cell holds a constant
+  std::string arrayRef;  // area of an array formula entered here ("A1:A3"); empty otherwise
   uint32_t style = 0;   // index into the workbook's StyleTable
   bool operator==(const Cell&) const = default;
 };

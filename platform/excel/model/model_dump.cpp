@@ -130,6 +130,7 @@ void DumpSheet(std::ostream& out, const Workbook& book, const Sheet& s) {
       out << "  " << Quoted(s.Name()) << "!" << FormatCellRef({row, col}) << " s=" << cell.style << " ";
       DumpValue(out, cell.value);
       if (!cell.formula.empty()) out << " formula " << cell.formula;
+      if (!cell.arrayRef.empty()) out << " array " << cell.arrayRef;
       out << "\n";
     }
   }
@@ -165,6 +166,7 @@ std::string DumpWorkbook(const Workbook& book) {
     out << "name " << Quoted(n.name) << " scope " << Quoted(scope) << " hidden " << n.hidden << " " << Quoted(n.formula) << "\n";
   }
   DumpPreserved(out, "workbook", book.preserved);
+  for (const PreservedElement& e : book.preservedStyles) out << "styles kept " << e.name << " " << Quoted(e.xml) << "\n";
   for (const PreservedRelationship& r : book.packageRelationships) {
     out << "package relationship " << r.id << " " << r.type << " " << Quoted(r.target) << "\n";
   }

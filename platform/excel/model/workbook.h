@@ -55,6 +55,9 @@ class Workbook {
   bool date1904 = false;
   size_t activeSheet = 0;
   PreservedXml preserved;                 // unknown elements of the workbook part
+  // Elements of the styles part kept as they are: differential formats that conditional
+  // formats and tables point into, table styles, the colour palette, extensions.
+  std::vector<PreservedElement> preservedStyles;
   std::vector<PreservedRelationship> packageRelationships;  // document properties and the like
   std::vector<PreservedPart> parts;       // parts kept byte for byte
 

@@ -14,7 +14,10 @@ std::vector<Relationship> ReadContext::RelationshipsOf(const std::string& part) 
 void ReadContext::PreserveTree(const std::string& part) {
   if (preservedPaths.count(part) || !zip.Has(part)) return;
   preservedPaths.insert(part);
-  book.parts.push_back(PreservedPart{part, types.Of(part), zip.Read(part)});
+  std::string type = types.Of(part);
+  // A package must give every part a type; a part that lacks one is written as plain bytes.
+  if (type.empty()) type = "application/octet-stream";
+  book.parts.push_back(PreservedPart{part, type, zip.Read(part)});
   std::string rels = RelsPathOf(part);
   if (!zip.Has(rels)) return;
   preservedPaths.insert(rels);

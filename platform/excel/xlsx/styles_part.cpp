@@ -14,7 +14,9 @@ namespace tabrix::excel {
 namespace {
 
 constexpr const char* kPart = "xl/styles.xml";
-constexpr size_t kMaxRecords = 1 << 20;  // more formats than this is not a real workbook
+constexpr size_t kMaxRecords = 1 << 20;
+// Kept as they are, in the order the part requires after cellStyles.
+constexpr const char* kKeptElements[] = {"dxfs", "tableStyles", "colors", "extLst"};  // more formats than this is not a real workbook
 
 bool FlagElement(const pugi::xml_node& element, std::string_view name, bool fallback) {
   pugi::xml_node child = Child(element, name);
@@ -166,10 +168,16 @@ void WriteFontProperties(XmlWriter& xml, const Font& font, bool richText) {
   if (!font.scheme.empty()) xml.Val("scheme", font.scheme);
 }
 
-void ReadStyles(const std::string& text, ColourResolver& colours, StyleTable& table) {
+void ReadStyles(const std::string& text, ColourResolver& colours, StyleTable& table, std::vector<PreservedElement>& kept) {
   pugi::xml_document doc;
   ParseXml(doc, text, kPart);
   pugi::xml_node root = RootElement(doc, "styleSheet", kPart);
+  for (pugi::xml_node node : root.children()) {
+    std::string_view name = LocalName(node);
+    for (const char* keep : kKeptElements) {
+      if (name == keep) kept.push_back({std::string(name), SerializeElement(node)});
+    }
+  }
   if (pugi::xml_node c = Child(root, "colors")) colours.ReadPalette(c);
 
   std::map<long long, std::string> customFormats;
@@ -215,7 +223,7 @@ void ReadStyles(const std::string& text, ColourResolver& colours, StyleTable& ta
   for (size_t i = 1; i < formats.size(); ++i) table.Add(formats[i]);
 }
 
-std::string WriteStyles(const StyleTable& table) {
+std::string WriteStyles(const StyleTable& table, const std::vector<PreservedElement>& kept) {
   std::vector<std::string> customCodes;
   std::vector<Font> fonts;
   std::vector<Fill> fills{Fill{}, Fill{Pattern::kGray125, {}, {}}};  // both are required first
@@ -305,6 +313,11 @@ std::string WriteStyles(const StyleTable& table) {
   xml.Open("cellStyles").Attr("count", 1LL);
   xml.Open("cellStyle").Attr("name", "Normal").Attr("xfId", 0LL).Attr("builtinId", 0LL).Close();
   xml.Close();
+  for (const char* name : kKeptElements) {
+    for (const PreservedElement& e : kept) {
+      if (e.name == name) xml.Raw(e.xml);
+    }
+  }
   return xml.Finish();
 }
 

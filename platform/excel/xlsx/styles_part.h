@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "platform/excel/model/preserved.h"
 #include "platform/excel/model/style.h"
 #include "platform/excel/xlsx/colour_resolver.h"
 #include "platform/excel/xlsx/xml_writer.h"
@@ -15,8 +16,9 @@ namespace tabrix::excel {
 // Fills the table from the part, in cellXfs order (cell s="n" is table index n). The palette
 // of the part is read into the resolver. Throws FileError for malformed XML or references to
 // records that do not exist.
-void ReadStyles(const std::string& xml, ColourResolver& colours, StyleTable& table);
-std::string WriteStyles(const StyleTable& table);
+// The elements named in kKeptStyleElements go to kept, unread.
+void ReadStyles(const std::string& xml, ColourResolver& colours, StyleTable& table, std::vector<PreservedElement>& kept);
+std::string WriteStyles(const StyleTable& table, const std::vector<PreservedElement>& kept);
 
 // A <font> or <rPr> element; base gives the values of properties the element leaves out.
 Font ReadFont(const pugi::xml_node& element, const ColourResolver& colours, const Font& base);

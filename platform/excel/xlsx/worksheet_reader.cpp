@@ -124,7 +124,7 @@ void WorksheetReader::Read() {
     else if (name == "cols") ReadColumns(node);
     else if (name == "sheetData") ReadSheetData(node);
     else if (name == "mergeCells") ReadMerges(node);
-    else if (name == "hyperlinks") ReadHyperlinks(node), consumedRels.insert("hyperlinks");
+    else if (name == "hyperlinks") ReadHyperlinks(node);
     else if (name == "printOptions") ReadPrintOptions(node);
     else if (name == "pageMargins") ReadMargins(node);
     else if (name == "pageSetup") ReadPageSetup(node);
@@ -142,9 +142,8 @@ void WorksheetReader::Read() {
       ReadDrawingPart(ctx_, ResolveTarget(part_, r.target), sheet_);
     } else if (r.type == rel::kVmlDrawing && consumed) {
       ReadVmlVisibility(ctx_, ResolveTarget(part_, r.target), sheet_);
-    } else if (r.type == rel::kDrawing || r.type == rel::kVmlDrawing) {
-      continue;  // not referenced by the sheet: nothing would show it
     } else {
+      // Everything else stays, header/footer pictures (legacyDrawingHF) among it.
       sheet_.preserved.relationships.push_back(ctx_.Preserve(part_, r));
     }
   }
@@ -302,6 +301,10 @@ void WorksheetReader::ReadFormula(const pugi::xml_node& f, CellRef ref, Cell& ce
   std::string text = f.text().get();
   if (!text.empty() && text[0] == '=') text.erase(0, 1);
   if (type == "dataTable") return;  // what-if tables: the cached values stand alone
+  if (type == "array") {
+    std::string area = AttrText(f, "ref");
+    cell.arrayRef = area.empty() ? FormatCellRef(ref) : FormatArea(AreaOf(area, "array formula"));
+  }
   if (type == "shared") {
     long long si = AttrInt(f, "si").value_or(-1);
     if (!text.empty()) {

@@ -146,7 +146,11 @@ void WorksheetWriter::WriteCell(XmlWriter& xml, CellRef ref, const Cell& cell) {
     case ValueKind::kBool: xml.Attr("t", "b"); break;
     case ValueKind::kError: xml.Attr("t", "e"); break;
   }
-  if (formula) xml.Open("f").Text(cell.formula).Close();
+  if (formula) {
+    xml.Open("f");
+    if (!cell.arrayRef.empty()) xml.Attr("t", "array").Attr("ref", cell.arrayRef);
+    xml.Text(cell.formula).Close();
+  }
   switch (v.Kind()) {
     case ValueKind::kEmpty: break;
     case ValueKind::kNumber: xml.Open("v").Text(FormatNumber(v.AsNumber())).Close(); break;

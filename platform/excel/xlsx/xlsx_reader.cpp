@@ -47,7 +47,7 @@ std::unique_ptr<Workbook> ReadXlsx(std::string bytes, const ZipLimits& limits) {
   std::string theme = TargetOfType(ctx, main, rel::kTheme);
   if (!theme.empty() && zip.Has(theme)) ctx.colours.ReadTheme(zip.Read(theme));
   std::string styles = TargetOfType(ctx, main, rel::kStyles);
-  if (!styles.empty()) ReadStyles(ctx.ReadPart(styles), ctx.colours, book->styles);
+  if (!styles.empty()) ReadStyles(ctx.ReadPart(styles), ctx.colours, book->styles, book->preservedStyles);
   std::string strings = TargetOfType(ctx, main, rel::kSharedStrings);
   if (!strings.empty()) ctx.strings = ReadSharedStrings(ctx.ReadPart(strings), ctx.colours, book->styles.At(0).font);
   ReadWorkbookPart(ctx, main);

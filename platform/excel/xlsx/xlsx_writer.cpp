@@ -88,7 +88,7 @@ std::string WriteXlsx(const Workbook& book) {
       rels.push_back({id, rel::kWorksheet, RelativeTarget(kWorkbookPart, part), false});
     }
   }
-  ctx.AddPart("xl/styles.xml", ctype::kStyles, WriteStyles(book.styles));
+  ctx.AddPart("xl/styles.xml", ctype::kStyles, WriteStyles(book.styles, book.preservedStyles));
   rels.push_back({ids.Next(), rel::kStyles, "styles.xml", false});
   if (!ctx.strings.Empty()) {
     ctx.AddPart("xl/sharedStrings.xml", ctype::kSharedStrings, ctx.strings.Write());

@@ -130,3 +130,49 @@ TEST(XlsxFile, OpensByContentWhateverTheExtensionAndSavesUnderTheNameGiven) {
 
 }  // namespace
 }  // namespace tabrix::excel
+
+namespace tabrix::excel {
+namespace {
+
+// Conditional formats point into the styles part's differential formats, header pictures into
+// a legacy drawing, array formulas span an area: all must come back as they were.
+TEST(XlsxRoundTrip, ConditionalFormatsHeaderPicturesAndArrayFormulas) {
+  const std::string rels = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+  std::string sheet =
+      "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" xmlns:r=\"" + rels + "\">"
+      "<sheetData><row r=\"1\"><c r=\"A1\"><f t=\"array\" ref=\"A1:A3\">B1:B3*2</f><v>2</v></c><c r=\"B1\"><v>1</v></c></row></sheetData>"
+      "<conditionalFormatting sqref=\"B1:B3\"><cfRule type=\"cellIs\" dxfId=\"0\" priority=\"1\" operator=\"greaterThan\">"
+      "<formula>0</formula></cfRule></conditionalFormatting><legacyDrawingHF r:id=\"rId5\"/></worksheet>";
+  std::string styles =
+      "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><fonts><font><sz val=\"11\"/>"
+      "<name val=\"Calibri\"/></font></fonts><fills><fill><patternFill/></fill></fills><borders><border/></borders>"
+      "<cellXfs><xf/></cellXfs><dxfs count=\"1\"><dxf><font><b/><color rgb=\"FFFF0000\"/></font></dxf></dxfs></styleSheet>";
+  auto entries = testing::Unzip(testing::PackWorksheet(sheet, styles));
+  entries.emplace_back("xl/worksheets/_rels/sheet1.xml.rels",
+                       "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                       "<Relationship Id=\"rId5\" Type=\"" + rels + "/vmlDrawing\" Target=\"../drawings/vmlDrawingHF1.vml\"/>"
+                       "</Relationships>");
+  entries.emplace_back("xl/drawings/vmlDrawingHF1.vml", "<xml><v:shape id=\"CH\"/></xml>");
+  auto book = ReadXlsx(testing::Zip(entries));
+  auto saved = testing::Unzip(WriteXlsx(*book));
+  auto reopened = ReadXlsx(WriteXlsx(*book));
+  EXPECT_EQ(DumpWorkbook(*book), DumpWorkbook(*reopened));
+
+  const Cell* array = reopened->SheetAt(0).cells.Find({1, 1});
+  EXPECT_EQ(array->formula, "B1:B3*2");
+  EXPECT_EQ(array->arrayRef, "A1:A3");
+  bool dxf = false, picture = false, conditional = false;
+  for (const auto& [name, data] : saved) {
+    if (name == "xl/styles.xml") dxf = data.find("<dxfs count=\"1\"><dxf><font><b/>") != std::string::npos;
+    if (name == "xl/drawings/vmlDrawingHF1.vml") picture = true;
+    if (name == "xl/worksheets/sheet1.xml") {
+      conditional = data.find("dxfId=\"0\"") != std::string::npos && data.find("<legacyDrawingHF r:id=\"rId5\"/>") != std::string::npos;
+    }
+  }
+  EXPECT_TRUE(dxf) << "the differential formats were dropped";
+  EXPECT_TRUE(picture) << "the header picture drawing was dropped";
+  EXPECT_TRUE(conditional) << "the conditional format or the header picture reference was dropped";
+}
+
+}  // namespace
+}  // namespace tabrix::excel
