@@ -39,6 +39,23 @@ HWND Successor(CWindowManager& wm, const CWindowRecord& lost) {
   return nullptr;
 }
 
+// Requires the lock: a disabled window that owns an enabled popup (a modal dialog) hands its
+// activation to the popup it activated last, so the dialog keeps the keyboard.
+HWND ModalRedirect(CWindowManager& wm, HWND hwnd) {
+  const CWindowRecord* rec = wm.Find(hwnd);
+  if (!rec || !(rec->m_dwStyle & WS_DISABLED)) return hwnd;
+  const CWindowRecord* last = wm.Find(rec->m_hLastActive);
+  if (!last || last == rec || last->m_bDestroying || (last->m_dwStyle & WS_DISABLED) ||
+      !(last->m_dwStyle & WS_VISIBLE)) {
+    return hwnd;
+  }
+  for (const CWindowRecord* r = wm.Find(last->m_hOwner); r; r = wm.Find(r->m_hOwner)) {
+    if (r == rec) return last->m_hWnd;
+    if (r->m_hOwner == r->m_hWnd) break;
+  }
+  return hwnd;
+}
+
 }  // namespace
 
 HWND SetActiveWindow(HWND hwnd) {
@@ -53,7 +70,7 @@ HWND SetActiveWindow(HWND hwnd) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return nullptr;
       }
-      hwnd = rec->m_hWnd;
+      hwnd = ModalRedirect(wm, rec->m_hWnd);
     }
     old = Live(wm, self->m_hActive);
     if (old == hwnd) {
