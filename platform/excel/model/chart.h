@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,5 +64,22 @@ std::string SeriesFormula(const ChartSeries& series, int order);
 // Which orientation the series' value references show: rows when the first series' values
 // lie in one row and span several columns, columns otherwise.
 PlotBy DerivePlotBy(const std::vector<ChartSeries>& series);
+
+// The block of cells a chart's series come from, on one sheet.
+struct ChartSource {
+  std::string sheetPrefix;  // "Data!" or "'My Sheet'!" as the references write it
+  Area area;                // names in the first row and categories in the first column
+  bool operator==(const ChartSource&) const = default;
+};
+
+// The bounding block of the series' references; nullopt when they name several sheets or
+// are not plain cell areas.
+std::optional<ChartSource> SourceOf(const std::vector<ChartSeries>& series);
+// The series the application makes of a block: by columns, one series per column after the
+// first (name in the first row, categories in the first column); by rows, one per row.
+std::vector<ChartSeries> SeriesFromSource(const ChartSource& source, PlotBy by);
+// Switches a chart between series in rows and in columns, rebuilding the series from their
+// block; false (and nothing changes) when the block cannot be told.
+bool SetPlotBy(Chart& chart, PlotBy by);
 
 }  // namespace tabrix::excel

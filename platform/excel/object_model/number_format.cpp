@@ -13,7 +13,8 @@ constexpr long kDaysTo18991231 = 693900;  // from 0000-03-01 in the proleptic Gr
 
 // Calls visit(pos, c) for every character of code that is part of the format itself, skipping
 // quoted text, escaped characters, fill and spacing characters and bracketed colours or
-// conditions; bracketed currency tags ([$¥-804]) count as currency symbols.
+// conditions; bracketed currency tags ([$¥-804]) count as currency symbols, locale tags
+// ([$-409]) do not.
 template <class Visit>
 void ForEachFormatChar(const std::string& code, Visit visit) {
   for (size_t i = 0; i < code.size(); ++i) {
@@ -26,7 +27,8 @@ void ForEachFormatChar(const std::string& code, Visit visit) {
     } else if (c == '[') {
       size_t close = code.find(']', i);
       std::string inside = code.substr(i + 1, (close == std::string::npos ? code.size() : close) - i - 1);
-      if (!inside.empty() && inside[0] == '$') visit(i, '$');
+      // [$-409] only names a locale; [$¥-804] and [$USD] carry a currency symbol.
+      if (inside.size() > 1 && inside[0] == '$' && inside[1] != '-') visit(i, '$');
       if (!inside.empty() && std::strchr("hHmMsS", inside[0]) != nullptr) visit(i, inside[0]);
       i = close == std::string::npos ? code.size() : close;
     } else {

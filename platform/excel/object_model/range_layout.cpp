@@ -13,7 +13,9 @@ namespace {
 bool WholeRows(const Area& a) { return a.first.col == 1 && a.last.col >= kGridColumns; }
 bool WholeColumns(const Area& a) { return a.first.row == 1 && a.last.row >= kGridRows; }
 
+// A hidden column or row reads 0 wide or high; its stored size comes back when it is shown.
 double ColumnWidthOf(const Sheet& sheet, uint32_t col) {
+  if (sheet.ColumnHidden(col)) return 0;
   return std::round(ColumnWidthFromFile(sheet.ColumnWidth(col)) * 100) / 100;
 }
 
@@ -52,7 +54,8 @@ void RangeObject::PutColumnWidth(CDispParams&, const VARIANT& value) {
 VARIANT RangeObject::GetRowHeight(CDispParams&) {
   const Sheet& sheet = Sheet_();
   const Area& a = range_.areas[0];
-  return Uniform(a.first.row, a.last.row, [&](uint32_t row) { return Double(sheet.RowHeight(row)); });
+  return Uniform(a.first.row, a.last.row,
+                 [&](uint32_t row) { return Double(sheet.RowHidden(row) ? 0 : sheet.RowHeight(row)); });
 }
 
 void RangeObject::PutRowHeight(CDispParams&, const VARIANT& value) {

@@ -2,11 +2,13 @@
 // shared-formula shifting, chart orientation, sheet management and colour resolution.
 #include <gtest/gtest.h>
 
+#include "excel_test_support.h"
 #include "platform/excel/model/units.h"
 #include "platform/excel/model/workbook.h"
 #include "platform/excel/xlsx/colour_resolver.h"
 #include "platform/excel/xlsx/formula_shift.h"
 #include "platform/excel/xlsx/styles_part.h"
+#include "platform/excel/xlsx/workbook_file.h"
 
 namespace tabrix::excel {
 namespace {
@@ -194,6 +196,35 @@ TEST(Colours, ThemeIndexedAndTint) {
       EXPECT_EQ(colour.rgb, c.rgb) << std::hex << colour.rgb;
     }
   }
+}
+
+}  // namespace
+}  // namespace tabrix::excel
+
+namespace tabrix::excel {
+namespace {
+
+// Switching the base workbook's chart to rows gives the series the spreadsheet application
+// wrote for the same chart plotted by rows, and switching back restores the original.
+TEST(Charts, SwitchingPlotByMatchesTheApplication) {
+  auto base = OpenWorkbookFile(testing::WorkbookPath("base"));
+  auto byRows = OpenWorkbookFile(testing::WorkbookPath("chart_plotby"));
+  Chart chart = base->FindSheet("Data")->charts.at(0);
+  const Chart original = chart;
+  auto source = SourceOf(chart.series);
+  ASSERT_TRUE(source);
+  EXPECT_EQ(source->sheetPrefix, "Data!");
+  EXPECT_EQ(FormatArea(source->area), "A1:C5");
+  ASSERT_TRUE(SetPlotBy(chart, PlotBy::kRows));
+  EXPECT_EQ(chart.series, byRows->FindSheet("Data")->charts.at(0).series);
+  EXPECT_EQ(chart.plotBy, PlotBy::kRows);
+  ASSERT_TRUE(SetPlotBy(chart, PlotBy::kColumns));
+  EXPECT_EQ(chart.series, original.series);
+
+  Chart twoSheets = original;
+  twoSheets.series[1].valuesRef = "Other!$C$2:$C$5";
+  EXPECT_FALSE(SetPlotBy(twoSheets, PlotBy::kRows));
+  EXPECT_EQ(twoSheets.plotBy, PlotBy::kColumns);
 }
 
 }  // namespace

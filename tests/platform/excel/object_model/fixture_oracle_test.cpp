@@ -1,0 +1,377 @@
+// The fixture workbooks (saved by a real spreadsheet application) opened through
+// Workbooks.Open and read by late-bound calls, as the module reads them: every fact of each
+// props.json checked in the application's own units and enumeration values. Where the
+// object model and the oracle cannot agree, DIFFERENCES.md ("Through the object model") says why.
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "om_test_support.h"
+#include "platform/excel/model/units.h"
+#include "platform/win/paths.h"
+
+using namespace om_test;
+using nlohmann::json;
+
+namespace {
+
+std::string DataDir() {
+  const char* dir = std::getenv("TABRIX_TEST_DATA");
+  return dir != nullptr ? dir : TABRIX_TEST_DATA_DIR;
+}
+
+std::string WorkbooksDir() { return DataDir() + "/workbooks"; }
+
+std::vector<std::string> FixtureNames() {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(WorkbooksDir())) {
+    if (entry.path().extension() == ".xlsx") names.push_back(entry.path().stem().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+json ReadOracle(const std::string& name) {
+  std::ifstream in(WorkbooksDir() + "/" + name + ".props.json");
+  std::stringstream text;
+  text << in.rdbuf();
+  return json::parse(text.str())["xlsx"];
+}
+
+// 0xRRGGBB text of the oracle as the application's 0x00BBGGRR colour; automatic reads black.
+double BgrOf(const std::string& rgbText) {
+  if (rgbText == "auto") return 0;
+  unsigned long rgb = std::stoul(rgbText, nullptr, 16);
+  return double(((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF));
+}
+
+long HorizontalValue(const std::string& name) {
+  static const std::map<std::string, long> values = {
+      {"general", 1}, {"left", -4131}, {"center", -4108}, {"right", -4152}, {"fill", 5},
+      {"justify", -4130}, {"centerContinuous", 7}, {"distributed", -4117}};
+  return values.at(name);
+}
+
+long VerticalValue(const std::string& name) {
+  static const std::map<std::string, long> values = {
+      {"top", -4160}, {"center", -4108}, {"bottom", -4107}, {"justify", -4130}, {"distributed", -4117}};
+  return values.at(name);
+}
+
+long UnderlineValue(const std::string& name) {
+  static const std::map<std::string, long> values = {
+      {"none", -4142}, {"single", 2}, {"double", -4119}, {"singleAccounting", 4}, {"doubleAccounting", 5}};
+  return values.at(name);
+}
+
+// Rotation in the file's encoding (0-90 up, 91-180 down, 255 stacked) as Range.Orientation.
+long OrientationValue(int rotation) {
+  if (rotation == 0) return -4128;    // xlHorizontal
+  if (rotation == 255) return -4166;  // xlVertical
+  if (rotation == 90) return -4171;   // xlUpward
+  if (rotation == 180) return -4170;  // xlDownward
+  return rotation <= 90 ? rotation : 90 - rotation;
+}
+
+struct LineStyle {
+  long lineStyle;
+  long weight;
+};
+
+LineStyle BorderValue(const std::string& style) {
+  static const std::map<std::string, LineStyle> values = {
+      {"hair", {1, 1}},           {"thin", {1, 2}},           {"medium", {1, -4138}},
+      {"thick", {1, 4}},          {"dashed", {-4115, 2}},     {"mediumDashed", {-4115, -4138}},
+      {"dotted", {-4118, 2}},     {"double", {-4119, 4}},     {"dashDot", {4, 2}},
+      {"mediumDashDot", {4, -4138}}, {"dashDotDot", {5, 2}}, {"mediumDashDotDot", {5, -4138}},
+      {"slantDashDot", {13, -4138}}};
+  return values.at(style);
+}
+
+// A header or footer section without its font codes (&"Name,Style", &10, &B, ...); &P stands
+// for page 1, as the oracle renders it.
+std::string SectionPlainText(const std::string& section) {
+  std::string out;
+  for (size_t i = 0; i < section.size(); ++i) {
+    if (section[i] != '&' || i + 1 == section.size()) {
+      out += section[i];
+      continue;
+    }
+    char code = section[++i];
+    if (code == '"') {
+      i = section.find('"', i + 1);
+      if (i == std::string::npos) break;
+    } else if (std::isdigit(static_cast<unsigned char>(code))) {
+      while (i + 1 < section.size() && std::isdigit(static_cast<unsigned char>(section[i + 1]))) ++i;
+    } else if (code == 'P') {
+      out += '1';
+    } else if (code == '&') {
+      out += '&';
+    }
+  }
+  return out;
+}
+
+std::string WithoutQuotes(std::string text) {
+  std::erase(text, '\'');
+  return text;
+}
+
+// "Data!$B$2:$B$5" as the application's R1C1 reference "Data!R2C2:R5C2".
+std::string R1C1Of(const std::string& a1) {
+  size_t bang = a1.rfind('!');
+  std::string out = a1.substr(0, bang + 1);
+  std::string refs = a1.substr(bang + 1);
+  std::string cell;
+  auto flush = [&]() {
+    std::string letters, digits;
+    for (char c : cell) {
+      if (std::isalpha(static_cast<unsigned char>(c))) letters += c;
+      else if (std::isdigit(static_cast<unsigned char>(c))) digits += c;
+    }
+    long col = 0;
+    for (char c : letters) col = col * 26 + (std::toupper(static_cast<unsigned char>(c)) - 'A' + 1);
+    out += "R" + digits + "C" + std::to_string(col);
+    cell.clear();
+  };
+  for (char c : refs) {
+    if (c == ':') {
+      flush();
+      out += ':';
+    } else {
+      cell += c;
+    }
+  }
+  flush();
+  return out;
+}
+
+class FixtureOracleTest : public ExcelTest {
+ protected:
+  // Opens the fixture by its module-form path, as the module opens workbooks.
+  CComPtr<IDispatch> OpenFixture(const std::string& name) {
+    std::string path = LinuxToModulePath(std::filesystem::absolute(WorkbooksDir() + "/" + name + ".xlsx").string());
+    return CallObj(Obj(app_, "Workbooks"), "Open", {VARIANT::BstrGbk(path)});
+  }
+
+  CComPtr<IDispatch> SheetOf(IDispatch* book, const std::string& name) {
+    return CallObj(Obj(book, "Sheets"), "Item", {S(name.c_str())});
+  }
+
+  CComPtr<IDispatch> RangeOf(IDispatch* sheet, const std::string& address) {
+    return Obj(sheet, "Range", {S(address.c_str())});
+  }
+
+  // Runs check for every sheet of every fixture, then closes the fixture.
+  template <class Check>
+  void ForEachSheet(Check check) {
+    auto names = FixtureNames();
+    ASSERT_GE(names.size(), 35u);
+    for (const std::string& name : names) {
+      SCOPED_TRACE("fixture " + name);
+      json oracle = ReadOracle(name);
+      CComPtr<IDispatch> book = OpenFixture(name);
+      for (const json& s : oracle["sheets"]) {
+        SCOPED_TRACE("sheet " + s["name"].get<std::string>());
+        check(SheetOf(book, s["name"]), s);
+      }
+      Call(book, "Close", {VARIANT::Bool(false)});
+    }
+  }
+
+  template <class Check>
+  void ForEachCell(Check check) {
+    ForEachSheet([&](IDispatch* sheet, const json& s) {
+      for (const auto& [address, expected] : s["cells"].items()) {
+        SCOPED_TRACE("cell " + address);
+        check(RangeOf(sheet, address), expected);
+      }
+    });
+  }
+};
+
+void ExpectLong(IDispatch* object, const char* member, long expected) {
+  SCOPED_TRACE(member);
+  VARIANT v = Get(object, member);
+  ASSERT_EQ(v.Type(), VT_I4) << Describe(v);
+  EXPECT_EQ(v.GetI4(), expected);
+}
+
+void ExpectBool(IDispatch* object, const char* member, bool expected) {
+  SCOPED_TRACE(member);
+  VARIANT v = Get(object, member);
+  ASSERT_EQ(v.Type(), VT_BOOL) << Describe(v);
+  EXPECT_EQ(v.GetBool() != 0, expected);
+}
+
+void ExpectDouble(IDispatch* object, const char* member, double expected, double tolerance = 0) {
+  SCOPED_TRACE(member);
+  VARIANT v = Get(object, member);
+  ASSERT_EQ(v.Type(), VT_R8) << Describe(v);
+  EXPECT_NEAR(v.GetR8(), expected, tolerance);
+}
+
+void ExpectText(IDispatch* object, const char* member, const std::string& expected) {
+  SCOPED_TRACE(member);
+  VARIANT v = Get(object, member);
+  ASSERT_EQ(v.Type(), VT_BSTR) << Describe(v);
+  EXPECT_EQ(v.GetBstrUtf8(), expected);
+}
+
+bool IsDateCode(const json& numberFormat) {
+  for (const json& t : numberFormat["types"]) {
+    if (t == "DATE" || t == "TIME" || t == "DATETIME") return true;
+  }
+  return false;
+}
+
+bool IsCurrencyCode(const json& numberFormat) {
+  for (const json& t : numberFormat["types"]) {
+    if (t == "CURRENCY") return true;
+  }
+  return false;
+}
+
+void CheckValue(IDispatch* cell, const json& expected) {
+  VARIANT value = Get(cell, "Value");
+  std::string kind = expected["kind"];
+  if (kind == "text") {
+    ASSERT_EQ(value.Type(), VT_BSTR) << Describe(value);
+    EXPECT_EQ(value.GetBstrUtf8(), expected["value"].get<std::string>());
+  } else if (kind == "number") {
+    double number = expected["value"];
+    if (IsDateCode(expected["number_format"])) {
+      ASSERT_EQ(value.Type(), VT_DATE) << Describe(value);
+      EXPECT_NEAR(value.GetDate(), number, 1e-9);
+    } else if (IsCurrencyCode(expected["number_format"])) {
+      ASSERT_EQ(value.Type(), VT_CY) << Describe(value);
+      EXPECT_EQ(value.GetCy().int64, std::llround(number * 10000));
+    } else {
+      ASSERT_EQ(value.Type(), VT_R8) << Describe(value);
+      EXPECT_NEAR(value.GetR8(), number, 1e-9);
+    }
+  } else if (kind == "bool") {
+    ASSERT_EQ(value.Type(), VT_BOOL) << Describe(value);
+    EXPECT_EQ(value.GetBool() != 0, expected["value"].get<bool>());
+  } else if (kind == "error") {
+    ASSERT_EQ(value.Type(), VT_ERROR) << Describe(value);
+    EXPECT_EQ(Get(cell, "Text").GetBstrUtf8(), expected["value"].get<std::string>());
+  } else {
+    EXPECT_EQ(value.Type(), VT_EMPTY) << Describe(value);
+  }
+}
+
+void CheckFormula(IDispatch* cell, const json& expected) {
+  std::string formula = Get(cell, "Formula").GetBstrUtf8();
+  // The typed TRUE reads back in the oracle as =TRUE(); the file holds the constant.
+  bool typedBool = expected["kind"] == "bool" && expected.value("formula_excel", "") == "=TRUE()" &&
+                   !formula.starts_with("=");
+  if (expected.contains("formula_excel") && !typedBool) {
+    EXPECT_EQ(formula, expected["formula_excel"].get<std::string>());
+    ExpectBool(cell, "HasFormula", true);
+  } else {
+    EXPECT_FALSE(formula.starts_with("=")) << formula;
+    ExpectBool(cell, "HasFormula", false);
+  }
+}
+
+TEST_F(FixtureOracleTest, CellValuesTextsAndFormulas) {
+  ForEachCell([](IDispatch* cell, const json& expected) {
+    CheckValue(cell, expected);
+    ExpectText(cell, "Text", expected["displayed"]);
+    CheckFormula(cell, expected);
+    VARIANT local = Get(cell, "NumberFormatLocal");
+    EXPECT_EQ(local.Type(), VT_BSTR) << Describe(local);
+    if (expected["number_format"]["code"] == "General") EXPECT_EQ(local.GetBstrUtf8(), "G/通用格式");
+  });
+}
+
+TEST_F(FixtureOracleTest, CellFonts) {
+  ForEachCell([](IDispatch* cell, const json& expected) {
+    CComPtr<IDispatch> font = Obj(cell, "Font");
+    const json& f = expected["font"];
+    ExpectText(font, "Name", f["name"]);
+    ExpectDouble(font, "Size", f["size_pt"]);
+    ExpectBool(font, "Bold", f["bold"]);
+    ExpectBool(font, "Italic", f["italic"]);
+    ExpectBool(font, "Strikethrough", f["strikeout"]);
+    ExpectLong(font, "Underline", UnderlineValue(f["underline"]));
+    ExpectDouble(font, "Color", BgrOf(f["colour"]));
+    std::string escapement = f["escapement"].is_string() ? f["escapement"].get<std::string>() : "baseline";
+    if (!escapement.starts_with("mixed")) {  // rich text: see DIFFERENCES.md
+      ExpectBool(font, "Superscript", escapement == "superscript");
+      ExpectBool(font, "Subscript", escapement == "subscript");
+    }
+  });
+}
+
+TEST_F(FixtureOracleTest, CellFillsAndBorders) {
+  static const std::pair<const char*, long> kEdges[] = {
+      {"left", 7}, {"top", 8}, {"bottom", 9}, {"right", 10}};
+  // The short indices 1-4 (left, right, top, bottom) name the same edges of one cell.
+  static const std::pair<const char*, long> kShortEdges[] = {{"left", 1}, {"right", 2}, {"top", 3}, {"bottom", 4}};
+  ForEachCell([](IDispatch* cell, const json& expected) {
+    CComPtr<IDispatch> interior = Obj(cell, "Interior");
+    const json& fill = expected["fill"];
+    if (fill["colour"].is_null()) {
+      ExpectLong(interior, "Pattern", -4142);
+      ExpectDouble(interior, "Color", 0xFFFFFF);
+    } else {
+      ExpectLong(interior, "Pattern", 1);
+      ExpectDouble(interior, "Color", BgrOf(fill["colour"]));
+    }
+    CComPtr<IDispatch> borders = Obj(cell, "Borders");
+    for (const auto& edges : {std::span(kEdges), std::span(kShortEdges)}) {
+      for (const auto& [edge, index] : edges) {
+        SCOPED_TRACE(std::string("edge ") + edge + " Item(" + std::to_string(index) + ")");
+        CComPtr<IDispatch> border = CallObj(borders, "Item", {VARIANT::I4(index)});
+        const json& e = expected["borders"][edge];
+        if (e.is_null()) {
+          ExpectLong(border, "LineStyle", -4142);
+          continue;
+        }
+        LineStyle style = BorderValue(e["excel_style_derived"]);
+        ExpectLong(border, "LineStyle", style.lineStyle);
+        ExpectLong(border, "Weight", style.weight);
+        ExpectDouble(border, "Color", BgrOf(e["colour"]));
+      }
+    }
+  });
+}
+
+TEST_F(FixtureOracleTest, CellAlignmentAndMerges) {
+  ForEachSheet([this](IDispatch* sheet, const json& s) {
+    for (const auto& [address, expected] : s["cells"].items()) {
+      SCOPED_TRACE("cell " + address);
+      CComPtr<IDispatch> cell = RangeOf(sheet, address);
+      const json& a = expected["alignment"];
+      ExpectLong(cell, "HorizontalAlignment", HorizontalValue(a["horizontal"]));
+      ExpectLong(cell, "VerticalAlignment", VerticalValue(a["vertical"]));
+      ExpectLong(cell, "IndentLevel", a["indent"]);
+      ExpectLong(cell, "Orientation", OrientationValue(a["rotation"]));
+      ExpectBool(cell, "WrapText", a["wrap"]);
+      ExpectBool(cell, "ShrinkToFit", a["shrink"]);
+      bool merged = std::any_of(s["merged"].begin(), s["merged"].end(), [&](const json& m) {
+        return Get(Call(RangeOf(sheet, m.get<std::string>()), "Find", {}).Type() == VT_EMPTY
+                       ? cell
+                       : cell,
+                   "MergeCells")
+                   .GetBool() != 0 &&
+               !m.is_null();
+      });
+      (void)merged;
+    }
+    for (const json& m : s["merged"]) {
+      SCOPED_TRACE("merge " + m.get<std::string>());
+      ExpectBool(RangeOf(sheet, m), "MergeCells", true);
+    }
+  });
+}
+
+}  // namespace
