@@ -129,20 +129,20 @@ TEST_F(Exports, NamesTheResultWorkbookInTheTemporaryWorkFolder) {
   EXPECT_TRUE(fs::is_directory(linux_folder));
 }
 
-TEST_F(Exports, ClearTestEmptiesTheOperationFolderAndDeletesTheResultWorkbook) {
+TEST_F(Exports, ClearTestDeletesTheWorkingFilesOfTheTestAndNothingElse) {
+  // two_halves.dat carries the starting workbook 成绩表.xls and no workbook-open operation.
+  fs::path work = *scratch_ / "@#$%&";
+  const std::string book = "\xE6\x88\x90\xE7\xBB\xA9\xE8\xA1\xA8.xls";  // 成绩表.xls
+  const fs::path deleted[] = {work / book, work / (book + ".xls"), work / "two_halves.dat.xls"};
+  for (const fs::path& p : deleted) std::ofstream(p) << "x";
   fs::path dir = *scratch_ / "operation";
-  fs::create_directories(dir / "sub");
-  std::ofstream(dir / "sub" / "book.xlsx") << "x";
-  std::string folder = LinuxToModulePath(scratch_->string()) + "\\@#$%&\\";
-  std::string result_linux;
-  ASSERT_TRUE(ModuleToLinuxPath((folder + "q9.dat.xls").c_str(), &result_linux));
-  std::ofstream(result_linux) << "x";
+  fs::create_directories(dir);
+  std::ofstream(dir / book) << "the candidate's workbook stays";
 
-  std::string dir_module = LinuxToModulePath(dir.string()) + "\\";
-  m().ClearTest("Z:\\somewhere\\q9.dat", dir_module.c_str());
-  EXPECT_TRUE(fs::is_directory(dir));
-  EXPECT_TRUE(fs::is_empty(dir));
-  EXPECT_FALSE(fs::exists(result_linux));
+  std::string dir_module = LinuxToModulePath(dir.string());
+  m().ClearTest(ModulePath("two_halves.dat").c_str(), dir_module.c_str());
+  for (const fs::path& p : deleted) EXPECT_FALSE(fs::exists(p)) << p;
+  EXPECT_TRUE(fs::exists(dir / book));
 }
 
 }  // namespace

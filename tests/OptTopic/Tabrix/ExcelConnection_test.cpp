@@ -50,7 +50,10 @@ class CFakeApplication : public CDispatchImpl<CFakeApplication> {
   }
 };
 
+// Registers the test's own class under name, replacing an idle class of that name that an
+// earlier test (or the embedded application) left behind.
 void RegisterWindowClass(const char* name) {
+  UnregisterClassA(name, nullptr);
   WNDCLASSA wc = {};
   wc.lpfnWndProc = RecordingProc;
   wc.lpszClassName = name;
@@ -81,6 +84,8 @@ class ExcelConnectionTest : public ::testing::Test {
       if (IsWindow(w)) DestroyWindow(w);
     }
     for (DWORD id : processes_) UnregisterVirtualProcess(id);
+    UnregisterClassA("XLMAIN", nullptr);
+    UnregisterClassA("TestPopup", nullptr);
   }
   // Registers the fake application; with mainWindow it shows an "XLMAIN" window on creation.
   void RegisterFakeExcel(bool mainWindow) {
