@@ -2,6 +2,7 @@
 // note shape per comment, which other applications need to show the comments at all.
 #include <algorithm>
 
+#include "platform/excel/xlsx/shared_strings_part.h"
 #include "platform/excel/xlsx/write_context.h"
 #include "platform/excel/xlsx/xml_writer.h"
 
@@ -21,7 +22,7 @@ std::string CommentsXml(const Sheet& sheet) {
   for (const auto& [ref, c] : sheet.comments) {
     long long author = std::find(authors.begin(), authors.end(), c.author) - authors.begin();
     xml.Open("comment").Attr("ref", FormatCellRef(ref)).Attr("authorId", author);
-    xml.Open("text").Open("t").Attr("xml:space", "preserve").Text(c.text).Close().Close();
+    xml.Open("text").Open("t").Attr("xml:space", "preserve").Text(EncodeEscapes(c.text)).Close().Close();
     xml.Close();
   }
   xml.Close();

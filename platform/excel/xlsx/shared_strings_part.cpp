@@ -2,6 +2,7 @@
 #include "platform/excel/xlsx/shared_strings_part.h"
 
 #include <cctype>
+#include <cstdio>
 
 #include "platform/excel/xlsx/file_error.h"
 #include "platform/excel/xlsx/styles_part.h"
@@ -35,7 +36,7 @@ bool NeedsPreserve(const std::string& text) {
 void WriteText(XmlWriter& xml, const std::string& text) {
   xml.Open("t");
   if (NeedsPreserve(text)) xml.Attr("xml:space", "preserve");
-  xml.Text(text).Close();
+  xml.Text(EncodeEscapes(text)).Close();
 }
 
 }  // namespace
@@ -54,6 +55,27 @@ std::string DecodeEscapes(const std::string& text) {
       }
     }
     out += text[i];
+  }
+  return out;
+}
+
+std::string EncodeEscapes(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    bool looksEscaped = c == '_' && i + 6 < text.size() && text[i + 1] == 'x' && text[i + 6] == '_' &&
+                        std::isxdigit(static_cast<unsigned char>(text[i + 2])) &&
+                        std::isxdigit(static_cast<unsigned char>(text[i + 3])) &&
+                        std::isxdigit(static_cast<unsigned char>(text[i + 4])) &&
+                        std::isxdigit(static_cast<unsigned char>(text[i + 5]));
+    if ((c < 0x20 && c != '\t' && c != '\n') || looksEscaped) {
+      char code[16];
+      std::snprintf(code, sizeof code, "_x%04X_", unsigned(c));
+      out += code;
+    } else {
+      out += char(c);
+    }
   }
   return out;
 }

@@ -23,6 +23,9 @@ std::vector<SharedString> ReadSharedStrings(const std::string& xml, const Colour
 SharedString ReadStringItem(const pugi::xml_node& item, const ColourResolver& colours, const Font& runFont);
 // Undoes the _xHHHH_ escapes the format uses for characters XML cannot carry.
 std::string DecodeEscapes(const std::string& text);
+// Writes control characters (other than tab and line feed) as _xHHHH_, and protects text that
+// looks like an escape, so that DecodeEscapes gives the text back unchanged.
+std::string EncodeEscapes(const std::string& text);
 
 class SharedStringsBuilder {
  public:

@@ -2,6 +2,7 @@
 // they stood, and the relationships to comments, drawings, hyperlinks and kept parts.
 #include <set>
 
+#include "platform/excel/xlsx/shared_strings_part.h"
 #include "platform/excel/xlsx/tokens.h"
 #include "platform/excel/xlsx/write_context.h"
 #include "platform/excel/xlsx/xml_writer.h"
@@ -156,7 +157,7 @@ void WorksheetWriter::WriteCell(XmlWriter& xml, CellRef ref, const Cell& cell) {
     case ValueKind::kNumber: xml.Open("v").Text(FormatNumber(v.AsNumber())).Close(); break;
     case ValueKind::kString:
       if (formula) {
-        xml.Open("v").Text(v.AsText()).Close();
+        xml.Open("v").Text(EncodeEscapes(v.AsText())).Close();
       } else {
         xml.Open("v").Text(std::to_string(ctx_.strings.Add(v))).Close();
       }

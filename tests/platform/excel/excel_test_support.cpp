@@ -123,6 +123,8 @@ std::unique_ptr<Workbook> RichWorkbook() {
   super.position = VerticalPosition::kSuperscript;
   data.cells.Ensure({4, 1}).value = CellValue::String("x2", {{"x", std::nullopt}, {"2", super}});
   data.cells.Ensure({65536, 256}).value = CellValue::String("line1\nline2");
+  // Control characters and text that looks like the format's own escapes.
+  data.cells.Ensure({6, 1}).value = CellValue::String("bell\a_x0041_ tab\t cr\r");
   data.columns[2] = ColumnInfo{20.5, true, false, fancyIndex, 1};
   data.columns[3] = ColumnInfo{0, false, true, 0, 0};
   data.rows[2] = RowInfo{33.75, true, false, fancyIndex, 0};

@@ -59,6 +59,7 @@ TEST(XlsxRoundTrip, WorkbookWithEveryModelledFact) {
   const Sheet& data = reopened->SheetAt(0);
   EXPECT_EQ(data.cells.Find({65536, 256})->value.AsText(), "line1\nline2");
   EXPECT_EQ(data.cells.Find({1, 1})->value.AsText(), "  leading & <trailing>  ");
+  EXPECT_EQ(data.cells.Find({6, 1})->value.AsText(), "bell\a_x0041_ tab\t cr\r");
   EXPECT_EQ(reopened->SheetAt(1).Kind(), SheetKind::kChartSheet);
   EXPECT_EQ(reopened->SheetAt(2).visibility, SheetVisibility::kVeryHidden);
   EXPECT_EQ(data.charts.size(), 2u);

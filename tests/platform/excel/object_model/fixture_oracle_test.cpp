@@ -5,12 +5,15 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <span>
 #include <sstream>
+#include <tuple>
 
 #include "om_test_support.h"
 #include "platform/excel/model/units.h"
@@ -152,6 +155,44 @@ std::string R1C1Of(const std::string& a1) {
   return out;
 }
 
+// Column letters and row number of an A1 cell ("B14" -> 14, 2).
+std::pair<long, long> CellOf(const std::string& a1) {
+  long row = 0, col = 0;
+  for (char c : a1) {
+    if (std::isalpha(static_cast<unsigned char>(c))) col = col * 26 + (std::toupper(static_cast<unsigned char>(c)) - 'A' + 1);
+    else if (std::isdigit(static_cast<unsigned char>(c))) row = row * 10 + (c - '0');
+  }
+  return {row, col};
+}
+
+// Whether the area "A1:E1" holds the cell "C1".
+bool AreaHolds(const std::string& area, const std::string& cell) {
+  size_t colon = area.find(':');
+  auto [r1, c1] = CellOf(area.substr(0, colon));
+  auto [r2, c2] = colon == std::string::npos ? std::pair(r1, c1) : CellOf(area.substr(colon + 1));
+  auto [r, c] = CellOf(cell);
+  return r >= r1 && r <= r2 && c >= c1 && c <= c2;
+}
+
+// "A1:E20" as "$A$1:$E$20".
+std::string AbsoluteA1(const std::string& ref) {
+  std::string out;
+  bool inDigits = false;
+  for (char c : ref) {
+    bool digit = std::isdigit(static_cast<unsigned char>(c)) != 0;
+    if (c == ':') {
+      inDigits = false;
+    } else if (!digit && !inDigits && (out.empty() || out.back() == ':')) {
+      out += '$';
+    } else if (digit && !inDigits) {
+      out += '$';
+      inDigits = true;
+    }
+    out += c;
+  }
+  return out;
+}
+
 class FixtureOracleTest : public ExcelTest {
  protected:
   // Opens the fixture by its module-form path, as the module opens workbooks.
@@ -288,7 +329,9 @@ TEST_F(FixtureOracleTest, CellValuesTextsAndFormulas) {
     CheckFormula(cell, expected);
     VARIANT local = Get(cell, "NumberFormatLocal");
     EXPECT_EQ(local.Type(), VT_BSTR) << Describe(local);
-    if (expected["number_format"]["code"] == "General") EXPECT_EQ(local.GetBstrUtf8(), "G/通用格式");
+    if (expected["number_format"]["code"] == "General") {
+      EXPECT_EQ(local.GetBstrUtf8(), "G/通用格式");
+    }
   });
 }
 
@@ -357,19 +400,174 @@ TEST_F(FixtureOracleTest, CellAlignmentAndMerges) {
       ExpectLong(cell, "Orientation", OrientationValue(a["rotation"]));
       ExpectBool(cell, "WrapText", a["wrap"]);
       ExpectBool(cell, "ShrinkToFit", a["shrink"]);
-      bool merged = std::any_of(s["merged"].begin(), s["merged"].end(), [&](const json& m) {
-        return Get(Call(RangeOf(sheet, m.get<std::string>()), "Find", {}).Type() == VT_EMPTY
-                       ? cell
-                       : cell,
-                   "MergeCells")
-                   .GetBool() != 0 &&
-               !m.is_null();
-      });
-      (void)merged;
+      bool merged = std::any_of(s["merged"].begin(), s["merged"].end(),
+                                [&](const json& m) { return AreaHolds(m, address); });
+      ExpectBool(cell, "MergeCells", merged);
     }
     for (const json& m : s["merged"]) {
       SCOPED_TRACE("merge " + m.get<std::string>());
       ExpectBool(RangeOf(sheet, m), "MergeCells", true);
+    }
+  });
+}
+
+TEST_F(FixtureOracleTest, ColumnWidthsRowHeightsAndHiddenFlags) {
+  ForEachSheet([this](IDispatch* sheet, const json& s) {
+    for (const json& c : s["columns"]) {
+      std::string col = c["col"];
+      SCOPED_TRACE("column " + col);
+      CComPtr<IDispatch> cell = RangeOf(sheet, col + "1");
+      bool hidden = c["hidden"];
+      ExpectBool(Obj(cell, "EntireColumn"), "Hidden", hidden);
+      // The file holds Calc's width in points / 7; the application reads it in whole pixels.
+      double points = c["width_pt"];
+      double narrow = tabrix::excel::ColumnWidthFromFile((points - 0.1) / 7.0);
+      double wide = tabrix::excel::ColumnWidthFromFile((points + 0.1) / 7.0);
+      VARIANT width = Get(cell, "ColumnWidth");
+      ASSERT_EQ(width.Type(), VT_R8) << Describe(width);
+      if (hidden) {
+        EXPECT_EQ(width.GetR8(), 0);
+      } else {
+        EXPECT_GE(width.GetR8(), narrow);
+        EXPECT_LE(width.GetR8(), wide);
+      }
+    }
+    for (const json& r : s["rows"]) {
+      std::string row = std::to_string(r["row"].get<int>());
+      SCOPED_TRACE("row " + row);
+      CComPtr<IDispatch> cell = RangeOf(sheet, "A" + row);
+      bool hidden = r["hidden"];
+      ExpectBool(Obj(cell, "EntireRow"), "Hidden", hidden);
+      if (hidden) ExpectDouble(cell, "RowHeight", 0);
+      else if (r["custom_height"].get<bool>()) ExpectDouble(cell, "RowHeight", r["height_pt"], 0.05);
+    }
+  });
+}
+
+TEST_F(FixtureOracleTest, SheetNamesOrderAndVisibility) {
+  for (const std::string& name : FixtureNames()) {
+    SCOPED_TRACE("fixture " + name);
+    json oracle = ReadOracle(name);
+    CComPtr<IDispatch> book = OpenFixture(name);
+    CComPtr<IDispatch> sheets = Obj(book, "Sheets");
+    std::vector<std::string> names = oracle["sheet_names"];
+    ExpectLong(sheets, "Count", long(names.size()));
+    for (size_t i = 0; i < names.size(); ++i) {
+      SCOPED_TRACE("sheet " + names[i]);
+      CComPtr<IDispatch> sheet = CallObj(sheets, "Item", {VARIANT::I4(long(i + 1))});
+      ExpectText(sheet, "Name", names[i]);
+      ExpectLong(sheet, "Visible", oracle["sheet_visibility"][names[i]].get<bool>() ? -1 : 0);
+    }
+    Call(book, "Close", {VARIANT::Bool(false)});
+  }
+}
+
+TEST_F(FixtureOracleTest, CommentsAndHyperlinks) {
+  ForEachSheet([this](IDispatch* sheet, const json& s) {
+    for (const json& c : s["comments"]) {
+      SCOPED_TRACE("comment " + c["cell"].get<std::string>());
+      CComPtr<IDispatch> comment = Obj(RangeOf(sheet, c["cell"]), "Comment");
+      ASSERT_TRUE(comment);
+      VARIANT text = Call(comment, "Text");
+      ASSERT_EQ(text.Type(), VT_BSTR) << Describe(text);
+      EXPECT_EQ(text.GetBstrUtf8(), c["text"].get<std::string>());
+    }
+    for (const json& h : s["hyperlinks"]) {
+      SCOPED_TRACE("hyperlink " + h["cell"].get<std::string>());
+      CComPtr<IDispatch> links = Obj(RangeOf(sheet, h["cell"]), "Hyperlinks");
+      ExpectLong(links, "Count", 1);
+      CComPtr<IDispatch> link = CallObj(links, "Item", {VARIANT::I4(1)});
+      ExpectText(link, "Address", h["url"]);
+      ExpectText(link, "ScreenTip", "");  // the files carry no tooltip
+    }
+  });
+}
+
+TEST_F(FixtureOracleTest, PageSetup) {
+  ForEachSheet([](IDispatch* sheet, const json& s) {
+    const json& page = s["page"];
+    CComPtr<IDispatch> setup = Obj(sheet, "PageSetup");
+    const json& inches = page["excel_margins_inch_derived"];
+    const std::pair<const char*, const char*> margins[] = {
+        {"left", "LeftMargin"}, {"right", "RightMargin"}, {"top", "TopMargin"},
+        {"bottom", "BottomMargin"}, {"header", "HeaderMargin"}, {"footer", "FooterMargin"}};
+    for (const auto& [name, member] : margins) {
+      if (!inches[name].is_null()) ExpectDouble(setup, member, inches[name].get<double>() * 72, 0.002 * 72);
+    }
+    ExpectLong(setup, "Orientation", page["orientation"] == "landscape" ? 2 : 1);
+    ExpectLong(setup, "PaperSize", page["excel_paper_size"]);
+    if (page["fit_to_pages"].get<bool>()) {
+      ExpectBool(setup, "Zoom", false);
+      ExpectLong(setup, "FitToPagesWide", page["fit_width_pages"]);
+      ExpectLong(setup, "FitToPagesTall", page["fit_height_pages"]);
+    } else {
+      ExpectLong(setup, "Zoom", page["scale_percent"]);
+    }
+    int first = page["first_page_number"];
+    VARIANT firstRead = Get(setup, "FirstPageNumber");
+    ASSERT_EQ(firstRead.Type(), VT_I4) << Describe(firstRead);
+    // An unset first page number reads 1 here (see DIFFERENCES.md).
+    EXPECT_EQ(firstRead.GetI4(), first);
+    ExpectLong(setup, "Order", page["page_order"] == "overThenDown" ? 2 : 1);
+    ExpectBool(setup, "PrintGridlines", page["print_grid"]);
+    ExpectBool(setup, "PrintHeadings", page["print_headings"]);
+    ExpectBool(setup, "CenterHorizontally", page["centre_horizontally"]);
+    ExpectBool(setup, "CenterVertically", page["centre_vertically"]);
+    const std::tuple<const char*, const char*, const char*> sections[] = {
+        {"header", "left", "LeftHeader"},  {"header", "centre", "CenterHeader"}, {"header", "right", "RightHeader"},
+        {"footer", "left", "LeftFooter"},  {"footer", "centre", "CenterFooter"}, {"footer", "right", "RightFooter"}};
+    for (const auto& [part, where, member] : sections) {
+      SCOPED_TRACE(member);
+      const json& expected = page[part][where];
+      // Calc renders fields other than the page number as "???"; only those sections compare.
+      bool comparable = std::all_of(expected["fields"].begin(), expected["fields"].end(),
+                                    [](const json& f) { return f == "PageNumber"; });
+      VARIANT text = Get(setup, member);
+      ASSERT_EQ(text.Type(), VT_BSTR) << Describe(text);
+      if (comparable) {
+        EXPECT_EQ(SectionPlainText(text.GetBstrUtf8()), expected["text"].get<std::string>());
+      }
+    }
+    std::string area;
+    if (!page["print_area"].empty()) {
+      std::string ref = page["print_area"][0];
+      area = AbsoluteA1(ref.substr(ref.rfind('!') + 1));
+    }
+    ExpectText(setup, "PrintArea", area);
+    ExpectText(setup, "PrintTitleRows", page["print_title_rows"].is_null() ? "" : page["print_title_rows"]);
+    ExpectText(setup, "PrintTitleColumns", page["print_title_columns"].is_null() ? "" : page["print_title_columns"]);
+  });
+}
+
+long ChartTypeValue(const std::string& derived) {
+  if (derived == "line") return 4;                                   // xlLine
+  if (derived == "bar (barDir=col)") return 51;                      // xlColumnClustered
+  if (derived == "bar (barDir=bar)") return 57;                      // xlBarClustered
+  ADD_FAILURE() << "chart type " << derived;
+  return 0;
+}
+
+TEST_F(FixtureOracleTest, ChartsTypesOrientationAndSeries) {
+  ForEachSheet([](IDispatch* sheet, const json& s) {
+    CComPtr<IDispatch> objects = CallObj(sheet, "ChartObjects");
+    ExpectLong(objects, "Count", long(s["charts"].size()));
+    for (size_t i = 0; i < s["charts"].size(); ++i) {
+      const json& c = s["charts"][i];
+      SCOPED_TRACE("chart " + std::to_string(i + 1));
+      CComPtr<IDispatch> chart = Obj(CallObj(objects, "Item", {VARIANT::I4(long(i + 1))}), "Chart");
+      ExpectLong(chart, "ChartType", ChartTypeValue(c["chart_types"][0]["excel_type_derived"]));
+      ExpectLong(chart, "PlotBy", c["data_series_in"] == "rows" ? 1 : 2);
+      ExpectLong(CallObj(chart, "SeriesCollection"), "Count", long(c["series"].size()));
+      for (size_t k = 0; k < c["series"].size(); ++k) {
+        SCOPED_TRACE("series " + std::to_string(k + 1));
+        const json& e = c["series"][k]["excel"];
+        std::string formula = "=SERIES(" + R1C1Of(e["label"]) + "," + R1C1Of(c["categories_excel"]) + "," +
+                              R1C1Of(e["values-y"]) + "," + std::to_string(k + 1) + ")";
+        CComPtr<IDispatch> series = CallObj(chart, "SeriesCollection", {VARIANT::I4(long(k + 1))});
+        VARIANT read = Get(series, "FormulaR1C1");
+        ASSERT_EQ(read.Type(), VT_BSTR) << Describe(read);
+        EXPECT_EQ(WithoutQuotes(read.GetBstrUtf8()), WithoutQuotes(formula));
+      }
     }
   });
 }
