@@ -34,6 +34,7 @@ void StoreFolder(CString& folder, const char* argument) {
 // Ends a pending answering run and lets the spreadsheet go, as closing the answering window
 // does.
 void EndPendingRun() {
+  g_Operation.EndTest();
   g_Excel.ReleaseExcel(g_Excel.m_hMainWnd, FALSE);
   g_Excel.KillStaleExcel();
 }
