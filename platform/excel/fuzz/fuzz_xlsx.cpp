@@ -46,6 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   limits.maxEntrySize = 8u << 20;
   limits.maxTotalSize = 32u << 20;
   limits.maxEntries = 2000;
+  limits.maxCells = 200000;
   std::string input(reinterpret_cast<const char*>(data), size);
   try {
     if (!input.empty() && input[0] == '<') input = PackWorksheet(input);

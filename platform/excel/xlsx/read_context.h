@@ -22,6 +22,8 @@ struct ReadContext {
   ColourResolver colours;
   std::vector<SharedString> strings;
   std::set<std::string> preservedPaths;  // parts already copied into book.parts
+  size_t maxCells = 0;                   // cells the workbook may hold
+  size_t cells = 0;                      // cells read so far
 
   // The part's relationships; none when it has no .rels part.
   std::vector<Relationship> RelationshipsOf(const std::string& part);

@@ -13,7 +13,7 @@ namespace tabrix::excel {
 namespace {
 
 constexpr const char* kPart = "xl/sharedStrings.xml";
-constexpr size_t kMaxStrings = 16u << 20;
+constexpr size_t kMaxStrings = 4u << 20;
 
 void AppendUtf8(std::string& out, uint32_t code) {
   if (code < 0x80) {

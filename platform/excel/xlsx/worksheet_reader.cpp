@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <queue>
 #include <map>
 #include <set>
 
@@ -105,6 +106,7 @@ class WorksheetReader {
   Sheet& sheet_;
   std::map<std::string, Relationship> rels_;
   std::map<long long, SharedFormula> sharedFormulas_;
+  size_t columnsSet_ = 0;
 };
 
 void WorksheetReader::Read() {
@@ -189,6 +191,10 @@ void WorksheetReader::ReadColumns(const pugi::xml_node& node) {
       info.style = uint32_t(*style);
     }
     info.outlineLevel = int(std::clamp<long long>(AttrInt(col, "outlineLevel").value_or(0), 0, 7));
+    // Column ranges may not overlap, so a real sheet sets each column about once; a file that
+    // sets them over and over would only burn time.
+    columnsSet_ += size_t(max - min + 1);
+    if (columnsSet_ > 4 * size_t(kMaxColumns)) Fail("column ranges overlap again and again");
     for (long long c = min; c <= max; ++c) sheet_.columns[uint32_t(c)] = info;
   }
 }
@@ -245,6 +251,7 @@ void WorksheetReader::ReadCell(const pugi::xml_node& c, uint32_t row, uint32_t& 
   }
   if (ref.col > kMaxColumns) Fail("a cell lies outside the sheet");
   nextCol = ref.col + 1;
+  if (++ctx_.cells > ctx_.maxCells) Fail("the workbook holds more than " + std::to_string(ctx_.maxCells) + " cells", FileErrorKind::kTooLarge);
   Cell& cell = sheet_.cells.Ensure(ref);
   if (styleText) {
     long long s = -1;
@@ -320,10 +327,36 @@ void WorksheetReader::ReadFormula(const pugi::xml_node& f, CellRef ref, Cell& ce
 }
 
 void WorksheetReader::ReadMerges(const pugi::xml_node& node) {
+  std::vector<Area> areas;
   for (pugi::xml_node m : node.children()) {
-    if (LocalName(m) != "mergeCell") continue;
-    // Overlapping or single-cell merges are dropped, as the application repairs them.
-    sheet_.Merge(AreaOf(AttrText(m, "ref"), "merged area"));
+    if (LocalName(m) == "mergeCell") areas.push_back(AreaOf(AttrText(m, "ref"), "merged area"));
+  }
+  // Overlapping or single-cell merges are dropped, as the application repairs them. A sweep
+  // down the rows keeps this fast for files with very many merges: the merges that reach the
+  // current row are disjoint, so ordered by first column one neighbour decides an overlap.
+  std::vector<size_t> order(areas.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return areas[a].first.row < areas[b].first.row; });
+  std::vector<bool> keep(areas.size(), false);
+  std::map<uint32_t, Area> active;  // by first column
+  using Expiry = std::pair<uint32_t, uint32_t>;  // (last row, first column)
+  std::priority_queue<Expiry, std::vector<Expiry>, std::greater<Expiry>> expiring;
+  for (size_t i : order) {
+    const Area& a = areas[i];
+    while (!expiring.empty() && expiring.top().first < a.first.row) {
+      active.erase(expiring.top().second);
+      expiring.pop();
+    }
+    if (a.first == a.last) continue;
+    auto next = active.upper_bound(a.last.col);
+    bool overlaps = next != active.begin() && std::prev(next)->second.last.col >= a.first.col;
+    if (overlaps) continue;
+    active.emplace(a.first.col, a);
+    expiring.push({a.last.row, a.first.col});
+    keep[i] = true;
+  }
+  for (size_t i = 0; i < areas.size(); ++i) {
+    if (keep[i]) sheet_.merges.push_back(areas[i]);
   }
 }
 

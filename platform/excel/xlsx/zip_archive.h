@@ -12,10 +12,12 @@ struct zip;
 
 namespace tabrix::excel {
 
+// Limits of reading a workbook archive, so that a small hostile file cannot take the memory.
 struct ZipLimits {
-  uint64_t maxEntrySize = 256ull << 20;  // bytes one entry may expand to
-  uint64_t maxTotalSize = 1ull << 30;    // bytes all entries read may expand to together
+  uint64_t maxEntrySize = 128ull << 20;  // bytes one entry may expand to
+  uint64_t maxTotalSize = 512ull << 20;  // bytes all entries read may expand to together
   size_t maxEntries = 20000;
+  size_t maxCells = 5000000;  // cells of all sheets together (a cell takes ~30 times its XML)
 };
 
 class ZipReader {

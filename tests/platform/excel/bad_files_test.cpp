@@ -83,6 +83,13 @@ const BadFileCase kCases[] = {
     {"absurd column range",
      [](const std::string& b) { return EditEntry(b, "xl/worksheets/sheet1.xml", Replace("max=\"10\" min=\"10\"", "max=\"4000000000\" min=\"10\"")); },
      FileErrorKind::kCorrupt, "column range"},
+    {"column ranges set over and over",
+     [](const std::string& b) {
+       std::string cols;
+       for (int i = 0; i < 10; ++i) cols += "<col min=\"1\" max=\"16384\" width=\"3\"/>";
+       return EditEntry(b, "xl/worksheets/sheet3.xml", Replace("<sheetData>", "<cols>" + cols + "</cols><sheetData>"));
+     },
+     FileErrorKind::kCorrupt, "column ranges overlap"},
     {"merge outside the sheet",
      [](const std::string& b) { return EditEntry(b, "xl/worksheets/sheet1.xml", Replace("ref=\"K2:L3\"", "ref=\"K2:L9999999\"")); },
      FileErrorKind::kCorrupt, "merged area"},
@@ -130,8 +137,8 @@ TEST(XlsxBadFiles, ZipBombsStopAtTheLimits) {
   });
   ASSERT_LT(bomb.size(), 200000u);
   struct { const char* name; ZipLimits limits; } cases[] = {
-      {"one entry too large", {1u << 20, 1u << 30, 100}},
-      {"all entries together too large", {16u << 20, 4u << 20, 100}},
+      {"one entry too large", {1u << 20, 1u << 30, 100, 1000}},
+      {"all entries together too large", {16u << 20, 4u << 20, 100, 1000}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -145,11 +152,40 @@ TEST(XlsxBadFiles, ZipBombsStopAtTheLimits) {
   EXPECT_NO_THROW(OpenWorkbookBytes(bomb)) << "the default limits must allow a workbook of 8 MiB";
 }
 
+// Many merges, some overlapping: the overlapping ones are dropped, quickly.
+TEST(XlsxBadFiles, ManyMergesAreCheckedQuickly) {
+  std::string merges;
+  for (int r = 1; r <= 40000; ++r) merges += "<mergeCell ref=\"A" + std::to_string(r * 2) + ":C" + std::to_string(r * 2) + "\"/>";
+  merges += "<mergeCell ref=\"B2:B9\"/><mergeCell ref=\"D1:D80000\"/><mergeCell ref=\"E5:E5\"/>";
+  auto book = OpenWorkbookBytes(testing::PackWorksheet(
+      "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData/><mergeCells>" + merges +
+      "</mergeCells></worksheet>"));
+  const Sheet& sheet = book->SheetAt(0);
+  EXPECT_EQ(sheet.merges.size(), 40001u) << "the overlapping and the one-cell merges are dropped";
+  EXPECT_EQ(sheet.merges.back(), (Area{{1, 4}, {80000, 4}}));
+}
+
+// Each empty cell element takes a few bytes of XML but a whole cell of memory.
+TEST(XlsxBadFiles, TooManyCells) {
+  std::string rows;
+  for (int r = 1; r <= 200; ++r) rows += "<row r=\"" + std::to_string(r) + "\">" + std::string(5, ' ') + "<c/><c/><c/><c/><c/><c/></row>";
+  std::string bytes = testing::PackWorksheet(
+      "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>" + rows + "</sheetData></worksheet>");
+  EXPECT_NO_THROW(OpenWorkbookBytes(bytes, ZipLimits{1u << 20, 1u << 30, 100, 1200}));
+  try {
+    OpenWorkbookBytes(bytes, ZipLimits{1u << 20, 1u << 30, 100, 1199});
+    ADD_FAILURE() << "opened without an error";
+  } catch (const FileError& e) {
+    EXPECT_EQ(e.Kind(), FileErrorKind::kTooLarge);
+    EXPECT_NE(std::string(e.what()).find("more than 1199 cells"), std::string::npos) << e.what();
+  }
+}
+
 TEST(XlsxBadFiles, TooManyEntries) {
   auto entries = testing::Unzip(testing::ReadFileBytes(testing::WorkbookPath("base")));
   for (int i = 0; i < 50; ++i) entries.emplace_back("junk/" + std::to_string(i), "x");
   try {
-    OpenWorkbookBytes(testing::Zip(entries), ZipLimits{1u << 20, 1u << 30, 40});
+    OpenWorkbookBytes(testing::Zip(entries), ZipLimits{1u << 20, 1u << 30, 40, 1000});
     ADD_FAILURE() << "opened without an error";
   } catch (const FileError& e) {
     EXPECT_EQ(e.Kind(), FileErrorKind::kTooLarge);

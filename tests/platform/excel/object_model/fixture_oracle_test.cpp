@@ -193,6 +193,24 @@ std::string AbsoluteA1(const std::string& ref) {
   return out;
 }
 
+// The border drawn on one edge of a cell: its own, or else the facing edge of the neighbour,
+// as a border between two cells is one line in the application (see DIFFERENCES.md).
+const json& EdgeSeen(const json& cells, const std::string& address, const std::string& edge) {
+  static const json kNone;
+  const json& own = cells[address]["borders"][edge];
+  if (!own.is_null()) return own;
+  auto [row, col] = CellOf(address);
+  static const std::map<std::string, std::tuple<long, long, const char*>> kFacing = {
+      {"left", {0, -1, "right"}}, {"right", {0, 1, "left"}}, {"top", {-1, 0, "bottom"}}, {"bottom", {1, 0, "top"}}};
+  auto [dr, dc, facing] = kFacing.at(edge);
+  if (row + dr < 1 || col + dc < 1) return kNone;
+  std::string letters;
+  for (long c = col + dc; c > 0; c = (c - 1) / 26) letters.insert(letters.begin(), char('A' + (c - 1) % 26));
+  std::string neighbour = letters + std::to_string(row + dr);
+  if (!cells.contains(neighbour)) return kNone;
+  return cells[neighbour]["borders"][facing];
+}
+
 class FixtureOracleTest : public ExcelTest {
  protected:
   // Opens the fixture by its module-form path, as the module opens workbooks.
@@ -325,7 +343,10 @@ void CheckFormula(IDispatch* cell, const json& expected) {
 TEST_F(FixtureOracleTest, CellValuesTextsAndFormulas) {
   ForEachCell([](IDispatch* cell, const json& expected) {
     CheckValue(cell, expected);
-    ExpectText(cell, "Text", expected["displayed"]);
+    // A Boolean shows TRUE or FALSE here; Calc shows a Boolean formula's result as 1 or 0.
+    std::string text = expected["displayed"];
+    if (expected["kind"] == "bool") text = expected["value"].get<bool>() ? "TRUE" : "FALSE";
+    ExpectText(cell, "Text", text);
     CheckFormula(cell, expected);
     VARIANT local = Get(cell, "NumberFormatLocal");
     EXPECT_EQ(local.Type(), VT_BSTR) << Describe(local);
@@ -359,7 +380,10 @@ TEST_F(FixtureOracleTest, CellFillsAndBorders) {
       {"left", 7}, {"top", 8}, {"bottom", 9}, {"right", 10}};
   // The short indices 1-4 (left, right, top, bottom) name the same edges of one cell.
   static const std::pair<const char*, long> kShortEdges[] = {{"left", 1}, {"right", 2}, {"top", 3}, {"bottom", 4}};
-  ForEachCell([](IDispatch* cell, const json& expected) {
+  ForEachSheet([this](IDispatch* sheet, const json& s) {
+   for (const auto& [address, expected] : s["cells"].items()) {
+    SCOPED_TRACE("cell " + address);
+    CComPtr<IDispatch> cell = RangeOf(sheet, address);
     CComPtr<IDispatch> interior = Obj(cell, "Interior");
     const json& fill = expected["fill"];
     if (fill["colour"].is_null()) {
@@ -374,7 +398,7 @@ TEST_F(FixtureOracleTest, CellFillsAndBorders) {
       for (const auto& [edge, index] : edges) {
         SCOPED_TRACE(std::string("edge ") + edge + " Item(" + std::to_string(index) + ")");
         CComPtr<IDispatch> border = CallObj(borders, "Item", {VARIANT::I4(index)});
-        const json& e = expected["borders"][edge];
+        const json& e = EdgeSeen(s["cells"], address, edge);
         if (e.is_null()) {
           ExpectLong(border, "LineStyle", -4142);
           continue;
@@ -385,6 +409,7 @@ TEST_F(FixtureOracleTest, CellFillsAndBorders) {
         ExpectDouble(border, "Color", BgrOf(e["colour"]));
       }
     }
+   }
   });
 }
 
