@@ -597,4 +597,43 @@ TEST_F(FixtureOracleTest, ChartsTypesOrientationAndSeries) {
   });
 }
 
+// A bracketed locale tag ([$-409]) is not a currency symbol: such cells read doubles.
+TEST_F(ExcelTest, LocaleTagsDoNotMakeCurrencyValues) {
+  struct Case { const char* format; VARTYPE type; } cases[] = {
+      {"[$-409]0.00%", VT_R8},
+      {"[$-409]#,##0.00;[RED]\\-#,##0.00", VT_R8},
+      {"[$-804]0.0", VT_R8},
+      {"[$\xC2\xA5-804]#,##0.00", VT_CY},
+      {"[$\xE2\x82\xAC-1809]0", VT_CY},
+      {"[$-409]yyyy\\-mm\\-dd", VT_DATE},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.format);
+    CComPtr<IDispatch> cell = Range("B2");
+    Put(cell, "NumberFormat", S(c.format));
+    Put(cell, "Value", VARIANT::R8(0.875));
+    EXPECT_EQ(Get(cell, "Value").Type(), c.type) << Describe(Get(cell, "Value"));
+  }
+}
+
+// Hidden columns read 0 wide and hidden rows 0 high; shown again, they keep their sizes.
+TEST_F(ExcelTest, HiddenColumnsAndRowsReadZeroSize) {
+  Put(Range("C1"), "ColumnWidth", VARIANT::R8(12));
+  Put(Range("A4"), "RowHeight", VARIANT::R8(30));
+  struct Case { const char* cell; const char* whole; const char* member; double shown; } cases[] = {
+      {"C2", "EntireColumn", "ColumnWidth", 12},
+      {"B4", "EntireRow", "RowHeight", 30},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.member);
+    Put(Obj(Range(c.cell), c.whole), "Hidden", VARIANT::Bool(true));
+    EXPECT_EQ(Describe(Get(Range(c.cell), c.member)), "VT_R8 0");
+    Put(Obj(Range(c.cell), c.whole), "Hidden", VARIANT::Bool(false));
+    EXPECT_EQ(Get(Range(c.cell), c.member).GetR8(), c.shown);
+  }
+  // A range over a hidden and a shown column differs within: Null.
+  Put(Obj(Range("D1"), "EntireColumn"), "Hidden", VARIANT::Bool(true));
+  EXPECT_TRUE(Get(Range("C1:D1"), "ColumnWidth").IsNull());
+}
+
 }  // namespace
