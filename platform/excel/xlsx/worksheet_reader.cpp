@@ -53,18 +53,31 @@ std::optional<double> IsoDateSerial(const char* text, bool date1904) {
   return serial + (h * 3600 + mi * 60 + sec) / 86400.0;
 }
 
-// Parses a cell's number; most are small integers, which skip the general conversion.
+// Parses a cell's number. Most are short decimals: with at most 15 digits the digits form an
+// exact integer and the power of ten is exact, so one division rounds correctly; anything
+// else takes the general conversion.
 bool ParseNumber(std::string_view digits, double& number) {
+  static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
   if (digits.empty()) return false;
-  if (digits.size() <= 15) {
-    size_t i = digits[0] == '-' ? 1 : 0;
-    long long whole = 0;
-    size_t start = i;
-    while (i < digits.size() && digits[i] >= '0' && digits[i] <= '9') whole = whole * 10 + (digits[i++] - '0');
-    if (i == digits.size() && i > start) {
-      number = double(digits[0] == '-' ? -whole : whole);
-      return true;
+  size_t i = digits[0] == '-' ? 1 : 0;
+  long long mantissa = 0;
+  int count = 0, fraction = -1;
+  for (; i < digits.size() && count <= 15; ++i) {
+    char c = digits[i];
+    if (c >= '0' && c <= '9') {
+      mantissa = mantissa * 10 + (c - '0');
+      ++count;
+      if (fraction >= 0) ++fraction;
+    } else if (c == '.' && fraction < 0) {
+      fraction = 0;
+    } else {
+      break;
     }
+  }
+  if (i == digits.size() && count > 0 && count <= 15 && fraction != 0) {
+    double value = double(mantissa) / kPowers[fraction < 0 ? 0 : fraction];
+    number = digits[0] == '-' ? -value : value;
+    return true;
   }
   auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
   return error == std::errc() && end == digits.data() + digits.size() && std::isfinite(number);

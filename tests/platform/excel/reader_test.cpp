@@ -118,3 +118,23 @@ TEST(XlsxReader, WorkbookWithoutStylesHasTheDefaultFormat) {
 
 }  // namespace
 }  // namespace tabrix::excel
+
+namespace tabrix::excel {
+namespace {
+
+// Numbers read exactly as the general conversion reads them, on the short path and the long.
+TEST(XlsxReader, NumbersReadLikeTheGeneralConversion) {
+  const char* texts[] = {"0", "-0", "85", "-12.5", "0.1", "0.30000000000000004", "123456789012345", "1234567890123456",
+                         "99999999999999.9", "1.5e3", "-1E-300", "4.9406564584124654e-324", "0.875", "45366.75", "7."};
+  std::string row = "<row r=\"1\">";
+  for (const char* t : texts) row += std::string("<c><v>") + t + "</v></c>";
+  auto book = ReadXlsx(testing::PackWorksheet(
+      "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>" + row + "</row></sheetData></worksheet>"));
+  for (size_t i = 0; i < std::size(texts); ++i) {
+    SCOPED_TRACE(texts[i]);
+    EXPECT_EQ(book->SheetAt(0).cells.Find({1, uint32_t(i + 1)})->value.AsNumber(), std::strtod(texts[i], nullptr));
+  }
+}
+
+}  // namespace
+}  // namespace tabrix::excel
