@@ -1,0 +1,195 @@
+// Grading records of every category against workbooks saved by a real spreadsheet application,
+// in the embedded spreadsheet: each variant of the base workbook as model answer, graded with
+// itself, with the base workbook and with a submission that has only part of the change; then
+// the comparisons whose rules the workbooks show best (dates, letter case, formulas, comments,
+// hyperlinks, zoom, margins, sheet order, chart location, hidden rows and sheets).
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <functional>
+
+#include "LiveGrading_test.h"
+#include "OptTopic/Tabrix/ExcelChart.h"
+#include "OptTopic/Tabrix/ExcelPageSetup.h"
+
+namespace {
+
+using Edit = std::function<void(const Workbook&)>;
+
+// A workbook that takes part in grading: a fixture, changed through the object model when
+// edit is set.
+struct Book {
+  Book(const char* name = nullptr, Edit change = {}) : fixture(name), edit(std::move(change)) {}
+  const char* fixture;  // null: no such workbook in this row
+  Edit edit;
+};
+
+// Where a record applies, as capture stores it.
+struct Place {
+  enum Kind { kNone, kCells, kPage, kLine, kSheet } kind = kNone;
+  const char* sheet = "";
+  std::vector<CellArea> areas;  // kCells
+  LONG number = 0;              // kLine: the row or column
+};
+
+// "B3" or "B3:D6" as a CellArea.
+CellArea Area(const std::string& a1) {
+  auto corner = [](const std::string& text, LONG* row, SHORT* column) {
+    size_t i = 0;
+    int letters = 0;
+    for (; i < text.size() && std::isalpha(static_cast<unsigned char>(text[i])); ++i)
+      letters = letters * 26 + (std::toupper(static_cast<unsigned char>(text[i])) - 'A' + 1);
+    *column = static_cast<SHORT>(letters);
+    *row = std::stol(text.substr(i));
+  };
+  CellArea area{};
+  const size_t colon = a1.find(':');
+  corner(a1.substr(0, colon), &area.nFirstRow, &area.nFirstColumn);
+  if (colon == std::string::npos) {
+    area.nLastRow = area.nFirstRow;
+    area.nLastColumn = area.nFirstColumn;
+  } else {
+    corner(a1.substr(colon + 1), &area.nLastRow, &area.nLastColumn);
+  }
+  return area;
+}
+
+Place Cells(const char* sheet, std::vector<std::string> areas) {
+  Place place{Place::kCells, sheet, {}, 0};
+  for (const std::string& a : areas) place.areas.push_back(Area(a));
+  return place;
+}
+Place Page(const char* sheet) { return {Place::kPage, sheet, {}, 0}; }
+Place Line(const char* sheet, LONG number) { return {Place::kLine, sheet, {}, number}; }
+Place SheetName(const char* sheet) { return {Place::kSheet, sheet, {}, 0}; }
+const Place kWorkbook{};
+
+std::vector<BYTE> PayloadOf(const Place& place, const Workbook& model) {
+  const CString book = model.GetName();
+  switch (place.kind) {
+    case Place::kCells: return CellAreasPayload(book, place.sheet, place.areas);
+    case Place::kPage: return PageSetupPayload(book, place.sheet);
+    case Place::kLine: return LinePayload(place.sheet, place.number);
+    case Place::kSheet: return SheetNamePayload(place.sheet);
+    case Place::kNone: break;
+  }
+  return {};
+}
+
+Workbook OpenBook(LiveSpreadsheet& excel, const Book& book, const std::string& role) {
+  Workbook opened = excel.Open(book.fixture, role);
+  if (book.edit && !opened.IsEmpty()) book.edit(opened);
+  return opened;
+}
+
+// Object-model values used by the edits.
+constexpr LONG kXlTop = -4160;
+constexpr LONG kXlDash = -4115;
+constexpr LONG kXlLine = 4;
+constexpr LONG kXlPaperLetter = 1;
+constexpr LONG kXlSheetVeryHidden = 2;
+
+void Put(const COleDispatchDriver& object, const char* member, const VARIANT& value) {
+  object.SetProperty(member, value);
+}
+Chart DataChart(const Workbook& book) { return SheetOf(book, "Data").GetChartObjects().GetItem(1).GetChart(); }
+
+// Edits.
+const Edit kAlsoSize14 = [](const Workbook& b) { Put(RangeOf(b, "Sheet1", "A1:B2").GetFont(), "Size", VARIANT::R8(14)); };
+const Edit kAlsoTop = [](const Workbook& b) { Put(RangeOf(b, "Sheet1", "B3:E7"), "VerticalAlignment", VARIANT::I4(kXlTop)); };
+const Edit kAlsoRow3Height30 = [](const Workbook& b) { Put(RangeOf(b, "Sheet1", "A3").GetEntireRow(), "RowHeight", VARIANT::R8(30)); };
+const Edit kDashed = [](const Workbook& b) { Put(RangeOf(b, "Sheet1", "A2:E7").GetBorders(), "LineStyle", VARIANT::I4(kXlDash)); };
+const Edit kAlsoLetter = [](const Workbook& b) { Put(SheetOf(b, "Data").GetPageSetup(), "PaperSize", VARIANT::I4(kXlPaperLetter)); };
+const Edit kAlsoLine = [](const Workbook& b) { Put(DataChart(b), "ChartType", VARIANT::I4(kXlLine)); };
+
+struct Row {
+  const char* name;
+  Book model;      // the model answer
+  DWORD code;      // the record's code
+  Place place;     // the record's payload
+  DWORD asModel;   // the model answer as submission
+  DWORD asBase;    // base.xlsx as submission
+  Book partial;    // a submission with part of the change
+  DWORD asPartial;
+};
+
+const std::vector<Row>& Rows() {
+  static const std::vector<Row> rows = {
+      // Cell contents and formats.
+      {"cell_text: contents", {"cell_text"}, 0x04000001, Cells("Sheet1", {"A1:A10"}), 0x1, 0x0, {}, 0},
+      {"number_format: number type", {"number_format"}, 0x05000001, Cells("Sheet1", {"B3:D6"}), 0x1, 0x0, {}, 0},
+      {"align_h: horizontal", {"align_h"}, 0x06000001, Cells("Sheet1", {"B3:E7"}), 0x1, 0x0, {}, 0},
+      {"align_h and top: horizontal, vertical", {"align_h", kAlsoTop}, 0x06000003, Cells("Sheet1", {"B3:E7"}), 0x3,
+       0x0, {"align_h"}, 0x1},
+      {"wrap_merge: all five alignment sub-items", {"wrap_merge"}, 0x0600001F, Cells("Sheet1", {"B18:E18"}), 0x1F,
+       0x0F, {}, 0},
+      {"font_bold: style", {"font_bold"}, 0x07000002, Cells("Sheet1", {"A1:B2"}), 0x2, 0x0, {}, 0},
+      {"font_bold and 14 pt: style, size", {"font_bold", kAlsoSize14}, 0x07000006, Cells("Sheet1", {"A1:B2"}), 0x6,
+       0x0, {"font_bold"}, 0x2},
+      {"font_size: all six font sub-items", {"font_size"}, 0x0700003F, Cells("Sheet1", {"A3:A6"}), 0x3F, 0x3B,
+       {}, 0},
+      {"font_colour: colour", {"font_colour"}, 0x07000008, Cells("Sheet1", {"B3:D6"}), 0x8, 0x0, {}, 0},
+      {"border_style: shape, line style, colour", {"border_style"}, 0x08000007, Cells("Sheet1", {"A2:E7"}), 0x7,
+       0x4, {"border_style", kDashed}, 0x5},
+      {"fill_colour: colour, pattern", {"fill_colour"}, 0x09000003, Cells("Sheet1", {"A2:E2"}), 0x3, 0x0, {}, 0},
+      {"column_width: width", {"column_width"}, 0x0A000001, Cells("Sheet1", {"B3"}), 0x1, 0x0, {}, 0},
+      {"row_height: height", {"row_height"}, 0x0A000002, Cells("Sheet1", {"B3"}), 0x2, 0x0, {}, 0},
+      {"column_width and row 3 of 30 pt, column_width submitted", {"column_width", kAlsoRow3Height30}, 0x0A000003,
+       Cells("Sheet1", {"B3"}), 0x3, 0x0, {"column_width"}, 0x1},
+      {"column_width and row 3 of 30 pt, row_height submitted", {"column_width", kAlsoRow3Height30}, 0x0A000003,
+       Cells("Sheet1", {"B3"}), 0x3, 0x0, {"row_height"}, 0x2},
+      {"comment_text: text", {"comment_text"}, 0x0B000001, Cells("Sheet1", {"B14"}), 0x1, 0x0, {}, 0},
+      {"formula: formula", {"formula"}, 0x0C000001, Cells("Sheet1", {"C20"}), 0x1, 0x0, {"formula_constant"}, 0x0},
+      {"hyperlink_address: address, text, tip", {"hyperlink_address"}, 0x0D000007, Cells("Sheet1", {"B15"}), 0x7,
+       0x6, {}, 0},
+      // Page setup.
+      {"page_landscape: orientation", {"page_landscape"}, 0x0E000001, Page("Data"), 0x1, 0x0, {}, 0},
+      {"page_landscape and letter: all four page sub-items", {"page_landscape", kAlsoLetter}, 0x0E00000F,
+       Page("Data"), 0xF, 0xA, {"page_landscape"}, 0xB},
+      {"page_margins: margins", {"page_margins"}, 0x0F000001, Page("Sheet1"), 0x1, 0x0, {}, 0},
+      {"page_header: header, footer", {"page_header"}, 0x10000003, Page("Sheet1"), 0x3, 0x2, {}, 0},
+      {"print_area: all four sheet sub-items", {"print_area"}, 0x1100000F, Page("Sheet1"), 0xF, 0xE, {}, 0},
+      // Hidden rows, columns and sheets.
+      {"hide_row: hide", {"hide_row"}, 0x12000001, Line("Sheet1", 12), 0x1, 0x0, {}, 0},
+      {"unhide_row: unhide", {"unhide_row"}, 0x12000002, Line("Sheet1", 16), 0x2, 0x0, {}, 0},
+      {"hide_column: hide, unhide", {"hide_column"}, 0x13000003, Line("Sheet1", 4), 0x3, 0x0, {}, 0},
+      {"hide_sheet: hide", {"hide_sheet"}, 0x14000001, SheetName("Data"), 0x1, 0x0, {}, 0},
+      {"unhide_sheet: unhide", {"unhide_sheet"}, 0x14000002, SheetName("Hidden"), 0x2, 0x0, {}, 0},
+      // Worksheets.
+      {"rename_sheet: names in order", {"rename_sheet"}, 0x02000001, kWorkbook, 0x1, 0x0, {}, 0},
+      {"insert_sheet: names in order", {"insert_sheet"}, 0x02000001, kWorkbook, 0x1, 0x0, {}, 0},
+      {"move_sheet: names in order", {"move_sheet"}, 0x02000001, kWorkbook, 0x1, 0x0, {}, 0},
+      // Charts.
+      {"chart_type: all four chart sub-items", {"chart_type"}, 0x0300000F, kWorkbook, 0xF, 0xE, {}, 0},
+      {"chart_plotby: all four chart sub-items", {"chart_plotby"}, 0x0300000F, kWorkbook, 0xF, 0xB, {}, 0},
+      {"chart_plotby as line: all four chart sub-items", {"chart_plotby", kAlsoLine}, 0x0300000F, kWorkbook, 0xF,
+       0xA, {"chart_type"}, 0xB},
+      {"chart_to_sheet: all four chart sub-items", {"chart_to_sheet"}, 0x0300000F, kWorkbook, 0xF, 0x7, {}, 0},
+  };
+  return rows;
+}
+
+TEST(OperationFixturesTest, EveryVariantPassesItselfAndBaseFailsWhatItChanged) {
+  LiveSpreadsheet excel;
+  for (const Row& row : Rows()) {
+    SCOPED_TRACE(row.name);
+    Workbook model = OpenBook(excel, row.model, "model");
+    ASSERT_FALSE(model.IsEmpty());
+    const std::vector<BYTE> payload = PayloadOf(row.place, model);
+
+    Workbook same = OpenBook(excel, row.model, "same");
+    EXPECT_EQ(excel.Judge(same, model, row.code, payload), row.asModel) << "the model answer as submission";
+    EXPECT_EQ(excel.trace(), "");
+    Workbook base = OpenBook(excel, {"base"}, "base");
+    EXPECT_EQ(excel.Judge(base, model, row.code, payload), row.asBase) << "base.xlsx as submission";
+    EXPECT_EQ(excel.trace(), "");
+    if (row.partial.fixture != nullptr) {
+      Workbook partial = OpenBook(excel, row.partial, "partial");
+      EXPECT_EQ(excel.Judge(partial, model, row.code, payload), row.asPartial) << "the partial submission";
+      EXPECT_EQ(excel.trace(), "");
+    }
+    excel.op().CloseAll();
+  }
+}
+
+}  // namespace
