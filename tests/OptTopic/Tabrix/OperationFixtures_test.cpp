@@ -192,4 +192,143 @@ TEST(OperationFixturesTest, EveryVariantPassesItselfAndBaseFailsWhatItChanged) {
   }
 }
 
+// Edits of the comparison rules' cases.
+std::string UpperAscii(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+Edit CellText(const char* sheet, const char* cell, std::function<std::string(std::string)> change) {
+  return [=](const Workbook& b) {
+    Range range = RangeOf(b, sheet, cell);
+    Put(range, "Value", XlText(change(std::string(XlToText(range.GetValue()))).c_str()));
+  };
+}
+const Edit kB9General = [](const Workbook& b) {
+  Range b9 = RangeOf(b, "Sheet1", "B9");
+  Put(b9, "NumberFormat", XlText("General"));
+  EXPECT_EQ(XlToText(b9.GetNumberFormatLocal()), "G/通用格式");
+};
+const Edit kLinkAddressUpper = [](const Workbook& b) {
+  Hyperlink link = RangeOf(b, "Sheet1", "B15").GetHyperlinks().GetItem(1);
+  const std::string upper = UpperAscii(std::string(link.GetAddress()));
+  ASSERT_NE(upper, std::string(link.GetAddress()));
+  Put(link, "Address", XlText(upper.c_str()));
+  EXPECT_EQ(std::string(link.GetAddress()), upper);
+};
+Edit LeftMarginPlus(double points) {
+  return [=](const Workbook& b) {
+    PageSetup page = SheetOf(b, "Sheet1").GetPageSetup();
+    Put(page, "LeftMargin", VARIANT::R8(page.GetLeftMargin() + points));
+  };
+}
+const Edit kSheet1LowerCase = [](const Workbook& b) { Put(SheetOf(b, "Sheet1"), "Name", XlText("sheet1")); };
+Edit VeryHidden(const char* sheet) {
+  return [=](const Workbook& b) {
+    Put(SheetOf(b, sheet), "Visible", VARIANT::I4(kXlSheetVeryHidden));
+    EXPECT_EQ(SheetOf(b, sheet).GetVisible(), kXlSheetVeryHidden);
+  };
+}
+
+struct RuleCase {
+  const char* name;
+  Book model;
+  Book submission;
+  DWORD code;
+  Place place;
+  DWORD expected;
+};
+
+const std::vector<RuleCase>& RuleCases() {
+  const Place b9 = Cells("Sheet1", {"B9"});
+  const Place d2 = Cells("Data", {"D2"});
+  const Place c20 = Cells("Sheet1", {"C20"});
+  const Place b7 = Cells("Sheet1", {"B7"});
+  const Place b14 = Cells("Sheet1", {"B14"});
+  const Place b15 = Cells("Sheet1", {"B15"});
+  static const std::vector<RuleCase> cases = {
+      // Contents are read in the model's number format.
+      {"a date against its serial in a General cell", {"base"}, {"base", kB9General}, 0x04000001, b9, 0x1},
+      {"a serial in a General cell against the date", {"base", kB9General}, {"base"}, 0x04000001, b9, 0x1},
+      {"a text retyped as it was", {"base"}, {"base", CellText("Data", "D2", [](std::string t) { return t; })},
+       0x04000001, d2, 0x1},
+      {"a text in upper case", {"base"}, {"base", CellText("Data", "D2", UpperAscii)}, 0x04000001, d2, 0x0},
+      // Formulas: a formula with the model's value, whatever its text; never a constant.
+      {"the model's formula", {"formula"}, {"formula"}, 0x0C000001, c20, 0x1},
+      {"a constant of the formula's value", {"formula"}, {"formula_constant"}, 0x0C000001, c20, 0x0},
+      {"a formula where the model typed a constant", {"formula_constant"}, {"formula"}, 0x0C000001, c20, 0x0},
+      {"another formula of the same value", {"base"}, {"formula_equivalent"}, 0x0C000001, b7, 0x1},
+      // Comment texts: blanks and line breaks do not count, letter case does.
+      {"a comment changed by spaces and a line break", {"base"}, {"comment_text_space"}, 0x0B000001, b14, 0x1},
+      {"a comment changed by letter case", {"base"}, {"comment_text_case"}, 0x0B000001, b14, 0x0},
+      {"a comment in other words", {"base"}, {"comment_text"}, 0x0B000001, b14, 0x0},
+      // Hyperlinks: the address ignoring case.
+      {"another hyperlink address", {"hyperlink_address"}, {"base"}, 0x0D000001, b15, 0x0},
+      {"the address in upper case", {"hyperlink_address"}, {"hyperlink_address", kLinkAddressUpper}, 0x0D000001,
+       b15, 0x1},
+      {"the display text kept with another address", {"hyperlink_address"}, {"base"}, 0x0D000002, b15, 0x2},
+      // Zoom: only two integer zooms compare; a page fitted to pages reads no zoom.
+      {"zoom 80 against zoom 80", {"base"}, {"base"}, 0x0E000002, Page("Sheet1"), 0x2},
+      {"fit to pages against zoom 80", {"base"}, {"page_fit"}, 0x0E000002, Page("Sheet1"), 0x0},
+      {"fit to pages against fit to pages", {"page_fit"}, {"page_fit"}, 0x0E000002, Page("Sheet1"), 0x0},
+      // Margins within 0.0001 pt.
+      {"margins off by 0.00005 pt", {"page_margins"}, {"page_margins", LeftMarginPlus(0.00005)}, 0x0F000001,
+       Page("Sheet1"), 0x1},
+      {"margins off by 0.001 pt", {"page_margins"}, {"page_margins", LeftMarginPlus(0.001)}, 0x0F000001,
+       Page("Sheet1"), 0x0},
+      {"the base margins", {"page_margins"}, {"base"}, 0x0F000001, Page("Sheet1"), 0x0},
+      // Sheet names in order, exactly.
+      {"the moved sheet", {"move_sheet"}, {"move_sheet"}, 0x02000001, kWorkbook, 0x1},
+      {"the sheet not moved", {"move_sheet"}, {"base"}, 0x02000001, kWorkbook, 0x0},
+      {"a sheet inserted instead of moved", {"move_sheet"}, {"insert_sheet"}, 0x02000001, kWorkbook, 0x0},
+      {"a sheet renamed instead of moved", {"move_sheet"}, {"rename_sheet"}, 0x02000001, kWorkbook, 0x0},
+      {"a name differing in letter case", {"base"}, {"base", kSheet1LowerCase}, 0x02000001, kWorkbook, 0x0},
+      // Chart location: the name of the sheet that holds the chart.
+      {"the chart on its own sheet", {"chart_to_sheet"}, {"chart_to_sheet"}, 0x03000008, kWorkbook, 0x8},
+      {"the chart left on Data", {"chart_to_sheet"}, {"base"}, 0x03000008, kWorkbook, 0x0},
+      {"the chart changed in type on Data", {"chart_to_sheet"}, {"chart_type"}, 0x03000008, kWorkbook, 0x0},
+      {"the chart left on Data, other sub-items", {"chart_to_sheet"}, {"base"}, 0x03000007, kWorkbook, 0x7},
+      // Hidden rows both ways: hide and unhide are judged alike.
+      {"row 12 not hidden", {"hide_row"}, {"base"}, 0x12000003, Line("Sheet1", 12), 0x0},
+      {"row 16 hidden against hidden", {"hide_row"}, {"base"}, 0x12000003, Line("Sheet1", 16), 0x3},
+      {"row 16 not shown again", {"unhide_row"}, {"hide_row"}, 0x12000003, Line("Sheet1", 16), 0x0},
+      {"row 16 shown again", {"unhide_row"}, {"unhide_row"}, 0x12000003, Line("Sheet1", 16), 0x3},
+      {"column F hidden against hidden", {"hide_column"}, {"base"}, 0x13000003, Line("Sheet1", 6), 0x3},
+      // A very hidden sheet counts as shown.
+      {"Data very hidden against hidden", {"hide_sheet"}, {"base", VeryHidden("Data")}, 0x14000001,
+       SheetName("Data"), 0x0},
+      {"Data very hidden against shown", {"base"}, {"base", VeryHidden("Data")}, 0x14000001, SheetName("Data"), 0x1},
+      {"Hidden very hidden against shown again", {"unhide_sheet"}, {"base", VeryHidden("Hidden")}, 0x14000002,
+       SheetName("Hidden"), 0x2},
+      {"Hidden left hidden against shown again", {"unhide_sheet"}, {"base"}, 0x14000002, SheetName("Hidden"), 0x0},
+  };
+  return cases;
+}
+
+TEST(OperationFixturesTest, ComparisonRulesOnRealWorkbooks) {
+  LiveSpreadsheet excel;
+  for (const RuleCase& c : RuleCases()) {
+    SCOPED_TRACE(c.name);
+    Workbook model = OpenBook(excel, c.model, "model");
+    Workbook submission = OpenBook(excel, c.submission, "submission");
+    ASSERT_FALSE(model.IsEmpty());
+    ASSERT_FALSE(submission.IsEmpty());
+    EXPECT_EQ(excel.Judge(submission, model, c.code, PayloadOf(c.place, model)), c.expected);
+    EXPECT_EQ(excel.trace(), "");
+    excel.op().CloseAll();
+  }
+}
+
+// Contents are read with the model's format on the submission's cell; the cell gets its own back.
+TEST(OperationFixturesTest, ContentsComparisonLeavesTheSubmissionsFormats) {
+  LiveSpreadsheet excel;
+  Workbook model = OpenBook(excel, {"base", kB9General}, "model");
+  Workbook submission = OpenBook(excel, {"base"}, "submission");
+  Range b9 = RangeOf(submission, "Sheet1", "B9");
+  const CString before = XlToText(b9.GetNumberFormatLocal());
+  ASSERT_NE(before, "G/通用格式");
+  EXPECT_EQ(excel.Judge(submission, model, 0x04000001, PayloadOf(Cells("Sheet1", {"B8:B10"}), model)), 0x1u);
+  EXPECT_EQ(XlToText(b9.GetNumberFormatLocal()), before);
+  EXPECT_EQ(XlToText(RangeOf(model, "Sheet1", "B9").GetNumberFormatLocal()), "G/通用格式");
+}
+
 }  // namespace
