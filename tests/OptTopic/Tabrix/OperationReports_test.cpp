@@ -1,0 +1,124 @@
+// The candidate's report for each graded submission of the question files written by another
+// program, byte for byte: the questions' README lists every report text (UTF-8, with \r and \t
+// written out); each submission is graded in a full answering run in the embedded spreadsheet
+// and GetStuInfo of the answer file must give that text in GBK.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "LiveGrading_test.h"
+#include "OptTopic/ComFile/OptNames.h"
+#include "OptTopic/Tabrix/OptCatalog.h"
+#include "platform/excel/object_model/registration.h"
+#include "platform/win/text.h"
+
+namespace {
+
+// The catalogue as reports name operations.
+class CatalogNames : public IOptNames {
+ public:
+  explicit CatalogNames(const COptCatalog& catalog) : catalog_(catalog) {}
+  CString GetCategoryName(DWORD category) const override { return catalog_.GetCategoryName(category); }
+  CString GetSubItemName(DWORD category, DWORD bits) const override {
+    return catalog_.GetSubItemName(category, bits);
+  }
+  CString GetKnowledge(DWORD code) const override { return catalog_.GetKnowledge(code); }
+
+ private:
+  const COptCatalog& catalog_;
+};
+
+struct ListedReport {
+  std::string question;    // "fill.dat"
+  std::string submission;  // "fill_colour.xlsx"
+  std::string text;        // UTF-8, escapes resolved
+};
+
+std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+  return text;
+}
+
+// Sections "## <question>", items "- `<submission>`: ...", each followed by its report in a
+// fenced block indented by two spaces; every line break of the block is a line feed.
+std::vector<ListedReport> ReadListedReports(const std::string& path) {
+  std::ifstream in(path);
+  std::vector<ListedReport> reports;
+  std::string question, submission, line, block;
+  bool inBlock = false;
+  while (std::getline(in, line)) {
+    const std::string body = line.rfind("  ", 0) == 0 ? line.substr(2) : line;
+    if (inBlock) {
+      if (body == "```") {
+        inBlock = false;
+        if (!block.empty()) block.pop_back();
+        block = ReplaceAll(ReplaceAll(block, "\\r", "\r"), "\\t", "\t");
+        reports.push_back({question, submission, block});
+      } else {
+        block += body + "\n";
+      }
+    } else if (line.rfind("## ", 0) == 0) {
+      question = line.substr(3);
+    } else if (line.rfind("- `", 0) == 0) {
+      submission = line.substr(3, line.find('`', 3) - 3);
+    } else if (body == "```") {
+      inBlock = true;
+      block.clear();
+    }
+  }
+  return reports;
+}
+
+// Grades submission as the candidate's workbook of a full answering run of question; the answer
+// file's report.
+std::string GradedReport(const std::string& question, const std::string& submission) {
+  const COptCatalog catalog;
+  const CatalogNames names(catalog);
+  ScopedVirtualClock clock;
+  ScratchFolder files;
+  ScratchFolder dir;
+  ScratchFolder temp;
+  std::filesystem::copy_file(TestDataPath("questions/" + question), files.Linux("answer.dat"));
+  CExcelConnection connection;
+  EXPECT_TRUE(connection.ConnectExcel());
+  COperation op;
+  op.SetExcel(&connection);
+  op.SetCatalog(&catalog);
+  op.SetNames(&names);
+  op.m_strTempDir = temp.Module();
+  op.m_bOptOpened = true;
+  EXPECT_TRUE(op.StartTest(files.Module("answer.dat"), dir.Module(), nullptr));
+  op.CloseAll();
+  std::string book;
+  EXPECT_TRUE(ModuleToLinuxPath(std::string(op.m_strAnswerBook), &book));
+  std::filesystem::copy_file(TestDataPath("workbooks/" + submission), book,
+                             std::filesystem::copy_options::overwrite_existing);
+  testing::internal::CaptureStdout();
+  op.EndTest();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  const std::string report(op.GetStuInfo(files.Module("answer.dat")));
+  connection.ReleaseExcel(connection.m_hMainWnd, FALSE);
+  return report;
+}
+
+class OperationReportsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { tabrix::excel::om::RegisterExcelApplication(); }
+  void TearDown() override { tabrix::excel::om::UnregisterExcelApplication(); }
+};
+
+TEST_F(OperationReportsTest, EveryListedSubmissionGetsItsReportByteForByte) {
+  const std::vector<ListedReport> listed = ReadListedReports(TestDataPath("questions/README.md"));
+  ASSERT_EQ(listed.size(), 16u) << "reports found in the README";
+  for (const ListedReport& r : listed) {
+    SCOPED_TRACE(r.question + " with " + r.submission);
+    const std::string report = GradedReport(r.question, r.submission);
+    EXPECT_EQ(GbkToUtf8(report), r.text);
+    EXPECT_EQ(report, Utf8ToGbk(r.text)) << "in GBK";
+  }
+}
+
+}  // namespace
