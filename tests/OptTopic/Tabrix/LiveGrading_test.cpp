@@ -47,13 +47,13 @@ LiveSpreadsheet::~LiveSpreadsheet() {
   tabrix::excel::om::UnregisterExcelApplication();
 }
 
-Workbook LiveSpreadsheet::Open(const std::string& fixture, const std::string& role) {
+Workbook LiveSpreadsheet::Open(const std::string& fixture, const std::string& role, bool visible) {
   const std::string name = role + "_" + fixture + ".xlsx";
   std::filesystem::copy_file(TestDataPath("workbooks/" + fixture + ".xlsx"), files_.Linux(name),
                              std::filesystem::copy_options::overwrite_existing);
   COleDispatchDriver book;
   testing::internal::CaptureStdout();
-  const BOOL opened = op_.OpenObject(book, files_.Module(name), FALSE, 0);
+  const BOOL opened = op_.OpenObject(book, files_.Module(name), visible ? TRUE : FALSE, 0);
   const std::string trace = testing::internal::GetCapturedStdout();
   EXPECT_TRUE(opened) << name << "\n" << trace;
   return Workbook(book);

@@ -31,9 +31,9 @@ class LiveSpreadsheet {
   LiveSpreadsheet(const LiveSpreadsheet&) = delete;
   LiveSpreadsheet& operator=(const LiveSpreadsheet&) = delete;
 
-  // Opens a fresh copy of workbooks/<fixture>.xlsx, named <role>_<fixture>.xlsx, with hidden
-  // windows; an empty workbook when it cannot be opened.
-  Workbook Open(const std::string& fixture, const std::string& role);
+  // Opens a fresh copy of workbooks/<fixture>.xlsx, named <role>_<fixture>.xlsx, with its
+  // windows hidden unless visible; an empty workbook when it cannot be opened.
+  Workbook Open(const std::string& fixture, const std::string& role, bool visible = false);
   // Grades one record (result bits); what it traced is left in trace().
   DWORD Judge(const COleDispatchDriver& candidate, const COleDispatchDriver& expected, DWORD code,
               const std::vector<BYTE>& payload);
