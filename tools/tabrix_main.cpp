@@ -4,6 +4,10 @@
 #include <vector>
 
 #include "tools/inspect_command.h"
+#ifdef TABRIX_HAS_GRADE
+#include "tools/grade_command.h"
+#include "tools/grade_options.h"
+#endif
 
 namespace {
 
@@ -13,6 +17,10 @@ const char* const kUsage =
     "commands:\n"
     "  inspect FILE [TARGET ...] [--props ...] [--json]\n"
     "                 print what the spreadsheet's object model reports about a workbook\n"
+#ifdef TABRIX_HAS_GRADE
+    "  grade QUESTION.dat SUBMISSION... [--out DIR] [--jobs N] [--json]\n"
+    "                 grade submissions against a question unattended, in parallel\n"
+#endif
     "\n"
     "Run 'tabrix COMMAND --help' for one command.\n";
 
@@ -44,6 +52,15 @@ int main(int argc, char** argv) {
     }
     return RunInspect(args);
   }
+#ifdef TABRIX_HAS_GRADE
+  if (command == "grade") {
+    if (WantsHelp(args)) {
+      std::fputs(kGradeHelp, stdout);
+      return 0;
+    }
+    return RunGrade(args);
+  }
+#endif
   std::fprintf(stderr, "tabrix: unknown command '%s'\n\n%s", command.c_str(), kUsage);
   return 2;
 }

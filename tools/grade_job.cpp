@@ -1,0 +1,203 @@
+// The steps of one grading job: checks of the inputs, the answering run's layout, the
+// submission in the candidate's place, the final grading and the readings of the answer file.
+#include "tools/grade_job.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "OptTopic/ComFile/OptNames.h"
+#include "OptTopic/ComFile/OptScore.h"
+#include "OptTopic/Tabrix/ExcelConnection.h"
+#include "OptTopic/Tabrix/Operation.h"
+#include "OptTopic/Tabrix/OptCatalog.h"
+#include "platform/com/dispatch_exception.h"
+#include "platform/excel/object_model/registration.h"
+#include "platform/win/paths.h"
+#include "platform/win/text.h"
+#include "tools/grade_stdout_capture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The catalogue as the reports see it.
+class CatalogNames : public IOptNames {
+ public:
+  explicit CatalogNames(const COptCatalog& catalog) : catalog_(catalog) {}
+  CString GetCategoryName(DWORD category) const override { return catalog_.GetCategoryName(category); }
+  CString GetSubItemName(DWORD category, DWORD bits) const override {
+    return catalog_.GetSubItemName(category, bits);
+  }
+  CString GetKnowledge(DWORD code) const override { return catalog_.GetKnowledge(code); }
+
+ private:
+  const COptCatalog& catalog_;
+};
+
+// Thrown by the steps below with the text of the outcome's error.
+struct JobFailure {
+  std::string why;
+};
+
+std::string Module(const fs::path& path) { return LinuxToModulePath(path.string()); }
+
+// The reason a file cannot be read, or "" when it can.
+std::string Unreadable(const std::string& path) {
+  std::error_code ec;
+  fs::file_status status = fs::status(path, ec);
+  if (ec || !fs::exists(status)) return "not found";
+  if (fs::is_directory(status)) return "is a folder, not a file";
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return "cannot be read";
+  return "";
+}
+
+void CheckInput(const std::string& what, const std::string& path) {
+  std::string why = Unreadable(path);
+  if (!why.empty()) throw JobFailure{what + " " + path + ": " + why};
+}
+
+void MakeFolders(const fs::path& folder) {
+  std::error_code ec;
+  for (const char* sub : {"work", "tmp", "registry"}) {
+    fs::create_directories(folder / sub, ec);
+    if (ec) throw JobFailure{"cannot create " + (folder / sub).string() + ": " + ec.message()};
+  }
+}
+
+// The first trace line of the final grading itself: it says that grading could not get its
+// workbooks or write its results. Lines of single comparisons are part of normal grading.
+std::string EndTestFailure(const std::string& trace) {
+  std::istringstream lines(trace);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("EndTest", 0) == 0) return line;
+  }
+  return "";
+}
+
+// The spreadsheet session of the job: the connection and the workspace that drives it.
+class Run {
+ public:
+  Run() : names_(catalog_) {
+    op_.SetExcel(&excel_);
+    op_.SetCatalog(&catalog_);
+    op_.SetNames(&names_);
+    excel_.SetCloseAll([this] { op_.CloseAll(); });
+    // The grader opens the candidate's workbook itself, as the module does with OptOpened set.
+    op_.m_bOptOpened = true;
+  }
+  ~Run() {
+    try {
+      if (excel_.m_bConnected) excel_.ReleaseExcel(excel_.m_hMainWnd, FALSE);
+    } catch (const CDispatchException&) {
+      // The instance ends with the process anyway.
+    }
+  }
+  Run(const Run&) = delete;
+  Run& operator=(const Run&) = delete;
+
+  void Grade(const fs::path& answer, const fs::path& work, const std::string& submission) {
+    if (!excel_.ConnectExcel()) throw JobFailure{"the spreadsheet application could not be started"};
+    if (!op_.StartTest(Module(answer).c_str(), Module(work).c_str(), nullptr)) {
+      throw JobFailure{"the question's starting workbook could not be laid out or opened"};
+    }
+    op_.CloseAll();
+    std::string book;
+    if (!ModuleToLinuxPath(static_cast<const char*>(op_.m_strAnswerBook), &book)) {
+      throw JobFailure{"the candidate's workbook path cannot be mapped"};
+    }
+    std::error_code ec;
+    fs::copy_file(submission, book, fs::copy_options::overwrite_existing, ec);
+    if (ec) throw JobFailure{"cannot copy submission " + submission + ": " + ec.message()};
+    // The candidate finishes with the workbook open; EndTest grades the active workbook.
+    COleDispatchDriver workbook;
+    if (!op_.OpenObject(workbook, op_.m_strAnswerBook, TRUE, 0)) {
+      throw JobFailure{"submission " + submission + " is not a workbook the spreadsheet can open"};
+    }
+    workbook.ReleaseDispatch();
+    op_.EndTest();
+  }
+
+  COperation& Workspace() { return op_; }
+
+ private:
+  COptCatalog catalog_;
+  CatalogNames names_;
+  CExcelConnection excel_;
+  COperation op_;
+};
+
+void ReadResults(COperation& op, const fs::path& answer, GradeOutcome& outcome) {
+  const std::string path = Module(answer);
+  OptHeader header;
+  std::vector<OptRecord> records;
+  if (!COptData::ReadRecordTable(path.c_str(), header, records)) {
+    throw JobFailure{"the answer file " + answer.string() + " cannot be read back"};
+  }
+  for (const OptRecord& r : records) {
+    outcome.records.push_back({r.dwCode, r.dwWeight, r.dwResult, OptRecordScore(r)});
+  }
+  outcome.score = op.GetScore(path.c_str());
+  outcome.report = GbkToUtf8(static_cast<const char*>(op.GetStuInfo(path.c_str())));
+}
+
+void GradeInProcess(const GradeJob& job, GradeOutcome& outcome, std::string& trace) {
+  CheckInput("question file", job.question);
+  CheckInput("submission", job.submission);
+  const fs::path folder(job.folder);
+  MakeFolders(folder);
+  const fs::path answer = folder / fs::path(job.question).filename();
+  std::error_code ec;
+  fs::copy_file(job.question, answer, fs::copy_options::overwrite_existing, ec);
+  if (ec) throw JobFailure{"cannot copy question file " + job.question + ": " + ec.message()};
+  outcome.answerFile = answer.string();
+  {
+    OptHeader header;
+    std::vector<OptRecord> records;
+    if (!COptData::ReadRecordTable(Module(answer).c_str(), header, records)) {
+      throw JobFailure{"question file " + job.question + " is not a valid question file"};
+    }
+  }
+  setenv("TMPDIR", (folder / "tmp").c_str(), 1);
+  setenv("TABRIX_REGISTRY_ROOT", (folder / "registry").c_str(), 1);
+  tabrix::excel::om::RegisterExcelApplication();
+
+  StdoutCapture capture;
+  Run run;
+  try {
+    run.Grade(answer, folder / "work", job.submission);
+  } catch (...) {
+    trace = GbkToUtf8(capture.Take());
+    throw;
+  }
+  trace = GbkToUtf8(capture.Take());
+  std::string failure = EndTestFailure(trace);
+  if (!failure.empty()) throw JobFailure{"grading failed: " + failure};
+  ReadResults(run.Workspace(), answer, outcome);
+}
+
+}  // namespace
+
+GradeOutcome GradeSubmission(const GradeJob& job) {
+  GradeOutcome outcome;
+  outcome.submission = job.submission;
+  try {
+    GradeInProcess(job, outcome, outcome.trace);
+  } catch (const JobFailure& failure) {
+    outcome.error = failure.why;
+  } catch (const CDispatchException& e) {
+    outcome.error = "spreadsheet error: " + e.ToString();
+  } catch (const std::exception& e) {
+    outcome.error = std::string("unexpected failure: ") + e.what();
+  }
+  if (outcome.error) {
+    outcome.score.reset();
+    outcome.records.clear();
+    outcome.report.clear();
+  }
+  return outcome;
+}

@@ -1,0 +1,71 @@
+// Writing and reading grading outcomes as JSON, keys in the documented order.
+#include "tools/grade_json.h"
+
+#include <nlohmann/json.hpp>
+
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+// One line with a space after every ':' and ',', as the documented examples are written.
+std::string DumpSpaced(const Json& value) {
+  if (!value.is_object() && !value.is_array()) {
+    return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+  }
+  std::string text(1, value.is_object() ? '{' : '[');
+  const char* separator = "";
+  for (auto it = value.begin(); it != value.end(); ++it) {
+    text += separator;
+    if (value.is_object()) text += Json(it.key()).dump(-1, ' ', false, Json::error_handler_t::replace) + ": ";
+    text += DumpSpaced(it.value());
+    separator = ", ";
+  }
+  text += value.is_object() ? '}' : ']';
+  return text;
+}
+
+}  // namespace
+
+std::string GradeOutcomeToJson(const GradeOutcome& outcome, bool withTrace) {
+  Json line;
+  line["submission"] = outcome.submission;
+  line["answer_file"] = outcome.answerFile;
+  if (outcome.score) {
+    line["score"] = *outcome.score;
+    Json records = Json::array();
+    for (const GradeRecord& r : outcome.records) {
+      records.push_back({{"code", r.code}, {"weight", r.weight}, {"result", r.result}, {"score", r.score}});
+    }
+    line["records"] = records;
+  } else {
+    line["score"] = nullptr;
+    line["records"] = nullptr;
+  }
+  line["report"] = outcome.report;
+  line["error"] = outcome.error ? Json(*outcome.error) : Json(nullptr);
+  if (withTrace) line["trace"] = outcome.trace;
+  return DumpSpaced(line);
+}
+
+bool GradeOutcomeFromJson(const std::string& text, GradeOutcome& outcome) {
+  Json line = Json::parse(text, nullptr, false);
+  if (!line.is_object()) return false;
+  try {
+    outcome = GradeOutcome();
+    outcome.submission = line.at("submission").get<std::string>();
+    outcome.answerFile = line.at("answer_file").get<std::string>();
+    if (!line.at("score").is_null()) {
+      outcome.score = line.at("score").get<int>();
+      for (const Json& r : line.at("records")) {
+        outcome.records.push_back({r.at("code").get<uint32_t>(), r.at("weight").get<uint32_t>(),
+                                   r.at("result").get<uint32_t>(), r.at("score").get<uint32_t>()});
+      }
+    }
+    outcome.report = line.at("report").get<std::string>();
+    if (!line.at("error").is_null()) outcome.error = line.at("error").get<std::string>();
+    if (line.contains("trace")) outcome.trace = line.at("trace").get<std::string>();
+  } catch (const Json::exception&) {
+    return false;
+  }
+  return true;
+}

@@ -1,0 +1,24 @@
+// The command line of `tabrix grade`: the question, the submissions and the options that say
+// where the operation folders go, how many workers grade at once and how results are printed.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct GradeOptions {
+  std::string question;                  // the question file (.dat), as typed
+  std::vector<std::string> submissions;  // workbooks to grade, as typed, in order
+  std::string out;                       // folder of the operation folders; "" = a new temporary one
+  int jobs = 0;                          // worker processes at once; 0 = one per core
+  bool json = false;                     // one JSON object per line and submission
+};
+
+// Parses the arguments after "grade". false with a message in error for a usage mistake.
+bool ParseGradeOptions(const std::vector<std::string>& args, GradeOptions& options,
+                       std::string& error);
+
+// Worker processes to use: options.jobs or the number of cores, never more than the
+// submissions and never less than 1.
+int EffectiveJobs(const GradeOptions& options);
+
+extern const char* const kGradeHelp;
