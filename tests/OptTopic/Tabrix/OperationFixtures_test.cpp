@@ -138,6 +138,12 @@ const std::vector<Row>& Rows() {
        Cells("Sheet1", {"B3"}), 0x3, 0x0, {"column_width"}, 0x1},
       {"column_width and row 3 of 30 pt, row_height submitted", {"column_width", kAlsoRow3Height30}, 0x0A000003,
        Cells("Sheet1", {"B3"}), 0x3, 0x0, {"row_height"}, 0x2},
+      {"column_width: whole column B", {"column_width"}, 0x0A000001, Cells("Sheet1", {"B1:B65536"}), 0x1, 0x0, {},
+       0},
+      // Column A is mixed in the variant only (row 2 is mixed in both: H2 has a fill of its own).
+      {"fill_colour: whole column A", {"fill_colour"}, 0x09000001, Cells("Sheet1", {"A1:A65536"}), 0x1, 0x0, {}, 0},
+      {"font_colour: three areas, the last changed", {"font_colour"}, 0x07000008,
+       Cells("Sheet1", {"A3:A6", "E3:E6", "B3:D6"}), 0x8, 0x0, {}, 0},
       {"comment_text: text", {"comment_text"}, 0x0B000001, Cells("Sheet1", {"B14"}), 0x1, 0x0, {}, 0},
       {"formula: formula", {"formula"}, 0x0C000001, Cells("Sheet1", {"C20"}), 0x1, 0x0, {"formula_constant"}, 0x0},
       {"hyperlink_address: address, text, tip", {"hyperlink_address"}, 0x0D000007, Cells("Sheet1", {"B15"}), 0x7,
@@ -266,6 +272,15 @@ const std::vector<RuleCase>& RuleCases() {
       {"the address in upper case", {"hyperlink_address"}, {"hyperlink_address", kLinkAddressUpper}, 0x0D000001,
        b15, 0x1},
       {"the display text kept with another address", {"hyperlink_address"}, {"base"}, 0x0D000002, b15, 0x2},
+      {"no hyperlink on either side", {"base"}, {"base"}, 0x0D000007, b14, 0x0},
+      // Sheet names in GBK reach the sheets they name.
+      {"page setup of a sheet named in Chinese", {"rename_sheet"}, {"rename_sheet"}, 0x0E00000F, Page("数据"), 0xF},
+      {"a sheet named in Chinese, hidden against shown", {"rename_sheet"}, {"rename_sheet"}, 0x14000001,
+       SheetName("数据"), 0x1},
+      {"a row of a sheet named in Chinese", {"rename_sheet"}, {"rename_sheet"}, 0x12000003, Line("数据", 3), 0x3},
+      {"cells of a sheet named in Chinese", {"rename_sheet"}, {"rename_sheet"}, 0x04000001, Cells("数据", {"A1:C5"}),
+       0x1},
+      {"the series after the data sheet was renamed", {"rename_sheet"}, {"base"}, 0x03000006, kWorkbook, 0x4},
       // Zoom: only two integer zooms compare; a page fitted to pages reads no zoom.
       {"zoom 80 against zoom 80", {"base"}, {"base"}, 0x0E000002, Page("Sheet1"), 0x2},
       {"fit to pages against zoom 80", {"base"}, {"page_fit"}, 0x0E000002, Page("Sheet1"), 0x0},
