@@ -346,4 +346,22 @@ TEST(OperationFixturesTest, ContentsComparisonLeavesTheSubmissionsFormats) {
   EXPECT_EQ(XlToText(RangeOf(model, "Sheet1", "B9").GetNumberFormatLocal()), "G/通用格式");
 }
 
+// The data source is compared with the model's chart switched to the submission's orientation;
+// the model's chart is switched back, so grading again against the open model gives the same.
+TEST(OperationFixturesTest, DataSourceLeavesTheModelsChartInItsOwnOrientation) {
+  LiveSpreadsheet excel;
+  Workbook model = OpenBook(excel, {"chart_plotby"}, "model");
+  Workbook submission = OpenBook(excel, {"base"}, "submission");
+  const LONG own = DataChart(model).GetPlotBy();
+  ASSERT_NE(own, DataChart(submission).GetPlotBy());
+  const CString firstSeries = DataChart(model).GetSeriesCollection().GetItem(1).GetFormulaR1C1();
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    EXPECT_EQ(excel.Judge(submission, model, 0x03000006, {}), 0x2u);
+    EXPECT_EQ(excel.trace(), "");
+    EXPECT_EQ(DataChart(model).GetPlotBy(), own);
+    EXPECT_EQ(DataChart(model).GetSeriesCollection().GetItem(1).GetFormulaR1C1(), firstSeries);
+  }
+}
+
 }  // namespace

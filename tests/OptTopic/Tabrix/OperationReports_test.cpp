@@ -121,4 +121,54 @@ TEST_F(OperationReportsTest, EveryListedSubmissionGetsItsReportByteForByte) {
   }
 }
 
+// The "grade" button with the spreadsheet kept open: the candidate's workbook is graded, not the
+// hidden model answer opened beside it, and grading twice gives the same summary.
+TEST_F(OperationReportsTest, GradingTwiceWithTheSpreadsheetOpenGradesTheCandidatesWorkbook) {
+  struct Case {
+    const char* question;
+    const char* submission;
+    int score;
+  } cases[] = {
+      {"mixed.dat", "base.xlsx", 70},
+      {"mixed.dat", "unhide_row.xlsx", 30},
+      {"font_bold.dat", "font_size.xlsx", 0},
+  };
+  const COptCatalog catalog;
+  const CatalogNames names(catalog);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.question) + " with " + c.submission);
+    ScopedVirtualClock clock;
+    ScratchFolder files;
+    ScratchFolder dir;
+    ScratchFolder temp;
+    std::filesystem::copy_file(TestDataPath(std::string("questions/") + c.question), files.Linux("answer.dat"));
+    CExcelConnection connection;
+    ASSERT_TRUE(connection.ConnectExcel());
+    COperation op;
+    op.SetExcel(&connection);
+    op.SetCatalog(&catalog);
+    op.SetNames(&names);
+    op.m_strTempDir = temp.Module();
+    op.m_bOptOpened = true;
+    // The candidate's workbook as the candidate left it: the submission, open and active.
+    ASSERT_TRUE(op.StartTest(files.Module("answer.dat"), dir.Module(), nullptr));
+    op.CloseAll();
+    std::string book;
+    ASSERT_TRUE(ModuleToLinuxPath(std::string(op.m_strAnswerBook), &book));
+    std::filesystem::copy_file(TestDataPath(std::string("workbooks/") + c.submission), book,
+                               std::filesystem::copy_options::overwrite_existing);
+    COleDispatchDriver candidate;
+    ASSERT_TRUE(op.OpenObject(candidate, op.m_strAnswerBook, TRUE, 0));
+    Workbook(candidate).Activate();
+
+    CString first, second;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(op.GradeTest(first), c.score);
+    EXPECT_EQ(op.GradeTest(second), c.score) << "graded again";
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(std::string(second), std::string(first));
+    connection.ReleaseExcel(connection.m_hMainWnd, FALSE);
+  }
+}
+
 }  // namespace
