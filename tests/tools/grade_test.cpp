@@ -1,0 +1,377 @@
+// `tabrix grade` run as a user runs it: result bits, scores and reports of the question files
+// written by another program, the JSON line format, bad items failing alone, the exit codes,
+// the operation folders, and --jobs N giving what --jobs 1 gives.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+std::string DataDir() {
+  const char* dir = std::getenv("TABRIX_TEST_DATA");
+  return dir != nullptr ? dir : TABRIX_TEST_DATA_DIR;
+}
+std::string Question(const std::string& name) { return DataDir() + "/questions/" + name; }
+std::string Workbook(const std::string& name) { return DataDir() + "/workbooks/" + name; }
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// A fresh folder, removed with everything in it at the end of the test.
+class Scratch {
+ public:
+  Scratch() {
+    char pattern[] = "/tmp/tabrix-grade-test-XXXXXX";
+    path_ = mkdtemp(pattern) != nullptr ? pattern : "";
+  }
+  ~Scratch() {
+    std::error_code ec;
+    if (!path_.empty()) fs::remove_all(path_, ec);
+  }
+  const fs::path& Path() const { return path_; }
+  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+
+ private:
+  fs::path path_;
+};
+
+struct GradeRun {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+  std::vector<json> lines;  // stdout parsed as JSON lines, when it is
+};
+
+// Runs `tabrix grade ARGS` (no shell) with TMPDIR in a scratch folder of its own.
+GradeRun Grade(const std::vector<std::string>& args) {
+  Scratch streams;
+  const std::string outPath = streams / "out", errPath = streams / "err";
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  std::vector<std::string> all{TABRIX_PATH, "grade"};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& a : all) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  std::vector<std::string> env{"TMPDIR=" + streams.Path().string()};
+  for (char** e = environ; *e != nullptr; ++e) {
+    if (std::string(*e).rfind("TMPDIR=", 0) != 0) env.push_back(*e);
+  }
+  std::vector<char*> envp;
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  GradeRun run;
+  pid_t pid;
+  if (posix_spawn(&pid, TABRIX_PATH, &actions, nullptr, argv.data(), envp.data()) == 0) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  run.out = ReadAll(outPath);
+  run.err = ReadAll(errPath);
+  std::istringstream lines(run.out);
+  for (std::string line; std::getline(lines, line);) {
+    json parsed = json::parse(line, nullptr, false);
+    if (!parsed.is_discarded()) run.lines.push_back(parsed);
+  }
+  return run;
+}
+
+std::vector<std::string> With(std::vector<std::string> args, const std::vector<std::string>& more) {
+  args.insert(args.end(), more.begin(), more.end());
+  return args;
+}
+
+// Every question file of the other program against every submission its expected.json lists:
+// codes, weights, result bits, record scores and total exactly as listed.
+TEST(TabrixGrade, QuestionFilesOfAnotherProgramGradeToTheirExpectedResults) {
+  const json expected = json::parse(ReadAll(Question("expected.json")));
+  for (const auto& [question, facts] : expected.items()) {
+    SCOPED_TRACE(question);
+    std::vector<std::string> names;
+    std::vector<std::string> args{Question(question), "--json"};
+    for (const auto& [submission, result] : facts["submissions"].items()) {
+      names.push_back(submission);
+      args.push_back(DataDir() + "/questions/" + submission);
+    }
+    Scratch out;
+    GradeRun run = Grade(With(args, {"--out", out / "runs"}));
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_EQ(run.lines.size(), names.size()) << run.out;
+    for (size_t i = 0; i < names.size(); ++i) {
+      SCOPED_TRACE(names[i]);
+      const json& want = facts["submissions"][names[i]];
+      const json& got = run.lines[i];
+      EXPECT_TRUE(got["error"].is_null()) << got["error"];
+      EXPECT_EQ(got["score"], want["score"]);
+      ASSERT_TRUE(got["records"].is_array());
+      ASSERT_EQ(got["records"].size(), want["result"].size());
+      unsigned total = 0;
+      for (size_t r = 0; r < want["result"].size(); ++r) {
+        const json& record = got["records"][r];
+        EXPECT_EQ(record["code"], facts["codes"][r]) << "record " << r;
+        EXPECT_EQ(record["weight"], facts["weights"][r]) << "record " << r;
+        EXPECT_EQ(record["result"], want["result"][r]) << "record " << r;
+        total += record["score"].get<unsigned>();
+      }
+      EXPECT_EQ(json(total), want["score"]) << "record scores add up to the score";
+    }
+  }
+}
+
+// The reports of the mixed question, as its README gives them (in UTF-8).
+TEST(TabrixGrade, ReportsAreTheModulesTextInUtf8) {
+  struct Case {
+    const char* submission;
+    const char* report;
+  };
+  const Case cases[] = {
+      {"font_bold.xlsx",
+       "答题情况:\n"
+       "    1) \"单元格字体\"操作(权重30%):\t全对\n\n"
+       "    2) \"单元格字体\"操作(权重30%):\t全对\n\n"
+       "    3) \"行隐藏\"操作(权重40%):\t全对\n\n\n"
+       "恭喜你,本题满分！"},
+      {"unhide_row.xlsx",
+       "答题情况:\n"
+       "    1) \"单元格字体\"操作(权重30%):  字形<错>;\t得分0%\n"
+       "    单元格字体操作要求掌握知识点:\r\n\t1)知道如何设置单元格的各种属性;\n\n"
+       "    2) \"单元格字体\"操作(权重30%):\t全对\n\n"
+       "    3) \"行隐藏\"操作(权重40%):  隐藏<错>;\t得分0%\n"
+       "    行隐藏-行隐藏操作要求掌握知识点:\r\n\t1)知道如何进行隐藏和取消隐藏行的操作;\n\n\n"
+       "总分数: 30%"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.submission);
+    Scratch out;
+    GradeRun json_run = Grade({Question("mixed.dat"), Workbook(c.submission), "--json", "--out", out / "j"});
+    ASSERT_EQ(json_run.lines.size(), 1u) << json_run.out << json_run.err;
+    // JSON text may end the report with a line break or not; the module's text is compared.
+    std::string report = json_run.lines[0]["report"].get<std::string>();
+    while (!report.empty() && report.back() == '\n') report.pop_back();
+    EXPECT_EQ(report, c.report);
+
+    GradeRun text_run = Grade({Question("mixed.dat"), Workbook(c.submission), "--out", out / "t"});
+    EXPECT_NE(text_run.out.find(std::string("=== ") + Workbook(c.submission) + "\n"), std::string::npos);
+    EXPECT_NE(text_run.out.find(report), std::string::npos) << text_run.out;
+  }
+}
+
+// The line is one object with exactly the documented keys in order, for success and failure.
+TEST(TabrixGrade, JsonLinesHaveTheDocumentedKeysInOrder) {
+  Scratch out;
+  GradeRun run = Grade({Question("header.dat"), Workbook("base.xlsx"), out / "missing.xlsx",
+                        "--json", "--out", out / "runs"});
+  ASSERT_EQ(run.lines.size(), 2u) << run.out;
+  const std::vector<std::string> keys{"submission", "answer_file", "score", "records", "report", "error"};
+  // Key order is checked on the raw text, since a parsed object sorts its keys.
+  std::istringstream raw(run.out);
+  for (std::string line; std::getline(raw, line);) {
+    size_t at = 0;
+    for (const std::string& key : keys) {
+      size_t found = line.find("\"" + key + "\": ", at);
+      ASSERT_NE(found, std::string::npos) << key << " in " << line;
+      at = found;
+    }
+  }
+  const json& good = run.lines[0];
+  EXPECT_EQ(good["submission"], Workbook("base.xlsx"));
+  EXPECT_EQ(good["answer_file"], out / "runs/1-base.xlsx/header.dat");
+  EXPECT_EQ(good["score"], 50);
+  EXPECT_EQ(good["records"], json::parse(R"([{"code": 268435459, "weight": 100, "result": 2, "score": 50}])"));
+  EXPECT_TRUE(good["error"].is_null());
+  EXPECT_EQ(good.size(), keys.size());
+
+  const json& bad = run.lines[1];
+  EXPECT_EQ(bad["submission"], out / "missing.xlsx");
+  EXPECT_TRUE(bad["score"].is_null());
+  EXPECT_TRUE(bad["records"].is_null());
+  EXPECT_EQ(bad["report"], "");
+  ASSERT_TRUE(bad["error"].is_string());
+  EXPECT_NE(bad["error"].get<std::string>().find("not found"), std::string::npos) << bad["error"];
+}
+
+// Bad items give their own error; the good ones in the same batch are still graded.
+TEST(TabrixGrade, BadItemsFailAloneWithAClearError) {
+  Scratch files;
+  std::ofstream(files / "notes.xlsx") << "these are not the bytes of a workbook";
+  fs::create_directory(files / "folder.xlsx");
+  const std::string truncated = files / "truncated.dat";
+  {
+    std::string bytes = ReadAll(Question("mixed.dat"));
+    std::ofstream(truncated, std::ios::binary) << bytes.substr(0, 400);
+  }
+  struct Case {
+    const char* name;
+    std::string question;
+    std::string submission;
+    const char* error;  // a part of the error text; "" for an item that must be graded
+  };
+  const Case cases[] = {
+      {"good submission", Question("mixed.dat"), Workbook("base.xlsx"), ""},
+      {"missing submission", Question("mixed.dat"), files / "nowhere.xlsx", "not found"},
+      {"not a workbook", Question("mixed.dat"), files / "notes.xlsx", "not a workbook"},
+      {"a folder", Question("mixed.dat"), files / "folder.xlsx", "is a folder"},
+      {"truncated question", truncated, Workbook("base.xlsx"), "not a valid question file"},
+      {"missing question", files / "nowhere.dat", Workbook("base.xlsx"), "not found"},
+      {"a workbook as question", Workbook("base.xlsx"), Workbook("base.xlsx"), "not a valid question file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scratch out;
+    // The bad item sits between two good ones.
+    GradeRun run = Grade({c.question, Workbook("font_bold.xlsx"), c.submission, Workbook("font_bold.xlsx"),
+                          "--json", "--jobs", "2", "--out", out / "runs"});
+    ASSERT_EQ(run.lines.size(), 3u) << run.out << run.err;
+    const json& item = run.lines[1];
+    if (*c.error == '\0') {
+      EXPECT_EQ(run.exitCode, 0) << run.err;
+      EXPECT_TRUE(item["error"].is_null()) << item["error"];
+      EXPECT_EQ(item["score"], 70);
+      continue;
+    }
+    EXPECT_EQ(run.exitCode, 1);
+    ASSERT_TRUE(item["error"].is_string());
+    EXPECT_NE(item["error"].get<std::string>().find(c.error), std::string::npos) << item["error"];
+    const bool questionIsBad = c.question != Question("mixed.dat");
+    const std::string summary = questionIsBad ? "3 of 3" : "1 of 3";
+    EXPECT_NE(run.err.find(summary + " submissions could not be graded"), std::string::npos) << run.err;
+    for (size_t i : {0u, 2u}) {
+      SCOPED_TRACE(i);
+      if (questionIsBad) {
+        // A bad question spoils every item, and each says so.
+        EXPECT_FALSE(run.lines[i]["error"].is_null());
+      } else {
+        EXPECT_TRUE(run.lines[i]["error"].is_null()) << run.lines[i]["error"];
+        EXPECT_EQ(run.lines[i]["score"], 100);
+      }
+    }
+  }
+}
+
+// Each submission's operation folder holds its answer file with the result bits, the outcome,
+// the candidate's workbook and the result workbook; nothing of the run goes elsewhere.
+TEST(TabrixGrade, EachSubmissionHasItsOwnOperationFolder) {
+  Scratch files;
+  // A name with characters that must not shape the folder's path.
+  const std::string odd = files / "a b;$(x)..xlsx";
+  fs::copy_file(Workbook("font_bold.xlsx"), odd);
+  Scratch out;
+  GradeRun run = Grade({Question("mixed.dat"), Workbook("base.xlsx"), odd, "--json", "--out", out / "runs"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  ASSERT_EQ(run.lines.size(), 2u);
+  const fs::path second = out.Path() / "runs" / "2-a_b___x_..xlsx";
+  EXPECT_EQ(run.lines[1]["answer_file"], (second / "mixed.dat").string());
+  EXPECT_TRUE(fs::exists(second / "grade.json"));
+  EXPECT_TRUE(fs::exists(second / "work"));
+  EXPECT_TRUE(fs::exists(second / "tmp" / "@#$%&" / "mixed.dat.xls")) << "the result workbook";
+  EXPECT_FALSE(fs::exists(second / "tmp" / "@#$%&" / "mixed.dat1.xls")) << "the extracted model answer is deleted";
+
+  // The answer file is the question with the result bits in its record table.
+  const std::string question = ReadAll(Question("mixed.dat"));
+  const std::string answer = ReadAll(second / "mixed.dat");
+  ASSERT_EQ(answer.size(), question.size());
+  size_t differing = 0;
+  for (size_t i = 0; i < answer.size(); ++i) differing += answer[i] != question[i];
+  EXPECT_GT(differing, 0u);
+  const json saved = json::parse(ReadAll(second / "grade.json"));
+  EXPECT_EQ(saved["score"], 100);
+  EXPECT_EQ(run.lines[0]["score"], 70);
+}
+
+// Parallel grading changes nothing but the time it takes: same lines, same order.
+TEST(TabrixGrade, ManyJobsGiveWhatOneJobGives) {
+  std::vector<std::string> args{Question("mixed.dat")};
+  for (int round = 0; round < 3; ++round) {
+    for (const char* name : {"font_bold.xlsx", "base.xlsx", "unhide_row.xlsx", "fill_colour.xlsx"}) {
+      args.push_back(Workbook(name));
+    }
+  }
+  args.push_back("--json");
+  Scratch out;
+  GradeRun one = Grade(With(args, {"--jobs", "1", "--out", out / "one"}));
+  GradeRun many = Grade(With(args, {"--jobs", "5", "--out", out / "many"}));
+  ASSERT_EQ(one.exitCode, 0) << one.err;
+  ASSERT_EQ(many.exitCode, 0) << many.err;
+  ASSERT_EQ(one.lines.size(), 12u);
+  ASSERT_EQ(many.lines.size(), one.lines.size());
+  for (size_t i = 0; i < one.lines.size(); ++i) {
+    SCOPED_TRACE(i);
+    json a = one.lines[i], b = many.lines[i];
+    // The answer files differ only in the run folder.
+    EXPECT_EQ(fs::relative(a["answer_file"].get<std::string>(), out / "one"),
+              fs::relative(b["answer_file"].get<std::string>(), out / "many"));
+    a.erase("answer_file");
+    b.erase("answer_file");
+    EXPECT_EQ(a, b);
+  }
+}
+
+TEST(TabrixGrade, UsageAndExitCodes) {
+  Scratch out;
+  std::ofstream(out / "occupied") << "x";
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    int exitCode;
+    const char* text;  // part of stdout (for 0) or stderr
+  };
+  const Case cases[] = {
+      {"help", {"--help"}, 0, "--jobs N"},
+      {"all graded", {Question("fill.dat"), Workbook("fill_colour.xlsx"), "--out", out / "a"}, 0, "score: 100"},
+      {"one failed", {Question("fill.dat"), out / "none.xlsx", "--out", out / "b"}, 1, "could not be graded"},
+      {"no submission", {Question("fill.dat")}, 2, "no submission given"},
+      {"nothing", {}, 2, "no question file given"},
+      {"bad jobs", {Question("fill.dat"), Workbook("base.xlsx"), "--jobs", "0"}, 2, "--jobs"},
+      {"jobs without value", {Question("fill.dat"), Workbook("base.xlsx"), "--jobs"}, 2, "--jobs needs a value"},
+      {"unknown option", {Question("fill.dat"), Workbook("base.xlsx"), "--fast"}, 2, "unknown option --fast"},
+      {"out not empty", {Question("fill.dat"), Workbook("base.xlsx"), "--out", out.Path().string()}, 2,
+       "must be a new or empty folder"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GradeRun run = Grade(c.args);
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+    const std::string& where = c.exitCode == 0 ? run.out : run.err;
+    EXPECT_NE(where.find(c.text), std::string::npos) << where;
+  }
+}
+
+// Without --out a new temporary folder is made and named; nothing but results is on stdout.
+TEST(TabrixGrade, DefaultOutFolderIsNamedOnStandardError) {
+  GradeRun run = Grade({Question("fill.dat"), Workbook("fill_colour.xlsx"), "--json"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string prefix = "tabrix grade: operation folders in ";
+  size_t at = run.err.find(prefix);
+  ASSERT_NE(at, std::string::npos) << run.err;
+  std::string folder = run.err.substr(at + prefix.size());
+  folder = folder.substr(0, folder.find('\n'));
+  ASSERT_EQ(run.lines.size(), 1u) << run.out;
+  EXPECT_EQ(run.lines[0]["answer_file"].get<std::string>().rfind(folder + "/", 0), 0u);
+}
+
+}  // namespace
