@@ -235,6 +235,16 @@ Edit VeryHidden(const char* sheet) {
   };
 }
 
+Edit Bold(const char* address) {
+  return [=](const Workbook& b) { Put(RangeOf(b, "Sheet1", address).GetFont(), "Bold", VARIANT::Bool(true)); };
+}
+Edit Plus(const char* cell, double amount) {
+  return [=](const Workbook& b) {
+    Range range = RangeOf(b, "Sheet1", cell);
+    Put(range, "Value", VARIANT::R8(XlToDouble(range.GetValue()) + amount));
+  };
+}
+
 struct RuleCase {
   const char* name;
   Book model;
@@ -258,6 +268,18 @@ const std::vector<RuleCase>& RuleCases() {
       {"a text retyped as it was", {"base"}, {"base", CellText("Data", "D2", [](std::string t) { return t; })},
        0x04000001, d2, 0x1},
       {"a text in upper case", {"base"}, {"base", CellText("Data", "D2", UpperAscii)}, 0x04000001, d2, 0x0},
+      // Numbers within 0.0000001; a currency cell reads as currency, to four decimals.
+      {"a number off by 0.00000001", {"base"}, {"base", Plus("B20", 0.00000001)}, 0x04000001,
+       Cells("Sheet1", {"B20"}), 0x1},
+      {"a number off by 0.000001", {"base"}, {"base", Plus("B20", 0.000001)}, 0x04000001, Cells("Sheet1", {"B20"}),
+       0x0},
+      {"an amount off by 0.000001", {"base"}, {"base", Plus("B11", 0.000001)}, 0x04000001, Cells("Sheet1", {"B11"}),
+       0x1},
+      {"an amount off by 0.001", {"base"}, {"base", Plus("B11", 0.001)}, 0x04000001, Cells("Sheet1", {"B11"}), 0x0},
+      // A property mixed within the area is Null: unequal to a uniform value, equal to Null.
+      {"half the area bold", {"font_bold"}, {"base", Bold("A1:A2")}, 0x07000002, Cells("Sheet1", {"A1:B2"}), 0x0},
+      {"both areas mixed in other ways", {"font_bold"}, {"base", Bold("A1:A2")}, 0x07000002,
+       Cells("Sheet1", {"A1:C2"}), 0x2},
       // Formulas: a formula with the model's value, whatever its text; never a constant.
       {"the model's formula", {"formula"}, {"formula"}, 0x0C000001, c20, 0x1},
       {"a constant of the formula's value", {"formula"}, {"formula_constant"}, 0x0C000001, c20, 0x0},
