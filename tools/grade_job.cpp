@@ -2,6 +2,7 @@
 // submission in the candidate's place, the final grading and the readings of the answer file.
 #include "tools/grade_job.h"
 
+#include <iconv.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -36,6 +37,26 @@ class CatalogNames : public IOptNames {
 
  private:
   const COptCatalog& catalog_;
+};
+
+// Holds the GBK converters open for the job. Every text conversion of the module opens and
+// closes its own converter; while one stays open the C library keeps the GBK code loaded
+// instead of loading it again for each of the thousands of cell texts graded.
+class GbkConvertersLoaded {
+ public:
+  GbkConvertersLoaded()
+      : toUtf16_(iconv_open("UTF-16LE", "GBK")), fromUtf16_(iconv_open("GBK", "UTF-16LE")) {}
+  ~GbkConvertersLoaded() {
+    if (toUtf16_ != kNone) iconv_close(toUtf16_);
+    if (fromUtf16_ != kNone) iconv_close(fromUtf16_);
+  }
+  GbkConvertersLoaded(const GbkConvertersLoaded&) = delete;
+  GbkConvertersLoaded& operator=(const GbkConvertersLoaded&) = delete;
+
+ private:
+  static inline const iconv_t kNone = reinterpret_cast<iconv_t>(-1);
+  iconv_t toUtf16_;
+  iconv_t fromUtf16_;
 };
 
 // Thrown by the steps below with the text of the outcome's error.
@@ -87,8 +108,9 @@ class Run {
     op_.SetCatalog(&catalog_);
     op_.SetNames(&names_);
     excel_.SetCloseAll([this] { op_.CloseAll(); });
-    // The grader opens the candidate's workbook itself, as the module does with OptOpened set.
-    op_.m_bOptOpened = true;
+    // As with OptOpened clear: StartTest only lays the workbook out, and the "candidate" (the
+    // grader) opens it in the spreadsheet, so the starting workbook is never loaded in vain.
+    op_.m_bOptOpened = false;
   }
   ~Run() {
     try {
@@ -103,9 +125,8 @@ class Run {
   void Grade(const fs::path& answer, const fs::path& work, const std::string& submission) {
     if (!excel_.ConnectExcel()) throw JobFailure{"the spreadsheet application could not be started"};
     if (!op_.StartTest(Module(answer).c_str(), Module(work).c_str(), nullptr)) {
-      throw JobFailure{"the question's starting workbook could not be laid out or opened"};
+      throw JobFailure{"the question's starting workbook could not be laid out"};
     }
-    op_.CloseAll();
     std::string book;
     if (!ModuleToLinuxPath(static_cast<const char*>(op_.m_strAnswerBook), &book)) {
       throw JobFailure{"the candidate's workbook path cannot be mapped"};
@@ -166,6 +187,7 @@ void GradeInProcess(const GradeJob& job, GradeOutcome& outcome, std::string& tra
   setenv("TABRIX_REGISTRY_ROOT", (folder / "registry").c_str(), 1);
   tabrix::excel::om::RegisterExcelApplication();
 
+  GbkConvertersLoaded converters;
   StdoutCapture capture;
   Run run;
   try {
