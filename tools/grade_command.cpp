@@ -92,7 +92,8 @@ void PrintText(const GradeOutcome& outcome) {
 void PrintTrace(const GradeOutcome& outcome) {
   std::istringstream lines(outcome.trace);
   for (std::string line; std::getline(lines, line);) {
-    if (!line.empty()) std::fprintf(stderr, "tabrix grade: %s: %s\n", outcome.submission.c_str(), line.c_str());
+    if (!line.empty())
+      std::fprintf(stderr, "tabrix grade: %s: %s\n", outcome.submission.c_str(), line.c_str());
   }
 }
 
@@ -106,8 +107,10 @@ class OrderedPrinter {
     while (next_ < outcomes_.size() && outcomes_[next_]) {
       const GradeOutcome& o = *outcomes_[next_++];
       PrintTrace(o);
-      if (json_) std::printf("%s\n", GradeOutcomeToJson(o).c_str());
-      else PrintText(o);
+      if (json_)
+        std::printf("%s\n", GradeOutcomeToJson(o).c_str());
+      else
+        PrintText(o);
       if (!o.Succeeded()) ++failures_;
     }
     std::fflush(stdout);
@@ -135,7 +138,8 @@ int RunGrade(const std::vector<std::string>& args) {
   if (!ParseGradeOptions(args, options, error)) return UsageError(error);
   const std::string out = PrepareOutFolder(options.out, error);
   if (out.empty()) return UsageError(error);
-  if (options.out.empty()) std::fprintf(stderr, "tabrix grade: operation folders in %s\n", out.c_str());
+  if (options.out.empty())
+    std::fprintf(stderr, "tabrix grade: operation folders in %s\n", out.c_str());
 
   const size_t count = options.submissions.size();
   std::vector<GradeJob> jobs;

@@ -29,7 +29,9 @@ namespace {
 class CatalogNames : public IOptNames {
  public:
   explicit CatalogNames(const COptCatalog& catalog) : catalog_(catalog) {}
-  CString GetCategoryName(DWORD category) const override { return catalog_.GetCategoryName(category); }
+  CString GetCategoryName(DWORD category) const override {
+    return catalog_.GetCategoryName(category);
+  }
   CString GetSubItemName(DWORD category, DWORD bits) const override {
     return catalog_.GetSubItemName(category, bits);
   }
@@ -123,7 +125,8 @@ class Run {
   Run& operator=(const Run&) = delete;
 
   void Grade(const fs::path& answer, const fs::path& work, const std::string& submission) {
-    if (!excel_.ConnectExcel()) throw JobFailure{"the spreadsheet application could not be started"};
+    if (!excel_.ConnectExcel())
+      throw JobFailure{"the spreadsheet application could not be started"};
     if (!op_.StartTest(Module(answer).c_str(), Module(work).c_str(), nullptr)) {
       throw JobFailure{"the question's starting workbook could not be laid out"};
     }

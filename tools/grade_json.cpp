@@ -16,7 +16,8 @@ std::string DumpSpaced(const Json& value) {
   const char* separator = "";
   for (auto it = value.begin(); it != value.end(); ++it) {
     text += separator;
-    if (value.is_object()) text += Json(it.key()).dump(-1, ' ', false, Json::error_handler_t::replace) + ": ";
+    if (value.is_object())
+      text += Json(it.key()).dump(-1, ' ', false, Json::error_handler_t::replace) + ": ";
     text += DumpSpaced(it.value());
     separator = ", ";
   }
@@ -34,7 +35,8 @@ std::string GradeOutcomeToJson(const GradeOutcome& outcome, bool withTrace) {
     line["score"] = *outcome.score;
     Json records = Json::array();
     for (const GradeRecord& r : outcome.records) {
-      records.push_back({{"code", r.code}, {"weight", r.weight}, {"result", r.result}, {"score", r.score}});
+      records.push_back(
+          {{"code", r.code}, {"weight", r.weight}, {"result", r.result}, {"score", r.score}});
     }
     line["records"] = records;
   } else {

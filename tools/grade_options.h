@@ -8,9 +8,9 @@
 struct GradeOptions {
   std::string question;                  // the question file (.dat), as typed
   std::vector<std::string> submissions;  // workbooks to grade, as typed, in order
-  std::string out;                       // folder of the operation folders; "" = a new temporary one
-  int jobs = 0;                          // worker processes at once; 0 = one per core
-  bool json = false;                     // one JSON object per line and submission
+  std::string out;    // folder of the operation folders; "" = a new temporary one
+  int jobs = 0;       // worker processes at once; 0 = one per core
+  bool json = false;  // one JSON object per line and submission
 };
 
 // Parses the arguments after "grade". false with a message in error for a usage mistake.

@@ -15,13 +15,13 @@ struct GradeRecord {
 };
 
 struct GradeOutcome {
-  std::string submission;          // as typed
-  std::string answerFile;          // Linux path of the answer file; "" when it was never made
-  std::optional<int> score;        // set when graded
+  std::string submission;            // as typed
+  std::string answerFile;            // Linux path of the answer file; "" when it was never made
+  std::optional<int> score;          // set when graded
   std::vector<GradeRecord> records;  // valid when score is set
-  std::string report;              // UTF-8; "" on failure
+  std::string report;                // UTF-8; "" on failure
   std::optional<std::string> error;  // set when the submission could not be graded
-  std::string trace;               // UTF-8 trace lines the module wrote while grading
+  std::string trace;                 // UTF-8 trace lines the module wrote while grading
 
   bool Succeeded() const { return !error.has_value(); }
 };

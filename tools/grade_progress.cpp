@@ -12,7 +12,8 @@ constexpr size_t kWidth = 40;
 
 }  // namespace
 
-ProgressBar::ProgressBar(size_t total, bool enabled) : total_(total), enabled_(enabled && total > 0) {}
+ProgressBar::ProgressBar(size_t total, bool enabled)
+    : total_(total), enabled_(enabled && total > 0) {}
 
 ProgressBar::~ProgressBar() { Clear(); }
 

@@ -17,7 +17,7 @@ class StdoutCapture {
   std::string Take();
 
  private:
-  int saved_ = -1;       // the original descriptor 1; -1 when not redirected
-  int file_ = -1;        // the temporary file
-  long long read_ = 0;   // bytes of the file already taken
+  int saved_ = -1;      // the original descriptor 1; -1 when not redirected
+  int file_ = -1;       // the temporary file
+  long long read_ = 0;  // bytes of the file already taken
 };

@@ -50,7 +50,8 @@ std::string Describe(int status) {
     return std::string("worker process ended by signal ") + std::to_string(WTERMSIG(status)) +
            " (" + strsignal(WTERMSIG(status)) + ")";
   }
-  if (WIFEXITED(status)) return "worker process exited with code " + std::to_string(WEXITSTATUS(status));
+  if (WIFEXITED(status))
+    return "worker process exited with code " + std::to_string(WEXITSTATUS(status));
   return "worker process ended abnormally";
 }
 
@@ -86,8 +87,10 @@ WorkerEnd Finish(Child& child) {
   }
   WorkerEnd end;
   end.completed = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  if (end.completed) end.output = std::move(child.output);
-  else end.failure = Describe(status);
+  if (end.completed)
+    end.output = std::move(child.output);
+  else
+    end.failure = Describe(status);
   return end;
 }
 
@@ -117,8 +120,10 @@ void RunInWorkerProcesses(size_t count, int jobs, const std::function<std::strin
     while (next < count && running.size() < static_cast<size_t>(jobs)) {
       Child child;
       std::string failure;
-      if (Start(next, work, child, failure)) running.push_back(std::move(child));
-      else done(next, WorkerEnd{false, "", failure});
+      if (Start(next, work, child, failure))
+        running.push_back(std::move(child));
+      else
+        done(next, WorkerEnd{false, "", failure});
       ++next;
     }
     if (running.empty()) continue;

@@ -1,20 +1,22 @@
 // `tabrix grade` run as a user runs it: result bits, scores and reports of the question files
 // written by another program, the JSON line format, bad items failing alone, the exit codes,
 // the operation folders, and --jobs N giving what --jobs 1 gives.
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "tools/grade_workers.h"
 
 extern char** environ;
 
@@ -69,8 +71,10 @@ GradeRun Grade(const std::vector<std::string>& args) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0600);
+  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0600);
   std::vector<std::string> all{TABRIX_PATH, "grade"};
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -168,7 +172,8 @@ TEST(TabrixGrade, ReportsAreTheModulesTextInUtf8) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.submission);
     Scratch out;
-    GradeRun json_run = Grade({Question("mixed.dat"), Workbook(c.submission), "--json", "--out", out / "j"});
+    GradeRun json_run =
+        Grade({Question("mixed.dat"), Workbook(c.submission), "--json", "--out", out / "j"});
     ASSERT_EQ(json_run.lines.size(), 1u) << json_run.out << json_run.err;
     // JSON text may end the report with a line break or not; the module's text is compared.
     std::string report = json_run.lines[0]["report"].get<std::string>();
@@ -176,7 +181,8 @@ TEST(TabrixGrade, ReportsAreTheModulesTextInUtf8) {
     EXPECT_EQ(report, c.report);
 
     GradeRun text_run = Grade({Question("mixed.dat"), Workbook(c.submission), "--out", out / "t"});
-    EXPECT_NE(text_run.out.find(std::string("=== ") + Workbook(c.submission) + "\n"), std::string::npos);
+    EXPECT_NE(text_run.out.find(std::string("=== ") + Workbook(c.submission) + "\n"),
+              std::string::npos);
     EXPECT_NE(text_run.out.find(report), std::string::npos) << text_run.out;
   }
 }
@@ -187,7 +193,8 @@ TEST(TabrixGrade, JsonLinesHaveTheDocumentedKeysInOrder) {
   GradeRun run = Grade({Question("header.dat"), Workbook("base.xlsx"), out / "missing.xlsx",
                         "--json", "--out", out / "runs"});
   ASSERT_EQ(run.lines.size(), 2u) << run.out;
-  const std::vector<std::string> keys{"submission", "answer_file", "score", "records", "report", "error"};
+  const std::vector<std::string> keys{"submission", "answer_file", "score",
+                                      "records",    "report",      "error"};
   // Key order is checked on the raw text, since a parsed object sorts its keys.
   std::istringstream raw(run.out);
   for (std::string line; std::getline(raw, line);) {
@@ -202,7 +209,8 @@ TEST(TabrixGrade, JsonLinesHaveTheDocumentedKeysInOrder) {
   EXPECT_EQ(good["submission"], Workbook("base.xlsx"));
   EXPECT_EQ(good["answer_file"], out / "runs/1-base.xlsx/header.dat");
   EXPECT_EQ(good["score"], 50);
-  EXPECT_EQ(good["records"], json::parse(R"([{"code": 268435459, "weight": 100, "result": 2, "score": 50}])"));
+  EXPECT_EQ(good["records"],
+            json::parse(R"([{"code": 268435459, "weight": 100, "result": 2, "score": 50}])"));
   EXPECT_TRUE(good["error"].is_null());
   EXPECT_EQ(good.size(), keys.size());
 
@@ -238,14 +246,16 @@ TEST(TabrixGrade, BadItemsFailAloneWithAClearError) {
       {"a folder", Question("mixed.dat"), files / "folder.xlsx", "is a folder"},
       {"truncated question", truncated, Workbook("base.xlsx"), "not a valid question file"},
       {"missing question", files / "nowhere.dat", Workbook("base.xlsx"), "not found"},
-      {"a workbook as question", Workbook("base.xlsx"), Workbook("base.xlsx"), "not a valid question file"},
+      {"a workbook as question", Workbook("base.xlsx"), Workbook("base.xlsx"),
+       "not a valid question file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Scratch out;
     // The bad item sits between two good ones.
-    GradeRun run = Grade({c.question, Workbook("font_bold.xlsx"), c.submission, Workbook("font_bold.xlsx"),
-                          "--json", "--jobs", "2", "--out", out / "runs"});
+    GradeRun run =
+        Grade({c.question, Workbook("font_bold.xlsx"), c.submission, Workbook("font_bold.xlsx"),
+               "--json", "--jobs", "2", "--out", out / "runs"});
     ASSERT_EQ(run.lines.size(), 3u) << run.out << run.err;
     const json& item = run.lines[1];
     if (*c.error == '\0') {
@@ -259,7 +269,8 @@ TEST(TabrixGrade, BadItemsFailAloneWithAClearError) {
     EXPECT_NE(item["error"].get<std::string>().find(c.error), std::string::npos) << item["error"];
     const bool questionIsBad = c.question != Question("mixed.dat");
     const std::string summary = questionIsBad ? "3 of 3" : "1 of 3";
-    EXPECT_NE(run.err.find(summary + " submissions could not be graded"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(summary + " submissions could not be graded"), std::string::npos)
+        << run.err;
     for (size_t i : {0u, 2u}) {
       SCOPED_TRACE(i);
       if (questionIsBad) {
@@ -281,7 +292,8 @@ TEST(TabrixGrade, EachSubmissionHasItsOwnOperationFolder) {
   const std::string odd = files / "a b;$(x)..xlsx";
   fs::copy_file(Workbook("font_bold.xlsx"), odd);
   Scratch out;
-  GradeRun run = Grade({Question("mixed.dat"), Workbook("base.xlsx"), odd, "--json", "--out", out / "runs"});
+  GradeRun run =
+      Grade({Question("mixed.dat"), Workbook("base.xlsx"), odd, "--json", "--out", out / "runs"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   ASSERT_EQ(run.lines.size(), 2u);
   const fs::path second = out.Path() / "runs" / "2-a_b___x_..xlsx";
@@ -289,7 +301,8 @@ TEST(TabrixGrade, EachSubmissionHasItsOwnOperationFolder) {
   EXPECT_TRUE(fs::exists(second / "grade.json"));
   EXPECT_TRUE(fs::exists(second / "work"));
   EXPECT_TRUE(fs::exists(second / "tmp" / "@#$%&" / "mixed.dat.xls")) << "the result workbook";
-  EXPECT_FALSE(fs::exists(second / "tmp" / "@#$%&" / "mixed.dat1.xls")) << "the extracted model answer is deleted";
+  EXPECT_FALSE(fs::exists(second / "tmp" / "@#$%&" / "mixed.dat1.xls"))
+      << "the extracted model answer is deleted";
 
   // The answer file is the question with the result bits in its record table.
   const std::string question = ReadAll(Question("mixed.dat"));
@@ -307,7 +320,8 @@ TEST(TabrixGrade, EachSubmissionHasItsOwnOperationFolder) {
 TEST(TabrixGrade, ManyJobsGiveWhatOneJobGives) {
   std::vector<std::string> args{Question("mixed.dat")};
   for (int round = 0; round < 3; ++round) {
-    for (const char* name : {"font_bold.xlsx", "base.xlsx", "unhide_row.xlsx", "fill_colour.xlsx"}) {
+    for (const char* name :
+         {"font_bold.xlsx", "base.xlsx", "unhide_row.xlsx", "fill_colour.xlsx"}) {
       args.push_back(Workbook(name));
     }
   }
@@ -342,14 +356,28 @@ TEST(TabrixGrade, UsageAndExitCodes) {
   };
   const Case cases[] = {
       {"help", {"--help"}, 0, "--jobs N"},
-      {"all graded", {Question("fill.dat"), Workbook("fill_colour.xlsx"), "--out", out / "a"}, 0, "score: 100"},
-      {"one failed", {Question("fill.dat"), out / "none.xlsx", "--out", out / "b"}, 1, "could not be graded"},
+      {"all graded",
+       {Question("fill.dat"), Workbook("fill_colour.xlsx"), "--out", out / "a"},
+       0,
+       "score: 100"},
+      {"one failed",
+       {Question("fill.dat"), out / "none.xlsx", "--out", out / "b"},
+       1,
+       "could not be graded"},
       {"no submission", {Question("fill.dat")}, 2, "no submission given"},
       {"nothing", {}, 2, "no question file given"},
       {"bad jobs", {Question("fill.dat"), Workbook("base.xlsx"), "--jobs", "0"}, 2, "--jobs"},
-      {"jobs without value", {Question("fill.dat"), Workbook("base.xlsx"), "--jobs"}, 2, "--jobs needs a value"},
-      {"unknown option", {Question("fill.dat"), Workbook("base.xlsx"), "--fast"}, 2, "unknown option --fast"},
-      {"out not empty", {Question("fill.dat"), Workbook("base.xlsx"), "--out", out.Path().string()}, 2,
+      {"jobs without value",
+       {Question("fill.dat"), Workbook("base.xlsx"), "--jobs"},
+       2,
+       "--jobs needs a value"},
+      {"unknown option",
+       {Question("fill.dat"), Workbook("base.xlsx"), "--fast"},
+       2,
+       "unknown option --fast"},
+      {"out not empty",
+       {Question("fill.dat"), Workbook("base.xlsx"), "--out", out.Path().string()},
+       2,
        "must be a new or empty folder"},
   };
   for (const Case& c : cases) {
@@ -372,6 +400,51 @@ TEST(TabrixGrade, DefaultOutFolderIsNamedOnStandardError) {
   folder = folder.substr(0, folder.find('\n'));
   ASSERT_EQ(run.lines.size(), 1u) << run.out;
   EXPECT_EQ(run.lines[0]["answer_file"].get<std::string>().rfind(folder + "/", 0), 0u);
+}
+
+// The worker pool on its own: a task that is killed or exits early fails alone, a result larger
+// than a pipe's buffer arrives whole, and no more than the given number of tasks run at once.
+TEST(TabrixGradeWorkers, EachTaskEndsOnItsOwn) {
+  Scratch marks;
+  const std::string big(300000, 'x');
+  auto work = [&](size_t i) -> std::string {
+    // Each running task holds a file; the count of held files is the parallelism.
+    const std::string mine = marks / ("running-" + std::to_string(i));
+    std::ofstream(mine) << i;
+    size_t running = 0;
+    for (const auto& entry : fs::directory_iterator(marks.Path()))
+      running += entry.path().filename().string().rfind("running-", 0) == 0;
+    std::ofstream(marks / ("seen-" + std::to_string(i))) << running;
+    usleep(20000);
+    fs::remove(mine);
+    if (i == 1) kill(getpid(), SIGKILL);
+    if (i == 2) _exit(7);
+    return i == 3 ? big : "task " + std::to_string(i);
+  };
+  std::vector<WorkerEnd> ends(6);
+  std::vector<int> calls(6, 0);
+  RunInWorkerProcesses(6, 2, work, [&](size_t i, const WorkerEnd& end) {
+    ends[i] = end;
+    ++calls[i];
+  });
+  for (size_t i = 0; i < ends.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(calls[i], 1);
+    size_t seen = 0;
+    std::ifstream(marks / ("seen-" + std::to_string(i))) >> seen;
+    EXPECT_GE(seen, 1u);
+    EXPECT_LE(seen, 2u) << "at most two tasks at once";
+  }
+  EXPECT_FALSE(ends[1].completed);
+  EXPECT_NE(ends[1].failure.find("signal 9"), std::string::npos) << ends[1].failure;
+  EXPECT_FALSE(ends[2].completed);
+  EXPECT_NE(ends[2].failure.find("exited with code 7"), std::string::npos) << ends[2].failure;
+  EXPECT_TRUE(ends[3].completed);
+  EXPECT_EQ(ends[3].output.size(), big.size());
+  for (size_t i : {0u, 4u, 5u}) {
+    EXPECT_TRUE(ends[i].completed) << i;
+    EXPECT_EQ(ends[i].output, "task " + std::to_string(i));
+  }
 }
 
 }  // namespace
