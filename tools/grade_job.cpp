@@ -185,6 +185,10 @@ void GradeInProcess(const GradeJob& job, GradeOutcome& outcome, std::string& tra
     if (!COptData::ReadRecordTable(Module(answer).c_str(), header, records)) {
       throw JobFailure{"question file " + job.question + " is not a valid question file"};
     }
+    if (header.dwAnswerSize == 0) {
+      throw JobFailure{"question file " + job.question +
+                       " carries no model answer to grade against"};
+    }
   }
   setenv("TMPDIR", (folder / "tmp").c_str(), 1);
   setenv("TABRIX_REGISTRY_ROOT", (folder / "registry").c_str(), 1);
@@ -201,7 +205,12 @@ void GradeInProcess(const GradeJob& job, GradeOutcome& outcome, std::string& tra
   }
   trace = GbkToUtf8(capture.Take());
   std::string failure = EndTestFailure(trace);
-  if (!failure.empty()) throw JobFailure{"grading failed: " + failure};
+  if (!failure.empty()) {
+    throw JobFailure{
+        "grading failed (the submission, the model answer or the answer file could not "
+        "be used): " +
+        failure};
+  }
   ReadResults(run.Workspace(), answer, outcome);
 }
 

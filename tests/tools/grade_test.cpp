@@ -233,6 +233,13 @@ TEST(TabrixGrade, BadItemsFailAloneWithAClearError) {
     std::string bytes = ReadAll(Question("mixed.dat"));
     std::ofstream(truncated, std::ios::binary) << bytes.substr(0, 400);
   }
+  const std::string noAnswer = files / "no_answer.dat";
+  {
+    // A valid question file whose model-answer size is 0 (header offset 0x28).
+    std::string bytes = ReadAll(Question("mixed.dat"));
+    bytes.replace(0x28, 4, std::string(4, '\0'));
+    std::ofstream(noAnswer, std::ios::binary) << bytes;
+  }
   struct Case {
     const char* name;
     std::string question;
@@ -245,6 +252,7 @@ TEST(TabrixGrade, BadItemsFailAloneWithAClearError) {
       {"not a workbook", Question("mixed.dat"), files / "notes.xlsx", "not a workbook"},
       {"a folder", Question("mixed.dat"), files / "folder.xlsx", "is a folder"},
       {"truncated question", truncated, Workbook("base.xlsx"), "not a valid question file"},
+      {"question without a model answer", noAnswer, Workbook("base.xlsx"), "no model answer"},
       {"missing question", files / "nowhere.dat", Workbook("base.xlsx"), "not found"},
       {"a workbook as question", Workbook("base.xlsx"), Workbook("base.xlsx"),
        "not a valid question file"},
