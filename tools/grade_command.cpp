@@ -34,7 +34,7 @@ std::string PrepareOutFolder(const std::string& requested, std::string& error) {
       error = "cannot create a temporary folder in " + fs::path(pattern).parent_path().string();
       return "";
     }
-    return pattern;
+    return fs::absolute(pattern, ec).lexically_normal().string();
   }
   fs::path out = fs::absolute(requested, ec);
   if (!ec && fs::exists(out, ec)) {
