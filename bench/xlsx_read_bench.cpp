@@ -1,10 +1,10 @@
 // Opening a workbook of 50 000 formatted cells and reading every cell property, against the
-// floor: inflating the same entries and parsing their XML with the same libraries, nothing
-// else. Prints the fastest time of each over several runs taken in turns, and their ratio
-// (goal: within 2x of the floor).
+// floor: inflating the same entries and parsing their XML with the same libraries and options,
+// nothing else. Runs each several times in turns and prints the median time of each and the
+// ratio of the medians (goal: within 2x of the floor).
 //   bench_xlsx_read                 generate the workbook in memory and compare
 //   bench_xlsx_read --write FILE    write the workbook to FILE (for bench/xlsx_compare.sh)
-//   bench_xlsx_read --seconds FILE  print only the fastest seconds our open-and-read of FILE takes
+//   bench_xlsx_read --seconds FILE  print only the median seconds our open-and-read of FILE takes
 //   bench_xlsx_read --floor-seconds FILE  the same for the floor
 #include <pugixml.hpp>
 
@@ -15,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,7 @@ using namespace tabrix::excel;
 
 constexpr uint32_t kRows = 2500;
 constexpr uint32_t kColumns = 20;
-constexpr int kRuns = 15;
+constexpr int kRuns = 21;
 
 std::unique_ptr<Workbook> MakeWorkbook() {
   auto book = std::make_unique<Workbook>();
@@ -95,6 +96,9 @@ double ReadEverything(const Workbook& book) {
   return sum;
 }
 
+// Inflates every entry and parses every XML part once, with the reader's own zip layer and
+// the parse options of ParseXml; a part that fails to parse fails the benchmark, so that an
+// early stop cannot make the floor look cheap.
 size_t Floor(const std::string& bytes) {
   ZipReader zip(bytes, ZipLimits{});
   size_t nodes = 0;
@@ -102,7 +106,10 @@ size_t Floor(const std::string& bytes) {
     std::string data = zip.Read(name);
     if (!name.ends_with(".xml") && !name.ends_with(".rels")) continue;
     pugi::xml_document doc;
-    doc.load_buffer(data.data(), data.size(), pugi::parse_default | pugi::parse_ws_pcdata_single, pugi::encoding_utf8);
+    unsigned options = pugi::parse_default | pugi::parse_ws_pcdata_single;
+    if (!doc.load_buffer(data.data(), data.size(), options, pugi::encoding_utf8)) {
+      throw std::runtime_error("the floor cannot parse " + name);
+    }
     nodes += doc.first_child() ? 1 : 0;
   }
   return nodes;
@@ -116,14 +123,26 @@ double Seconds(const std::function<void()>& run) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// The fastest of several runs of each, taken in turns so that a busy machine slows both alike.
-std::pair<double, double> FastestOfTurns(const std::function<void()>& a, const std::function<void()>& b) {
-  double bestA = 1e9, bestB = 1e9;
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  size_t middle = values.size() / 2;
+  return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// The median of several runs of each, taken in turns so that a busy machine slows both alike.
+std::pair<double, double> MedianOfTurns(const std::function<void()>& a, const std::function<void()>& b) {
+  std::vector<double> timesA, timesB;
   for (int i = 0; i < kRuns; ++i) {
-    bestA = std::min(bestA, Seconds(a));
-    bestB = std::min(bestB, Seconds(b));
+    timesA.push_back(Seconds(a));
+    timesB.push_back(Seconds(b));
   }
-  return {bestA, bestB};
+  return {Median(timesA), Median(timesB)};
+}
+
+double MedianOfRuns(const std::function<void()>& run) {
+  std::vector<double> times;
+  for (int i = 0; i < kRuns; ++i) times.push_back(Seconds(run));
+  return Median(times);
 }
 
 std::string ReadFile(const char* path) {
@@ -146,13 +165,11 @@ int main(int argc, char** argv) {
     auto floorRun = [&] { nodes = nodes + Floor(bytes); };
     if (argc == 3) {
       bool floorOnly = std::strcmp(argv[1], "--floor-seconds") == 0;
-      double best = 1e9;
-      for (int i = 0; i < kRuns; ++i) best = std::min(best, Seconds(floorOnly ? std::function<void()>(floorRun) : ours));
-      std::printf("%.6f\n", best);
+      std::printf("%.6f\n", floorOnly ? MedianOfRuns(floorRun) : MedianOfRuns(ours));
       return 0;
     }
-    auto [floor, oursSeconds] = FastestOfTurns(floorRun, ours);
-    std::printf("workbook: %u cells, %zu bytes\n", kRows * kColumns, bytes.size());
+    auto [floor, oursSeconds] = MedianOfTurns(floorRun, ours);
+    std::printf("workbook: %u cells, %zu bytes; medians of %d runs\n", kRows * kColumns, bytes.size(), kRuns);
     std::printf("floor (inflate + parse XML): %8.2f ms\n", floor * 1000);
     std::printf("open and read every cell:    %8.2f ms\n", oursSeconds * 1000);
     std::printf("ratio to the floor: %.2fx (goal: at most 2x)\n", oursSeconds / floor);

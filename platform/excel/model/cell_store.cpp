@@ -2,6 +2,7 @@
 #include "platform/excel/model/cell_store.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace tabrix::excel {
 namespace {
@@ -38,7 +39,8 @@ Cell& CellStore::Ensure(CellRef ref) {
   // Files list cells in column order, so appending is the common case.
   if (row.empty() || row.back().first < ref.col) {
     ++size_;
-    return row.emplace_back(ref.col, Cell{}).second;
+    // Built in place: moving a temporary Cell in costs more than the cell's own setup.
+    return row.emplace_back(std::piecewise_construct, std::forward_as_tuple(ref.col), std::forward_as_tuple()).second;
   }
   auto it = FindInRow(row, ref.col);
   if (it != row.end() && it->first == ref.col) return it->second;

@@ -58,30 +58,47 @@ std::optional<double> IsoDateSerial(const char* text, bool date1904) {
 // else takes the general conversion.
 bool ParseNumber(std::string_view digits, double& number) {
   static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-  if (digits.empty()) return false;
-  size_t i = digits[0] == '-' ? 1 : 0;
-  long long mantissa = 0;
-  int count = 0, fraction = -1;
-  for (; i < digits.size() && count <= 15; ++i) {
-    char c = digits[i];
-    if (c >= '0' && c <= '9') {
-      mantissa = mantissa * 10 + (c - '0');
-      ++count;
-      if (fraction >= 0) ++fraction;
-    } else if (c == '.' && fraction < 0) {
-      fraction = 0;
-    } else {
-      break;
-    }
+  auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+  const char* p = digits.data();
+  const char* end = p + digits.size();
+  bool negative = p != end && *p == '-';
+  if (negative) ++p;
+  uint64_t mantissa = 0;  // wraps past 19 digits, but is used only up to 15
+  int count = 0, fraction = 0;
+  for (; p != end && isDigit(*p); ++p, ++count) mantissa = mantissa * 10 + uint64_t(*p - '0');
+  bool point = p != end && *p == '.';
+  if (point) {
+    for (++p; p != end && isDigit(*p); ++p, ++count, ++fraction) mantissa = mantissa * 10 + uint64_t(*p - '0');
   }
-  if (i == digits.size() && count > 0 && count <= 15 && fraction != 0) {
-    double value = double(mantissa) / kPowers[fraction < 0 ? 0 : fraction];
-    number = digits[0] == '-' ? -value : value;
+  if (p == end && count > 0 && count <= 15 && (!point || fraction > 0)) {
+    double value = double(mantissa) / kPowers[fraction];
+    number = negative ? -value : value;
     return true;
   }
-  auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
-  return error == std::errc() && end == digits.data() + digits.size() && std::isfinite(number);
+  auto [stop, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+  return error == std::errc() && stop == digits.data() + digits.size() && std::isfinite(number);
 }
+
+// The integer at the start of text, read as std::from_chars would read it (an optional '-'
+// and decimal digits, stopping at the first other character); nullopt when there are no
+// digits or more than fit. Written out because it runs twice for most cells and from_chars
+// spends several times as long on one or two digits.
+std::optional<long long> LeadingInteger(const char* text) {
+  constexpr int kMaxDigits = 18;  // any 18 digits fit in a long long
+  bool negative = *text == '-';
+  if (negative) ++text;
+  long long value = 0;
+  int digits = 0;
+  for (; *text >= '0' && *text <= '9'; ++text, ++digits) {
+    if (digits == kMaxDigits) return std::nullopt;
+    value = value * 10 + (*text - '0');
+  }
+  if (digits == 0) return std::nullopt;
+  return negative ? -value : value;
+}
+
+// White space as std::isspace sees it in the "C" locale, without a library call per byte.
+bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 struct SharedFormula {
   std::string text;
@@ -230,7 +247,7 @@ void WorksheetReader::ReadSheetData(const pugi::xml_node& node) {
     size_t count = 0;
     for (pugi::xml_node c = row.first_child(); c; c = c.next_sibling()) ++count;
     if (count > 0) sheet_.cells.ReserveRow(uint32_t(r), count);
-    for (pugi::xml_node c : row.children()) {
+    for (pugi::xml_node c = row.first_child(); c; c = c.next_sibling()) {
       if (LocalName(c) == "c") ReadCell(c, uint32_t(r), nextCol);
     }
   }
@@ -267,22 +284,16 @@ void WorksheetReader::ReadCell(const pugi::xml_node& c, uint32_t row, uint32_t& 
   if (++ctx_.cells > ctx_.maxCells) Fail("the workbook holds more than " + std::to_string(ctx_.maxCells) + " cells", FileErrorKind::kTooLarge);
   Cell& cell = sheet_.cells.Ensure(ref);
   if (styleText) {
-    long long s = -1;
-    std::string_view digits = styleText;
-    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), s);
-    if (error != std::errc() || s < 0 || size_t(s) >= ctx_.book.styles.Size()) {
-      Fail("cell format " + std::string(digits) + " does not exist");
-    }
+    long long s = LeadingInteger(styleText).value_or(-1);
+    if (s < 0 || size_t(s) >= ctx_.book.styles.Size()) Fail("cell format " + std::string(styleText) + " does not exist");
     cell.style = uint32_t(s);
   }
   const char* text = v.text().get();
   if (type == "s") {
     if (v) {
-      long long index = -1;
-      std::string_view digits = text;
-      std::from_chars(digits.data(), digits.data() + digits.size(), index);
+      long long index = LeadingInteger(text).value_or(-1);
       if (index < 0 || size_t(index) >= ctx_.strings.size()) {
-        Fail("cell " + FormatCellRef(ref) + " refers to shared string " + std::string(digits) + ", which does not exist");
+        Fail("cell " + FormatCellRef(ref) + " refers to shared string " + std::string(text) + ", which does not exist");
       }
       const SharedString& s = ctx_.strings[size_t(index)];
       cell.value = CellValue::String(s.text, s.runs);
@@ -304,8 +315,8 @@ void WorksheetReader::ReadCell(const pugi::xml_node& c, uint32_t row, uint32_t& 
     }
   } else if (v) {
     std::string_view digits = text;
-    while (!digits.empty() && std::isspace(static_cast<unsigned char>(digits.front()))) digits.remove_prefix(1);
-    while (!digits.empty() && std::isspace(static_cast<unsigned char>(digits.back()))) digits.remove_suffix(1);
+    while (!digits.empty() && IsSpace(digits.front())) digits.remove_prefix(1);
+    while (!digits.empty() && IsSpace(digits.back())) digits.remove_suffix(1);
     if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
     double number = 0;
     if (!ParseNumber(digits, number)) {

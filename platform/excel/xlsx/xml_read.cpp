@@ -28,9 +28,14 @@ pugi::xml_node RootElement(const pugi::xml_document& doc, std::string_view local
 }
 
 std::string_view LocalName(const pugi::xml_node& node) {
-  std::string_view name = node.name();
-  size_t colon = name.find(':');
-  return colon == std::string_view::npos ? name : name.substr(colon + 1);
+  // One pass finds both the first colon and the end: this runs for every row and cell.
+  const char* name = node.name();
+  const char* local = name;
+  const char* end = name;
+  for (; *end; ++end) {
+    if (*end == ':' && local == name) local = end + 1;
+  }
+  return std::string_view(local, size_t(end - local));
 }
 
 pugi::xml_node Child(const pugi::xml_node& node, std::string_view localName) {
