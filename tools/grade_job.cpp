@@ -2,7 +2,6 @@
 // submission in the candidate's place, the final grading and the readings of the answer file.
 #include "tools/grade_job.h"
 
-#include <iconv.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -39,26 +38,6 @@ class CatalogNames : public IOptNames {
 
  private:
   const COptCatalog& catalog_;
-};
-
-// Holds the GBK converters open for the job. Every text conversion of the module opens and
-// closes its own converter; while one stays open the C library keeps the GBK code loaded
-// instead of loading it again for each of the thousands of cell texts graded.
-class GbkConvertersLoaded {
- public:
-  GbkConvertersLoaded()
-      : toUtf16_(iconv_open("UTF-16LE", "GBK")), fromUtf16_(iconv_open("GBK", "UTF-16LE")) {}
-  ~GbkConvertersLoaded() {
-    if (toUtf16_ != kNone) iconv_close(toUtf16_);
-    if (fromUtf16_ != kNone) iconv_close(fromUtf16_);
-  }
-  GbkConvertersLoaded(const GbkConvertersLoaded&) = delete;
-  GbkConvertersLoaded& operator=(const GbkConvertersLoaded&) = delete;
-
- private:
-  static inline const iconv_t kNone = reinterpret_cast<iconv_t>(-1);
-  iconv_t toUtf16_;
-  iconv_t fromUtf16_;
 };
 
 // Thrown by the steps below with the text of the outcome's error.
@@ -194,7 +173,6 @@ void GradeInProcess(const GradeJob& job, GradeOutcome& outcome, std::string& tra
   setenv("TABRIX_REGISTRY_ROOT", (folder / "registry").c_str(), 1);
   tabrix::excel::om::RegisterExcelApplication();
 
-  GbkConvertersLoaded converters;
   StdoutCapture capture;
   Run run;
   try {

@@ -1,7 +1,8 @@
-// iconv-based conversions. A descriptor is opened per call: conversions happen only at the edges
-// (file names, automation strings, the terminal), never in inner loops.
+// iconv-based conversions. Every automation string crosses the GBK/UTF-16 edge, so each thread
+// keeps its descriptors open: opening one costs far more than a short conversion.
 #include "platform/win/text.h"
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <iconv.h>
@@ -52,11 +53,42 @@ size_t SkipLength(Encoding source, const unsigned char* p, size_t left) {
   return 1;
 }
 
-std::string Convert(Encoding from, Encoding to, const char* data, size_t size) {
-  iconv_t cd = iconv_open(IconvName(to), IconvName(from));
-  if (cd == reinterpret_cast<iconv_t>(-1)) {
-    throw std::runtime_error(std::string("iconv_open failed: ") + std::strerror(errno));
+// The descriptors of one thread, one per direction, closed when the thread ends.
+class Converters {
+ public:
+  Converters() {
+    for (auto& row : cds_) row.fill(kNone);
   }
+  ~Converters() {
+    for (auto& row : cds_) {
+      for (iconv_t cd : row) {
+        if (cd != kNone) iconv_close(cd);
+      }
+    }
+  }
+  Converters(const Converters&) = delete;
+  Converters& operator=(const Converters&) = delete;
+
+  iconv_t Get(Encoding from, Encoding to) {
+    iconv_t& cd = cds_[static_cast<size_t>(from)][static_cast<size_t>(to)];
+    if (cd == kNone) {
+      cd = iconv_open(IconvName(to), IconvName(from));
+      if (cd == kNone) {
+        throw std::runtime_error(std::string("iconv_open failed: ") + std::strerror(errno));
+      }
+    }
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);  // back to the initial shift state
+    return cd;
+  }
+
+ private:
+  static inline const iconv_t kNone = reinterpret_cast<iconv_t>(-1);
+  std::array<std::array<iconv_t, 3>, 3> cds_;
+};
+
+std::string Convert(Encoding from, Encoding to, const char* data, size_t size) {
+  static thread_local Converters converters;
+  iconv_t cd = converters.Get(from, to);
   std::string out;
   out.reserve(size * 2 + 4);
   char* in = const_cast<char*>(data);
@@ -76,7 +108,6 @@ std::string Convert(Encoding from, Encoding to, const char* data, size_t size) {
     out += Replacement(to);
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
   }
-  iconv_close(cd);
   return out;
 }
 
