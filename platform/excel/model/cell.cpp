@@ -13,8 +13,7 @@ CellValue CellValue::Number(double number) {
 CellValue CellValue::String(std::string text, std::vector<RichRun> runs) {
   CellValue v;
   v.kind_ = ValueKind::kString;
-  v.text_ = std::move(text);
-  v.runs_ = std::move(runs);
+  v.text_ = std::make_shared<const Text>(Text{std::move(text), std::move(runs)});
   return v;
 }
 
@@ -28,13 +27,22 @@ CellValue CellValue::Bool(bool value) {
 CellValue CellValue::Error(std::string text) {
   CellValue v;
   v.kind_ = ValueKind::kError;
-  v.text_ = std::move(text);
+  v.text_ = std::make_shared<const Text>(Text{std::move(text), {}});
   return v;
 }
 
 const std::string& CellValue::AsText() const {
   static const std::string kEmpty;
-  return kind_ == ValueKind::kString || kind_ == ValueKind::kError ? text_ : kEmpty;
+  return text_ ? text_->text : kEmpty;
+}
+
+const std::vector<RichRun>& CellValue::Runs() const {
+  static const std::vector<RichRun> kNone;
+  return text_ ? text_->runs : kNone;
+}
+
+bool CellValue::operator==(const CellValue& other) const {
+  return kind_ == other.kind_ && number_ == other.number_ && AsText() == other.AsText() && Runs() == other.Runs();
 }
 
 }  // namespace tabrix::excel

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +22,9 @@ struct RichRun {
   bool operator==(const RichRun&) const = default;
 };
 
+// Values are small (a number or a pointer) so that a sheet of many cells stays compact; the
+// text of a string or error is immutable and shared between copies, so copying a value (or
+// giving many cells the same shared string) does not copy the text.
 class CellValue {
  public:
   CellValue() = default;
@@ -35,14 +39,18 @@ class CellValue {
   double AsNumber() const { return kind_ == ValueKind::kNumber ? number_ : 0; }
   bool AsBool() const { return kind_ == ValueKind::kBool && number_ != 0; }
   const std::string& AsText() const;  // string or error text; empty otherwise
-  const std::vector<RichRun>& Runs() const { return runs_; }  // empty unless rich text
-  bool operator==(const CellValue&) const = default;
+  const std::vector<RichRun>& Runs() const;  // empty unless rich text
+  bool operator==(const CellValue& other) const;
 
  private:
+  struct Text {
+    std::string text;            // string or error text
+    std::vector<RichRun> runs;   // rich-text runs of a string; their texts join to text
+  };
+
   ValueKind kind_ = ValueKind::kEmpty;
-  double number_ = 0;         // number, or 1/0 for a Boolean
-  std::string text_;          // string or error text
-  std::vector<RichRun> runs_;  // rich-text runs of a string; their texts join to text_
+  double number_ = 0;                 // number, or 1/0 for a Boolean
+  std::shared_ptr<const Text> text_;  // set for a string or error
 };
 
 struct Cell {

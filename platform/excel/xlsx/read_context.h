@@ -20,7 +20,7 @@ struct ReadContext {
   Workbook& book;
   ContentTypes types;
   ColourResolver colours;
-  std::vector<SharedString> strings;
+  std::vector<CellValue> strings;        // the shared strings; cells copy them and share the text
   std::set<std::string> preservedPaths;  // parts already copied into book.parts
   size_t maxCells = 0;                   // cells the workbook may hold
   size_t cells = 0;                      // cells read so far

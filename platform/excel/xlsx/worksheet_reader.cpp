@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <optional>
 #include <queue>
 #include <map>
@@ -266,11 +265,10 @@ void WorksheetReader::ReadCell(const pugi::xml_node& c, uint32_t row, uint32_t& 
   }
   pugi::xml_node v, f, is;
   for (pugi::xml_node child = c.first_child(); child; child = child.next_sibling()) {
-    const char* name = child.name();
-    if (const char* colon = std::strchr(name, ':')) name = colon + 1;
-    if (name[0] == 'v' && name[1] == '\0') v = child;
-    else if (name[0] == 'f' && name[1] == '\0') f = child;
-    else if (name[0] == 'i' && name[1] == 's' && name[2] == '\0') is = child;
+    std::string_view name = LocalName(child);
+    if (name == "v") v = child;
+    else if (name == "f") f = child;
+    else if (name == "is") is = child;
   }
   CellRef ref{row, nextCol};
   if (address) {
@@ -295,8 +293,7 @@ void WorksheetReader::ReadCell(const pugi::xml_node& c, uint32_t row, uint32_t& 
       if (index < 0 || size_t(index) >= ctx_.strings.size()) {
         Fail("cell " + FormatCellRef(ref) + " refers to shared string " + std::string(text) + ", which does not exist");
       }
-      const SharedString& s = ctx_.strings[size_t(index)];
-      cell.value = CellValue::String(s.text, s.runs);
+      cell.value = ctx_.strings[size_t(index)];
     }
   } else if (type == "inlineStr") {
     SharedString s = ReadStringItem(is, ctx_.colours, ctx_.book.styles.At(0).font);

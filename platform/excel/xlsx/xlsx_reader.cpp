@@ -49,7 +49,11 @@ std::unique_ptr<Workbook> ReadXlsx(std::string bytes, const ZipLimits& limits) {
   std::string styles = TargetOfType(ctx, main, rel::kStyles);
   if (!styles.empty()) ReadStyles(ctx.ReadPart(styles), ctx.colours, book->styles, book->preservedStyles);
   std::string strings = TargetOfType(ctx, main, rel::kSharedStrings);
-  if (!strings.empty()) ctx.strings = ReadSharedStrings(ctx.ReadPart(strings), ctx.colours, book->styles.At(0).font);
+  if (!strings.empty()) {
+    std::vector<SharedString> table = ReadSharedStrings(ctx.ReadPart(strings), ctx.colours, book->styles.At(0).font);
+    ctx.strings.reserve(table.size());
+    for (SharedString& s : table) ctx.strings.push_back(CellValue::String(std::move(s.text), std::move(s.runs)));
+  }
   ReadWorkbookPart(ctx, main);
   return book;
 }
