@@ -31,7 +31,7 @@ asan: setup
 
 fuzz: setup
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_FUZZERS=ON
-	cmake --build $(FUZZ) -j $(JOBS)
+	cmake --build $(FUZZ) -j $(JOBS) --target fuzzers
 	@scripts/run-fuzzers.sh $(FUZZ) $(FUZZ_SECONDS)
 
 managed: setup-extras

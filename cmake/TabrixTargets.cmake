@@ -86,6 +86,11 @@ function(tabrix_fuzzer name)
   _tabrix_common(${name} FALSE ${ARG_DEPS})
   target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  # `fuzzers` builds every fuzz target and only what they need.
+  if(NOT TARGET fuzzers)
+    add_custom_target(fuzzers)
+  endif()
+  add_dependencies(fuzzers ${name})
 endfunction()
 
 function(tabrix_benchmark name)
