@@ -243,8 +243,12 @@ void WorksheetReader::ReadSheetData(const pugi::xml_node& node) {
     info.outlineLevel = int(std::clamp<long long>(AttrInt(row, "outlineLevel").value_or(0), 0, 7));
     if (!(info == RowInfo{})) sheet_.rows[uint32_t(r)] = info;
     uint32_t nextCol = 1;
+    // Room for the row's cells in one step; only <c> elements count, so that a row with
+    // nothing else (white space, extensions) does not leave an empty row in the store.
     size_t count = 0;
-    for (pugi::xml_node c = row.first_child(); c; c = c.next_sibling()) ++count;
+    for (pugi::xml_node c = row.first_child(); c; c = c.next_sibling()) {
+      if (LocalName(c) == "c") ++count;
+    }
     if (count > 0) sheet_.cells.ReserveRow(uint32_t(r), count);
     for (pugi::xml_node c = row.first_child(); c; c = c.next_sibling()) {
       if (LocalName(c) == "c") ReadCell(c, uint32_t(r), nextCol);
