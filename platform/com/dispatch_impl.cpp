@@ -12,6 +12,14 @@ bool dispatch_detail::NameEquals(std::string_view a, std::string_view b) {
   return true;
 }
 
+std::string dispatch_detail::LowerName(std::string_view name) {
+  std::string lower(name);
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  }
+  return lower;
+}
+
 void dispatch_detail::ThrowUnknownMember(const char* pszType, std::string_view member) {
   throw CDispatchException(DISP_E_UNKNOWNNAME,
                            "unknown member '" + std::string(member) + "' of " + pszType);

@@ -16,7 +16,9 @@
 
 #include <exception>
 #include <span>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/com/com_object.h"
@@ -34,6 +36,8 @@ struct CDispMember {
 namespace dispatch_detail {
 
 bool NameEquals(std::string_view a, std::string_view b);
+// name with ASCII letters in lower case, the key of member lookups.
+std::string LowerName(std::string_view name);
 [[noreturn]] void ThrowUnknownMember(const char* pszType, std::string_view member);
 [[noreturn]] void ThrowWrongKind(const char* pszType, const char* pszMember, WORD wFlags);
 [[noreturn]] void ThrowNoValueToPut(const char* pszMember);
@@ -72,11 +76,18 @@ class CDispatchImpl : public CComObjectBase {
   using CComObjectBase::CComObjectBase;
 
  private:
+  // Looked up through an index built on the first call: the module makes several calls per
+  // cell it grades, and a walk over a long table comparing names costs more than the call.
   static const CDispMember<T>* Find(std::string_view member) {
-    for (const CDispMember<T>& m : T::GetMemberTable()) {
-      if (m.pszName != nullptr && dispatch_detail::NameEquals(m.pszName, member)) return &m;
-    }
-    return nullptr;
+    static const std::unordered_map<std::string, const CDispMember<T>*> index = [] {
+      std::unordered_map<std::string, const CDispMember<T>*> built;
+      for (const CDispMember<T>& m : T::GetMemberTable()) {
+        if (m.pszName != nullptr) built.emplace(dispatch_detail::LowerName(m.pszName), &m);
+      }
+      return built;
+    }();
+    auto found = index.find(dispatch_detail::LowerName(member));
+    return found == index.end() ? nullptr : found->second;
   }
 
   VARIANT Call(const CDispMember<T>& m, WORD wFlags, std::span<const VARIANT> args) {
