@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/inspect_command.h"
+#include "tools/workbook_view.h"
 #ifdef TABRIX_HAS_GRADE
 #include "tools/grade_command.h"
 #include "tools/grade_options.h"

@@ -1,6 +1,6 @@
 // Opening the workbook, resolving each target ("Sheet1!A1:B2" or a sheet name) and reading
 // member paths from it, as text lines or one JSON object.
-#include "tools/inspect_command.h"
+#include "tools/workbook_view.h"
 
 #include <cstdio>
 #include <filesystem>
