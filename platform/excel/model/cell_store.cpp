@@ -30,6 +30,7 @@ CellStore::Row& CellStore::RowAt(uint32_t row) {
   if (!lastRow_ || lastRowNumber_ != row) {
     lastRow_ = &rows_[row];
     lastRowNumber_ = row;
+    if (row == reservedRow_) lastRow_->reserve(reservedCount_);
   }
   return *lastRow_;
 }

@@ -21,8 +21,12 @@ class CellStore {
   // The cell at ref, created empty with format 0 when missing.
   Cell& Ensure(CellRef ref);
   bool Erase(CellRef ref);
-  // Makes room for count cells in a row before they are added (a reader knows the count).
-  void ReserveRow(uint32_t row, size_t count) { RowAt(row).reserve(count); }
+  // Makes room for count cells in a row before they are added (a reader knows the count). The
+  // room is taken when the row's first cell is added, so a row that gets none is not created.
+  void ReserveRow(uint32_t row, size_t count) {
+    reservedRow_ = row;
+    reservedCount_ = count;
+  }
   size_t Size() const { return size_; }
   // The smallest area holding every stored cell; nullopt when there is none.
   std::optional<Area> Bounds() const;
@@ -46,6 +50,8 @@ class CellStore {
   // the pointer stays valid until that row is erased.
   Row* lastRow_ = nullptr;
   uint32_t lastRowNumber_ = 0;
+  uint32_t reservedRow_ = 0;  // the row ReserveRow named last; 0 when none
+  size_t reservedCount_ = 0;
 };
 
 }  // namespace tabrix::excel

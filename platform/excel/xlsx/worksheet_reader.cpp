@@ -78,22 +78,23 @@ bool ParseNumber(std::string_view digits, double& number) {
   return error == std::errc() && stop == digits.data() + digits.size() && std::isfinite(number);
 }
 
-// The integer at the start of text, read as std::from_chars would read it (an optional '-'
-// and decimal digits, stopping at the first other character); nullopt when there are no
-// digits or more than fit. Written out because it runs twice for most cells and from_chars
-// spends several times as long on one or two digits.
-std::optional<long long> LeadingInteger(const char* text) {
+// Reads the integer at the start of text as std::from_chars would (an optional '-' and
+// decimal digits, stopping at the first other character); false when there are no digits or
+// more than fit. Written out because it runs twice for most cells and from_chars spends
+// several times as long on one or two digits.
+bool LeadingInteger(const char* text, long long& value) {
   constexpr int kMaxDigits = 18;  // any 18 digits fit in a long long
   bool negative = *text == '-';
   if (negative) ++text;
-  long long value = 0;
+  long long magnitude = 0;
   int digits = 0;
   for (; *text >= '0' && *text <= '9'; ++text, ++digits) {
-    if (digits == kMaxDigits) return std::nullopt;
-    value = value * 10 + (*text - '0');
+    if (digits == kMaxDigits) return false;
+    magnitude = magnitude * 10 + (*text - '0');
   }
-  if (digits == 0) return std::nullopt;
-  return negative ? -value : value;
+  if (digits == 0) return false;
+  value = negative ? -magnitude : magnitude;
+  return true;
 }
 
 // White space as std::isspace sees it in the "C" locale, without a library call per byte.
@@ -243,12 +244,9 @@ void WorksheetReader::ReadSheetData(const pugi::xml_node& node) {
     info.outlineLevel = int(std::clamp<long long>(AttrInt(row, "outlineLevel").value_or(0), 0, 7));
     if (!(info == RowInfo{})) sheet_.rows[uint32_t(r)] = info;
     uint32_t nextCol = 1;
-    // Room for the row's cells in one step; only <c> elements count, so that a row with
-    // nothing else (white space, extensions) does not leave an empty row in the store.
+    // Room for the row's cells in one step (the children are its cells in any usual file).
     size_t count = 0;
-    for (pugi::xml_node c = row.first_child(); c; c = c.next_sibling()) {
-      if (LocalName(c) == "c") ++count;
-    }
+    for (pugi::xml_node c = row.first_child(); c; c = c.next_sibling()) ++count;
     if (count > 0) sheet_.cells.ReserveRow(uint32_t(r), count);
     for (pugi::xml_node c = row.first_child(); c; c = c.next_sibling()) {
       if (LocalName(c) == "c") ReadCell(c, uint32_t(r), nextCol);
@@ -286,15 +284,17 @@ void WorksheetReader::ReadCell(const pugi::xml_node& c, uint32_t row, uint32_t& 
   if (++ctx_.cells > ctx_.maxCells) Fail("the workbook holds more than " + std::to_string(ctx_.maxCells) + " cells", FileErrorKind::kTooLarge);
   Cell& cell = sheet_.cells.Ensure(ref);
   if (styleText) {
-    long long s = LeadingInteger(styleText).value_or(-1);
-    if (s < 0 || size_t(s) >= ctx_.book.styles.Size()) Fail("cell format " + std::string(styleText) + " does not exist");
+    long long s = -1;
+    if (!LeadingInteger(styleText, s) || s < 0 || size_t(s) >= ctx_.book.styles.Size()) {
+      Fail("cell format " + std::string(styleText) + " does not exist");
+    }
     cell.style = uint32_t(s);
   }
-  const char* text = v.text().get();
+  const char* text = v.child_value();  // the <v> element's text ("" when it has none)
   if (type == "s") {
     if (v) {
-      long long index = LeadingInteger(text).value_or(-1);
-      if (index < 0 || size_t(index) >= ctx_.strings.size()) {
+      long long index = -1;
+      if (!LeadingInteger(text, index) || index < 0 || size_t(index) >= ctx_.strings.size()) {
         Fail("cell " + FormatCellRef(ref) + " refers to shared string " + std::string(text) + ", which does not exist");
       }
       cell.value = ctx_.strings[size_t(index)];

@@ -18,16 +18,21 @@ const std::string kRels = "http://schemas.openxmlformats.org/officeDocument/2006
 
 // Three cell formats, so that indices 0-2 exist and 3 does not.
 const std::string kStyles =
-    "<styleSheet xmlns=\"" + kMainNs + "\"><fonts count=\"1\"><font><sz val=\"11\"/><name val=\"Calibri\"/></font></fonts>"
-    "<fills count=\"1\"><fill><patternFill patternType=\"none\"/></fill></fills><borders count=\"1\"><border/></borders>"
-    "<cellXfs count=\"3\"><xf numFmtId=\"0\"/><xf numFmtId=\"2\" applyNumberFormat=\"1\"/><xf numFmtId=\"10\" applyNumberFormat=\"1\"/>"
+    "<styleSheet xmlns=\"" + kMainNs +
+    "\"><fonts count=\"1\"><font><sz val=\"11\"/><name val=\"Calibri\"/></font></fonts>"
+    "<fills count=\"1\"><fill><patternFill patternType=\"none\"/></fill></fills><borders "
+    "count=\"1\"><border/></borders>"
+    "<cellXfs count=\"3\"><xf numFmtId=\"0\"/><xf numFmtId=\"2\" applyNumberFormat=\"1\"/><xf "
+    "numFmtId=\"10\" applyNumberFormat=\"1\"/>"
     "</cellXfs></styleSheet>";
 
 std::string Sheet(const std::string& rows) {
   return "<worksheet xmlns=\"" + kMainNs + "\"><sheetData>" + rows + "</sheetData></worksheet>";
 }
 
-std::unique_ptr<Workbook> ReadRows(const std::string& rows) { return ReadXlsx(testing::PackWorksheet(Sheet(rows), kStyles)); }
+std::unique_ptr<Workbook> ReadRows(const std::string& rows) {
+  return ReadXlsx(testing::PackWorksheet(Sheet(rows), kStyles));
+}
 
 // The package of PackWorksheet with a shared strings part added.
 std::string WithSharedStrings(const std::string& package, const std::string& items) {
@@ -35,16 +40,27 @@ std::string WithSharedStrings(const std::string& package, const std::string& ite
   for (auto& [name, data] : entries) {
     if (name != "xl/_rels/workbook.xml.rels") continue;
     data.insert(data.rfind("</Relationships>"),
-                "<Relationship Id=\"rId9\" Type=\"" + kRels + "/sharedStrings\" Target=\"sharedStrings.xml\"/>");
+                "<Relationship Id=\"rId9\" Type=\"" + kRels +
+                    "/sharedStrings\" Target=\"sharedStrings.xml\"/>");
   }
-  entries.emplace_back("xl/sharedStrings.xml", "<sst xmlns=\"" + kMainNs + "\">" + items + "</sst>");
+  entries.emplace_back("xl/sharedStrings.xml",
+                       "<sst xmlns=\"" + kMainNs + "\">" + items + "</sst>");
   return testing::Zip(entries);
 }
 
 TEST(XlsxCellPaths, NumbersOnTheShortPathMatchTheGeneralConversion) {
   // Leading points, lone signs of zero, the 15-digit edge of the short path and white space.
-  const char* texts[] = {".5", "-.5", "000012", "123456789012.345", "999999999999999", "9999999999999999",
-                         "0.000000000000001", "1.0000000000000001", " 42 ", "\t-3.25\n", "+7"};
+  const char* texts[] = {".5",
+                         "-.5",
+                         "000012",
+                         "123456789012.345",
+                         "999999999999999",
+                         "9999999999999999",
+                         "0.000000000000001",
+                         "1.0000000000000001",
+                         " 42 ",
+                         "\t-3.25\n",
+                         "+7"};
   std::string row = "<row r=\"1\">";
   for (const char* t : texts) row += std::string("<c><v>") + t + "</v></c>";
   auto book = ReadRows(row + "</row>");
@@ -57,10 +73,12 @@ TEST(XlsxCellPaths, NumbersOnTheShortPathMatchTheGeneralConversion) {
 }
 
 TEST(XlsxCellPaths, TextsThatAreNotNumbersFailTheOpen) {
-  const char* texts[] = {"", "-", ".", "1.2.3", "--1", "1-", "12a", "1e", "0x10", "inf", "nan", "1e999"};
+  const char* texts[] = {"",    "-",  ".",    "1.2.3", "--1", "1-",
+                         "12a", "1e", "0x10", "inf",   "nan", "1e999"};
   for (const char* t : texts) {
     SCOPED_TRACE(t);
-    EXPECT_THROW(ReadRows(std::string("<row r=\"1\"><c r=\"A1\"><v>") + t + "</v></c></row>"), FileError);
+    EXPECT_THROW(ReadRows(std::string("<row r=\"1\"><c r=\"A1\"><v>") + t + "</v></c></row>"),
+                 FileError);
   }
 }
 
@@ -69,8 +87,8 @@ TEST(XlsxCellPaths, FormatIndicesInsideTheTableAreKeptAndOthersFail) {
     const char* s;
     int style;  // -1: the open fails
   } cases[] = {
-      {"0", 0}, {"2", 2}, {"002", 2}, {"-0", 0},  // read as a signed integer, as before
-      {"3", -1}, {"-1", -1}, {"", -1}, {"x", -1}, {" 1", -1}, {"99999999999999999999999", -1},
+      {"0", 0},  {"2", 2},   {"002", 2}, {"-0", 0},  // read as a signed integer, as before
+      {"3", -1}, {"-1", -1}, {"", -1},   {"x", -1}, {" 1", -1}, {"99999999999999999999999", -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.s);
@@ -84,11 +102,15 @@ TEST(XlsxCellPaths, FormatIndicesInsideTheTableAreKeptAndOthersFail) {
 }
 
 TEST(XlsxCellPaths, SharedStringIndicesAndSharedText) {
-  std::string items = "<si><t>first</t></si><si><r><t>ri</t></r><r><rPr><b/></rPr><t>ch</t></r></si>";
+  std::string items =
+      "<si><t>first</t></si><si><r><t>ri</t></r><r><rPr><b/></rPr><t>ch</t></r></si>";
   auto read = [&](const std::string& cells) {
-    return ReadXlsx(WithSharedStrings(testing::PackWorksheet(Sheet("<row r=\"1\">" + cells + "</row>"), kStyles), items));
+    return ReadXlsx(WithSharedStrings(
+        testing::PackWorksheet(Sheet("<row r=\"1\">" + cells + "</row>"), kStyles), items));
   };
-  auto book = read("<c r=\"A1\" t=\"s\"><v>1</v></c><c r=\"B1\" t=\"s\"><v>0</v></c><c r=\"C1\" t=\"s\"><v>1</v></c>");
+  auto book = read(
+      "<c r=\"A1\" t=\"s\"><v>1</v></c><c r=\"B1\" t=\"s\"><v>0</v></c><c r=\"C1\" "
+      "t=\"s\"><v>1</v></c>");
   CellStore& cells = book->SheetAt(0).cells;
   EXPECT_EQ(cells.Find({1, 2})->value.AsText(), "first");
   const CellValue& rich = cells.Find({1, 1})->value;
@@ -109,9 +131,12 @@ TEST(XlsxCellPaths, SharedStringIndicesAndSharedText) {
 }
 
 TEST(XlsxCellPaths, PrefixedElementNamesReadLikePlainOnes) {
-  std::string sheet = "<x:worksheet xmlns:x=\"" + kMainNs + "\"><x:sheetData><x:row r=\"2\">"
-                      "<x:c r=\"B2\" s=\"1\"><x:v>4.5</x:v></x:c><x:c r=\"C2\"><x:f>B2*2</x:f><x:v>9</x:v></x:c>"
-                      "<x:c r=\"D2\" t=\"inlineStr\"><x:is><x:t>in</x:t></x:is></x:c></x:row></x:sheetData></x:worksheet>";
+  std::string sheet =
+      "<x:worksheet xmlns:x=\"" + kMainNs +
+      "\"><x:sheetData><x:row r=\"2\">"
+      "<x:c r=\"B2\" s=\"1\"><x:v>4.5</x:v></x:c><x:c r=\"C2\"><x:f>B2*2</x:f><x:v>9</x:v></x:c>"
+      "<x:c r=\"D2\" "
+      "t=\"inlineStr\"><x:is><x:t>in</x:t></x:is></x:c></x:row></x:sheetData></x:worksheet>";
   auto book = ReadXlsx(testing::PackWorksheet(sheet, kStyles));
   const CellStore& cells = book->SheetAt(0).cells;
   ASSERT_EQ(cells.Size(), 3u);
@@ -124,7 +149,9 @@ TEST(XlsxCellPaths, PrefixedElementNamesReadLikePlainOnes) {
 TEST(XlsxCellPaths, RowsWithoutCellsLeaveNoEmptyRowBehind) {
   // A row whose only content is white space or another element holds no cells; the store
   // must not keep an empty row for it (its bounds read the first and last cell of each row).
-  auto book = ReadRows("<row r=\"1\"> </row><row r=\"2\"><c r=\"B2\"><v>1</v></c></row><row r=\"3\"><extLst/></row>");
+  auto book = ReadRows(
+      "<row r=\"1\"> </row><row r=\"2\"><c r=\"B2\"><v>1</v></c></row><row "
+      "r=\"3\"><extLst/></row>");
   const CellStore& cells = book->SheetAt(0).cells;
   EXPECT_EQ(cells.Rows().size(), 1u);
   ASSERT_TRUE(cells.Bounds().has_value());
