@@ -62,10 +62,57 @@ BSTR SysAllocStringView(std::u16string_view text) {
   return bstr;
 }
 
-BSTR SysAllocStringGbk(std::string_view gbk) { return SysAllocStringView(GbkToUtf16(gbk)); }
+// ASCII reads the same in GBK, UTF-8 and UTF-16, and most automation strings (addresses,
+// numbers, format codes) are ASCII: those are widened or narrowed directly, without iconv.
+namespace {
 
-BSTR SysAllocStringUtf8(std::string_view utf8) { return SysAllocStringView(Utf8ToUtf16(utf8)); }
+bool IsAscii(std::string_view text) {
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
 
-std::string BstrToGbk(BSTR bstr) { return Utf16ToGbk(BstrView(bstr)); }
+bool IsAscii(std::u16string_view text) {
+  for (char16_t c : text) {
+    if (c >= 0x80) return false;
+  }
+  return true;
+}
 
-std::string BstrToUtf8(BSTR bstr) { return Utf16ToUtf8(BstrView(bstr)); }
+BSTR WidenAscii(std::string_view ascii) {
+  if (ascii.size() > kMaxChars) throw std::bad_alloc();
+  BSTR bstr = SysAllocStringLen(nullptr, static_cast<UINT>(ascii.size()));
+  if (bstr == nullptr) throw std::bad_alloc();
+  for (size_t i = 0; i < ascii.size(); ++i) bstr[i] = static_cast<OLECHAR>(ascii[i]);
+  return bstr;
+}
+
+std::string NarrowAscii(std::u16string_view ascii) {
+  std::string out(ascii.size(), '\0');
+  for (size_t i = 0; i < ascii.size(); ++i) out[i] = static_cast<char>(ascii[i]);
+  return out;
+}
+
+}  // namespace
+
+BSTR SysAllocStringGbk(std::string_view gbk) {
+  if (IsAscii(gbk)) return WidenAscii(gbk);
+  return SysAllocStringView(GbkToUtf16(gbk));
+}
+
+BSTR SysAllocStringUtf8(std::string_view utf8) {
+  if (IsAscii(utf8)) return WidenAscii(utf8);
+  return SysAllocStringView(Utf8ToUtf16(utf8));
+}
+
+std::string BstrToGbk(BSTR bstr) {
+  std::u16string_view text = BstrView(bstr);
+  return IsAscii(text) ? NarrowAscii(text) : Utf16ToGbk(text);
+}
+
+std::string BstrToUtf8(BSTR bstr) { return Utf16TextToUtf8(BstrView(bstr)); }
+
+std::string Utf16TextToUtf8(std::u16string_view text) {
+  return IsAscii(text) ? NarrowAscii(text) : Utf16ToUtf8(text);
+}

@@ -47,6 +47,9 @@ bool CDispParams::GetBool(UINT nArg) const {
 }
 
 std::u16string CDispParams::GetString(UINT nArg) const {
+  // Text is read in place: coercing it would copy the BSTR only to copy it again.
+  const VARIANT& v = Required(nArg);
+  if (v.Type() == VT_BSTR) return std::u16string(v.GetBstrView());
   return std::u16string(Coerced(nArg, VT_BSTR, "text").GetBstrView());
 }
 

@@ -3,15 +3,6 @@
 
 #include <string>
 
-bool dispatch_detail::NameEquals(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
-
 std::string dispatch_detail::LowerName(std::string_view name) {
   std::string lower(name);
   for (char& c : lower) {

@@ -35,9 +35,30 @@ struct CDispMember {
 
 namespace dispatch_detail {
 
-bool NameEquals(std::string_view a, std::string_view b);
+inline char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+
+// Inline: every late-bound call hashes and compares its member name.
+inline bool NameEquals(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+  }
+  return true;
+}
 // name with ASCII letters in lower case, the key of member lookups.
 std::string LowerName(std::string_view name);
+// Hash and equality of member names ignoring ASCII case, so that a lookup needs no lowered
+// copy of the name it is given.
+struct NameHash {
+  size_t operator()(std::string_view name) const noexcept {
+    size_t hash = 14695981039346656037ull;  // FNV-1a over the lowered letters
+    for (char c : name) hash = (hash ^ static_cast<unsigned char>(LowerAscii(c))) * 1099511628211ull;
+    return hash;
+  }
+};
+struct NameEqual {
+  bool operator()(std::string_view a, std::string_view b) const noexcept { return NameEquals(a, b); }
+};
 [[noreturn]] void ThrowUnknownMember(const char* pszType, std::string_view member);
 [[noreturn]] void ThrowWrongKind(const char* pszType, const char* pszMember, WORD wFlags);
 [[noreturn]] void ThrowNoValueToPut(const char* pszMember);
@@ -78,15 +99,18 @@ class CDispatchImpl : public CComObjectBase {
  private:
   // Looked up through an index built on the first call: the module makes several calls per
   // cell it grades, and a walk over a long table comparing names costs more than the call.
+  // The keys view the names of the static member table.
+  using Index = std::unordered_map<std::string_view, const CDispMember<T>*, dispatch_detail::NameHash,
+                                   dispatch_detail::NameEqual>;
   static const CDispMember<T>* Find(std::string_view member) {
-    static const std::unordered_map<std::string, const CDispMember<T>*> index = [] {
-      std::unordered_map<std::string, const CDispMember<T>*> built;
+    static const Index index = [] {
+      Index built;
       for (const CDispMember<T>& m : T::GetMemberTable()) {
-        if (m.pszName != nullptr) built.emplace(dispatch_detail::LowerName(m.pszName), &m);
+        if (m.pszName != nullptr) built.emplace(m.pszName, &m);
       }
       return built;
     }();
-    auto found = index.find(dispatch_detail::LowerName(member));
+    auto found = index.find(member);
     return found == index.end() ? nullptr : found->second;
   }
 

@@ -83,6 +83,11 @@ VARIANT COleDispatchDriver::GetProperty(LPCSTR lpszName, std::initializer_list<V
 void COleDispatchDriver::SetProperty(LPCSTR lpszName, const VARIANT& value,
                                      std::initializer_list<VARIANT> args) const {
   if (m_lpDispatch == nullptr) return;
+  // Most puts have no index arguments: the value goes alone, without copying it.
+  if (args.size() == 0) {
+    InvokeHelper(lpszName, DISPATCH_PROPERTYPUT, std::span<const VARIANT>(&value, 1));
+    return;
+  }
   std::vector<VARIANT> all(args.begin(), args.end());
   all.push_back(value);
   InvokeHelper(lpszName, DISPATCH_PROPERTYPUT, all);

@@ -1,6 +1,7 @@
 // Errors and value helpers shared by the objects of the model.
 #include "platform/excel/object_model/object_base.h"
 
+#include "platform/com/bstr.h"
 #include "platform/com/dispatch_exception.h"
 #include "platform/com/variant_text.h"
 #include "platform/win/text.h"
@@ -20,7 +21,7 @@ VARIANT Bool(bool value) { return VARIANT::Bool(value); }
 VARIANT Double(double value) { return VARIANT::R8(value); }
 
 std::string ArgText(CDispParams& args, UINT position) {
-  return Utf16ToUtf8(args.GetString(position));
+  return Utf16TextToUtf8(args.GetString(position));
 }
 
 namespace {
@@ -32,7 +33,11 @@ VARIANT Converted(const VARIANT& value, VARTYPE vt) {
 }
 }  // namespace
 
-std::string ValueText(const VARIANT& value) { return Converted(value, VT_BSTR).GetBstrUtf8(); }
+std::string ValueText(const VARIANT& value) {
+  // Text needs no conversion, and a copy of it would cost an allocation per call.
+  if (value.Type() == VT_BSTR) return value.GetBstrUtf8();
+  return Converted(value, VT_BSTR).GetBstrUtf8();
+}
 long ValueLong(const VARIANT& value) { return Converted(value, VT_I4).GetI4(); }
 double ValueDouble(const VARIANT& value) { return Converted(value, VT_R8).GetR8(); }
 bool ValueBool(const VARIANT& value) { return Converted(value, VT_BOOL).GetBool() != 0; }

@@ -45,6 +45,15 @@ TEST(Dispatch, MemberNamesMatchIgnoringCase) {
   }
 }
 
+// Names that differ from a member in more than ASCII case are not that member.
+TEST(Dispatch, NearNamesAreUnknown) {
+  CComPtr<CToy> toy = CreateComObject<CToy>();
+  for (const char* name : {"Valu", "Values", "Value ", " Value", "", "Va1ue", "V@lue", "VALUE\xC3"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(Failure(*toy, name, DISPATCH_PROPERTYGET).GetHResult(), DISP_E_UNKNOWNNAME);
+  }
+}
+
 TEST(Dispatch, OptionalArgumentsMayBeOmittedOrMissing) {
   CComPtr<CToy> toy = CreateComObject<CToy>();
   struct Case {
