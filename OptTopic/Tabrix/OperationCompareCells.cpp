@@ -2,6 +2,7 @@
 // worksheets, for the cell categories (content, number format, alignment, font, border,
 // pattern, size, comment, formula, hyperlink); and the address and blank-free text helpers.
 #include <cstdlib>
+#include <string>
 
 #include "OptTopic/ComFile/VariantEqual.h"
 #include "OptTopic/Tabrix/Operation.h"
@@ -174,13 +175,14 @@ bool AreaEqual(DWORD code, const Range& a, const Range& b, const CellArea& area)
 CString COperation::CellAddress(LONG row, LONG column, LONG row2, LONG column2) {
   auto valid = [](LONG r, LONG c) { return r >= 1 && c >= 1 && c <= kLastAddressableColumn; };
   if (!valid(row, column)) return CString();
-  CString address;
-  address.Format("%s%ld", static_cast<const char*>(ColumnLetters(column)), static_cast<long>(row));
+  // Built by appending rather than formatting: one address is made per graded cell.
+  CString address = ColumnLetters(column);
+  address += std::to_string(row).c_str();
   if (row2 != 0 && column2 != 0) {
     if (!valid(row2, column2)) return CString();
-    CString second;
-    second.Format(":%s%ld", static_cast<const char*>(ColumnLetters(column2)), static_cast<long>(row2));
-    address += second;
+    address += ':';
+    address += ColumnLetters(column2);
+    address += std::to_string(row2).c_str();
   }
   return address;
 }

@@ -37,17 +37,22 @@ void ForEachFormatChar(const std::string& code, Visit visit) {
   }
 }
 
+char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+
 bool StartsWithNoCase(const std::string& text, size_t pos, const char* word) {
   for (size_t k = 0; word[k] != '\0'; ++k) {
-    if (pos + k >= text.size() ||
-        std::tolower(static_cast<unsigned char>(text[pos + k])) != std::tolower(static_cast<unsigned char>(word[k])))
-      return false;
+    if (pos + k >= text.size() || LowerAscii(text[pos + k]) != LowerAscii(word[k])) return false;
   }
   return true;
 }
 
 // Replaces every unquoted occurrence of from (ignoring ASCII case) with to.
 std::string ReplaceWord(const std::string& code, const char* from, const char* to) {
+  // Codes are read and written several times per graded cell; most hold no word to replace,
+  // which one search for its first letter shows.
+  const char first[] = {LowerAscii(from[0]), UpperAscii(from[0]), '\0'};
+  if (code.find_first_of(first) == std::string::npos) return code;
   std::string out;
   size_t fromLength = std::strlen(from);
   bool quoted = false;

@@ -193,4 +193,18 @@ TEST_F(ExcelTest, NumberFormatLocalIsTheZhCnFormOfNumberFormat) {
   }
 }
 
+// The word General is found in any ASCII case, in either form of the code.
+TEST_F(ExcelTest, NumberFormatLocalFindsGeneralInAnyCase) {
+  struct Case { const char* english; const char* local; } toLocal[] = {
+      {"general", "G/通用格式"}, {"0.00;GENERAL", "0.00;G/通用格式"}, {"gENERAL", "G/通用格式"}, {"0;g", "0;g"},
+  };
+  for (const auto& c : toLocal) {
+    SCOPED_TRACE(c.english);
+    Put(Range("F1"), "NumberFormat", S(c.english));
+    EXPECT_EQ(Get(Range("F1"), "NumberFormatLocal").GetBstrUtf8(), c.local);
+  }
+  Put(Range("F2"), "NumberFormatLocal", S("0;g/通用格式"));
+  EXPECT_EQ(Get(Range("F2"), "NumberFormat").GetBstrUtf8(), "0;General");
+}
+
 }  // namespace
