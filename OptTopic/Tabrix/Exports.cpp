@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 #include "OptTopic/ComFile/OptScore.h"
@@ -46,37 +47,57 @@ int StartWithoutWindow() {
   return 0;
 }
 
+// No export lets an exception reach the host: an unexpected one is traced with the export's
+// name and the export gives its failure result.
+template <typename Result, typename Body>
+Result Guarded(const char* exportName, Result failure, Body body) {
+  // A body returning a CString would hand the host a pointer into a temporary.
+  static_assert(std::is_same_v<decltype(body()), Result>);
+  try {
+    return body();
+  } catch (...) {
+    g_SysTool.Trace(exportName, nullptr, 0);
+    return failure;
+  }
+}
+
 }  // namespace
 
 extern "C" {
 
 __attribute__((visibility("default"))) int SetTQ(HWND, const char* questionDir,
                                                  const char* descriptionDir, const char*) {
-  g_Excel.KillStaleExcel();
-  StoreFolder(g_Operation.m_strQuestionDir, questionDir);
-  StoreFolder(g_Operation.m_strDescDir, descriptionDir);
-  if (!g_Excel.ConnectExcel()) return 0;
-  return StartWithoutWindow();
+  return Guarded("SetTQ", 0, [&] {
+    g_Excel.KillStaleExcel();
+    StoreFolder(g_Operation.m_strQuestionDir, questionDir);
+    StoreFolder(g_Operation.m_strDescDir, descriptionDir);
+    if (!g_Excel.ConnectExcel()) return 0;
+    return StartWithoutWindow();
+  });
 }
 
 __attribute__((visibility("default"))) int EditDatFile(HWND, const char*,
                                                        const char* descriptionDir) {
-  g_Excel.KillStaleExcel();
-  StoreFolder(g_Operation.m_strDescDir, descriptionDir);
-  if (!g_Excel.ConnectExcel()) return 0;
-  return StartWithoutWindow();
+  return Guarded("EditDatFile", 0, [&] {
+    g_Excel.KillStaleExcel();
+    StoreFolder(g_Operation.m_strDescDir, descriptionDir);
+    if (!g_Excel.ConnectExcel()) return 0;
+    return StartWithoutWindow();
+  });
 }
 
 __attribute__((visibility("default"))) int Answer(HWND, const char* questionFile, const char*, int,
                                                   int, int scoreOnly, int) {
-  if (scoreOnly != 0) {
-    int score = g_Operation.GetScore(questionFile ? questionFile : "");
-    EndPendingRun();
-    return score;
-  }
-  g_Excel.KillStaleExcel();
-  if (g_Operation.m_bOptOpened && !g_Excel.ConnectExcel()) return -1;
-  return StartWithoutWindow() == 0 ? -1 : 0;
+  return Guarded("Answer", scoreOnly != 0 ? 0 : -1, [&] {
+    if (scoreOnly != 0) {
+      int score = g_Operation.GetScore(questionFile ? questionFile : "");
+      EndPendingRun();
+      return score;
+    }
+    g_Excel.KillStaleExcel();
+    if (g_Operation.m_bOptOpened && !g_Excel.ConnectExcel()) return -1;
+    return StartWithoutWindow() == 0 ? -1 : 0;
+  });
 }
 
 __attribute__((visibility("default"))) const char* GetDesc(short* kind) {
@@ -87,43 +108,52 @@ __attribute__((visibility("default"))) const char* GetDesc(short* kind) {
 __attribute__((visibility("default"))) int EnumTestInfo(const char* answerFile, short index,
                                                         short* kind, int* category, int* percent,
                                                         char* name) {
-  if (!g_EnumCache) {
-    EnumCache cache;
-    if (!COptData::ReadRecordTable(answerFile ? answerFile : "", cache.header, cache.records)) {
+  return Guarded("EnumTestInfo", 0, [&] {
+    if (!g_EnumCache) {
+      EnumCache cache;
+      if (!COptData::ReadRecordTable(answerFile ? answerFile : "", cache.header, cache.records)) {
+        return 0;
+      }
+      g_EnumCache = std::move(cache);
+    }
+    if (index < 0 || static_cast<size_t>(index) >= g_EnumCache->records.size()) {
+      g_EnumCache.reset();
       return 0;
     }
-    g_EnumCache = std::move(cache);
-  }
-  if (index < 0 || static_cast<size_t>(index) >= g_EnumCache->records.size()) {
-    g_EnumCache.reset();
-    return 0;
-  }
-  const OptRecord& record = g_EnumCache->records[static_cast<size_t>(index)];
-  if (kind != nullptr) *kind = kModuleKind;
-  if (category != nullptr) *category = static_cast<int>(record.dwCode & 0xFF000000);
-  if (percent != nullptr) *percent = static_cast<int>(OptRecordPercent(record.dwCode, record.dwResult));
-  if (name != nullptr) {
-    // The host's buffer holds 64 bytes: keep the last one for the terminator.
-    CString categoryName = g_Catalog.GetCategoryName(record.dwCode & 0xFF000000);
-    std::strncpy(name, categoryName, kNameBufferSize - 1);
-    name[kNameBufferSize - 1] = '\0';
-  }
-  return 1;
+    const OptRecord& record = g_EnumCache->records[static_cast<size_t>(index)];
+    if (kind != nullptr) *kind = kModuleKind;
+    if (category != nullptr) *category = static_cast<int>(record.dwCode & 0xFF000000);
+    if (percent != nullptr)
+      *percent = static_cast<int>(OptRecordPercent(record.dwCode, record.dwResult));
+    if (name != nullptr) {
+      // The host's buffer holds 64 bytes: keep the last one for the terminator.
+      CString categoryName = g_Catalog.GetCategoryName(record.dwCode & 0xFF000000);
+      std::strncpy(name, categoryName, kNameBufferSize - 1);
+      name[kNameBufferSize - 1] = '\0';
+    }
+    return 1;
+  });
 }
 
 __attribute__((visibility("default"))) const char* GetStuInfo(const char* answerFile) {
-  g_strReport = g_Operation.GetStuInfo(answerFile ? answerFile : "");
-  return g_strReport;
+  return Guarded("GetStuInfo", static_cast<const char*>(""), [&]() -> const char* {
+    g_strReport = g_Operation.GetStuInfo(answerFile ? answerFile : "");
+    return g_strReport;
+  });
 }
 
 __attribute__((visibility("default"))) int ClearTest(const char* questionFile,
                                                      const char* workDir) {
-  return g_Operation.ClearTest(questionFile ? questionFile : "", workDir ? workDir : "");
+  return Guarded("ClearTest", 0, [&] {
+    return g_Operation.ClearTest(questionFile ? questionFile : "", workDir ? workDir : "");
+  });
 }
 
 __attribute__((visibility("default"))) const char* GetResultFile(const char* fileName) {
-  g_strResultFile = g_Operation.GetResultFile(fileName ? fileName : "");
-  return g_strResultFile;
+  return Guarded("GetResultFile", static_cast<const char*>(""), [&]() -> const char* {
+    g_strResultFile = g_Operation.GetResultFile(fileName ? fileName : "");
+    return g_strResultFile;
+  });
 }
 
 __attribute__((visibility("default"))) void ClearBefExit() {}
