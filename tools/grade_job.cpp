@@ -24,22 +24,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The catalogue as the reports see it.
-class CatalogNames : public IOptNames {
- public:
-  explicit CatalogNames(const COptCatalog& catalog) : catalog_(catalog) {}
-  CString GetCategoryName(DWORD category) const override {
-    return catalog_.GetCategoryName(category);
-  }
-  CString GetSubItemName(DWORD category, DWORD bits) const override {
-    return catalog_.GetSubItemName(category, bits);
-  }
-  CString GetKnowledge(DWORD code) const override { return catalog_.GetKnowledge(code); }
-
- private:
-  const COptCatalog& catalog_;
-};
-
 // Thrown by the steps below with the text of the outcome's error.
 struct JobFailure {
   std::string why;
@@ -84,10 +68,9 @@ std::string EndTestFailure(const std::string& trace) {
 // The spreadsheet session of the job: the connection and the workspace that drives it.
 class Run {
  public:
-  Run() : names_(catalog_) {
+  Run() {
     op_.SetExcel(&excel_);
     op_.SetCatalog(&catalog_);
-    op_.SetNames(&names_);
     excel_.SetCloseAll([this] { op_.CloseAll(); });
     // As with OptOpened clear: StartTest only lays the workbook out, and the "candidate" (the
     // grader) opens it in the spreadsheet, so the starting workbook is never loaded in vain.
@@ -129,7 +112,6 @@ class Run {
 
  private:
   COptCatalog catalog_;
-  CatalogNames names_;
   CExcelConnection excel_;
   COperation op_;
 };

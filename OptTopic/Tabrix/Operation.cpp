@@ -40,6 +40,11 @@ Application COperation::App() const {
 
 HWND COperation::ExcelMainWnd() const { return m_pExcel ? m_pExcel->m_hMainWnd : nullptr; }
 
+void COperation::SetCatalog(const COptCatalog* pCatalog) {
+  m_pCatalog = pCatalog;
+  SetNames(pCatalog);
+}
+
 const COptCatalog& COperation::Catalog() const {
   static const COptCatalog kBuiltIn;
   return m_pCatalog ? *m_pCatalog : kBuiltIn;

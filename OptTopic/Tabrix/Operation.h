@@ -36,8 +36,8 @@ class COperation : public COptData {
   // The spreadsheet connection the workspace drives; not owned; null until set.
   void SetExcel(CExcelConnection* pExcel) { m_pExcel = pExcel; }
   CExcelConnection* GetExcel() const { return m_pExcel; }
-  // The catalogue for names and adding rules; not owned; the built-in one when null.
-  void SetCatalog(const COptCatalog* pCatalog) { m_pCatalog = pCatalog; }
+  // The catalogue for names, reports and adding rules; not owned; the built-in one when null.
+  void SetCatalog(const COptCatalog* pCatalog);
   // Where ShowHint sends its texts; nothing is shown while unset.
   void SetHintSink(HintSink sink) { m_fnHint = std::move(sink); }
   // Shows text on the message line in color.

@@ -10,6 +10,7 @@
 #include <span>
 #include <vector>
 
+#include "OptTopic/ComFile/OptNames.h"
 #include "OptTopic/Tabrix/PhraseValue.h"
 #include "platform/mfc/cstring.h"
 #include "platform/win/win_types.h"
@@ -43,7 +44,7 @@ struct OPTCATALOGENTRY {
   CString strName;
 };
 
-class COptCatalog {
+class COptCatalog : public IOptNames {
  public:
   COptCatalog();
 
@@ -51,9 +52,9 @@ class COptCatalog {
   int GetCount() const { return m_nCount; }
 
   // The name of category dwCategory (category << 24); "" for a value that names no category.
-  CString GetCategoryName(DWORD dwCategory) const;
+  CString GetCategoryName(DWORD dwCategory) const override;
   // The name of the first sub-item of category dwCategory whose bit is in dwBits; "" when none.
-  CString GetSubItemName(DWORD dwCategory, DWORD dwBits) const;
+  CString GetSubItemName(DWORD dwCategory, DWORD dwBits) const override;
   // The name and code of sub-item nIndex (0-based) of category dwCategory; "" and dwCode left
   // unchanged past the category's last sub-item or for a value that names no category.
   CString GetSubItem(DWORD dwCategory, int nIndex, DWORD& dwCode) const;
@@ -61,7 +62,7 @@ class COptCatalog {
   // "" for anything else.
   CString GetHint(DWORD n) const;
   // The knowledge point of dwCode's category; "" for category 0, "未知" beyond the table.
-  CString GetKnowledge(DWORD dwCode) const;
+  CString GetKnowledge(DWORD dwCode) const override;
   // Help text entry dwValue >> 24, which is the help of category (dwValue >> 24) + 1; "未知"
   // beyond the table.
   CString GetHelp(DWORD dwValue) const;

@@ -16,20 +16,6 @@
 
 namespace {
 
-// The catalogue as reports name operations.
-class CatalogNames : public IOptNames {
- public:
-  explicit CatalogNames(const COptCatalog& catalog) : catalog_(catalog) {}
-  CString GetCategoryName(DWORD category) const override { return catalog_.GetCategoryName(category); }
-  CString GetSubItemName(DWORD category, DWORD bits) const override {
-    return catalog_.GetSubItemName(category, bits);
-  }
-  CString GetKnowledge(DWORD code) const override { return catalog_.GetKnowledge(code); }
-
- private:
-  const COptCatalog& catalog_;
-};
-
 struct ListedReport {
   std::string question;    // "fill.dat"
   std::string submission;  // "fill_colour.xlsx"
@@ -76,7 +62,6 @@ std::vector<ListedReport> ReadListedReports(const std::string& path) {
 // file's report.
 std::string GradedReport(const std::string& question, const std::string& submission) {
   const COptCatalog catalog;
-  const CatalogNames names(catalog);
   ScopedVirtualClock clock;
   ScratchFolder files;
   ScratchFolder dir;
@@ -87,7 +72,6 @@ std::string GradedReport(const std::string& question, const std::string& submiss
   COperation op;
   op.SetExcel(&connection);
   op.SetCatalog(&catalog);
-  op.SetNames(&names);
   op.m_strTempDir = temp.Module();
   op.m_bOptOpened = true;
   EXPECT_TRUE(op.StartTest(files.Module("answer.dat"), dir.Module(), nullptr));
@@ -134,7 +118,6 @@ TEST_F(OperationReportsTest, GradingTwiceWithTheSpreadsheetOpenGradesTheCandidat
       {"font_bold.dat", "font_size.xlsx", 0},
   };
   const COptCatalog catalog;
-  const CatalogNames names(catalog);
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.question) + " with " + c.submission);
     ScopedVirtualClock clock;
@@ -147,8 +130,7 @@ TEST_F(OperationReportsTest, GradingTwiceWithTheSpreadsheetOpenGradesTheCandidat
     COperation op;
     op.SetExcel(&connection);
     op.SetCatalog(&catalog);
-    op.SetNames(&names);
-    op.m_strTempDir = temp.Module();
+      op.m_strTempDir = temp.Module();
     op.m_bOptOpened = true;
     // The candidate's workbook as the candidate left it: the submission, open and active.
     ASSERT_TRUE(op.StartTest(files.Module("answer.dat"), dir.Module(), nullptr));
