@@ -69,6 +69,25 @@ DWORD LiveSpreadsheet::Judge(const COleDispatchDriver& candidate, const COleDisp
   return result;
 }
 
+AnsweringRun::AnsweringRun(const std::string& question, const std::string& submission,
+                           const COptCatalog& catalog) {
+  std::filesystem::copy_file(TestDataPath("questions/" + question), files_.Linux("answer.dat"));
+  if (!connection_.ConnectExcel()) return;
+  op_.SetExcel(&connection_);
+  op_.SetCatalog(&catalog);
+  op_.m_strTempDir = temp_.Module();
+  op_.m_bOptOpened = true;
+  if (!op_.StartTest(AnswerFile(), dir_.Module(), nullptr)) return;
+  op_.CloseAll();
+  std::string book;
+  if (!ModuleToLinuxPath(std::string(op_.m_strAnswerBook), &book)) return;
+  std::filesystem::copy_file(TestDataPath("workbooks/" + submission), book,
+                             std::filesystem::copy_options::overwrite_existing);
+  ready_ = true;
+}
+
+AnsweringRun::~AnsweringRun() { connection_.ReleaseExcel(connection_.m_hMainWnd, FALSE); }
+
 Worksheet SheetOf(const Workbook& book, const char* name) { return book.GetSheets().GetItem(XlText(name)); }
 
 Range RangeOf(const Workbook& book, const char* sheet, const char* address) {

@@ -10,6 +10,7 @@
 #include "OperationFake_test.h"
 #include "OptTopic/Tabrix/ExcelApp.h"
 #include "OptTopic/Tabrix/ExcelRange.h"
+#include "OptTopic/Tabrix/OptCatalog.h"
 #include "platform/win/clock.h"
 
 // A file under the test data folder (TABRIX_TEST_DATA, else tests/data).
@@ -48,6 +49,34 @@ class LiveSpreadsheet {
   CExcelConnection connection_;
   COperation op_;
   std::string trace_;
+};
+
+// An answering run of questions/<question> in a live instance, laid out as StartTest lays it
+// out, with workbooks/<submission> put in the place of the candidate's workbook (closed, as
+// the candidate left it). The spreadsheet is let go at the end.
+class AnsweringRun {
+ public:
+  AnsweringRun(const std::string& question, const std::string& submission,
+               const COptCatalog& catalog);
+  ~AnsweringRun();
+  AnsweringRun(const AnsweringRun&) = delete;
+  AnsweringRun& operator=(const AnsweringRun&) = delete;
+
+  // Whether the run was laid out and the submission put in place.
+  bool ready() const { return ready_; }
+  COperation& op() { return op_; }
+  // The answer file of the run, in module form.
+  CString AnswerFile() const { return files_.Module("answer.dat"); }
+  bool ResultWorkbookExists() const { return temp_.Exists("answer.dat.xls"); }
+
+ private:
+  ScopedVirtualClock clock_;
+  ScratchFolder files_;
+  ScratchFolder dir_;
+  ScratchFolder temp_;
+  CExcelConnection connection_;
+  COperation op_;
+  bool ready_ = false;
 };
 
 // Object-model access for edits made by a test.

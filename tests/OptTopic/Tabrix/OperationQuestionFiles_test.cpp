@@ -6,17 +6,12 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "OperationFake_test.h"
+#include "LiveGrading_test.h"
 #include "OptTopic/Tabrix/OptCatalog.h"
 #include "platform/excel/object_model/registration.h"
 #include "platform/win/clock.h"
 
 namespace {
-
-std::string TestData(const std::string& relative) {
-  const char* root = std::getenv("TABRIX_TEST_DATA");
-  return std::string(root ? root : "tests/data") + "/" + relative;
-}
 
 struct Case {
   const char* question;
@@ -54,25 +49,9 @@ TEST_F(QuestionFilesTest, SubmissionsGradeToTheListedResultsAndScores) {
   const COptCatalog catalog;
   for (const Case& c : kCases) {
     SCOPED_TRACE(std::string(c.question) + " with " + c.submission);
-    ScopedVirtualClock clock;
-    ScratchFolder files;
-    ScratchFolder dir;
-    ScratchFolder temp;
-    std::filesystem::copy_file(TestData(std::string("questions/") + c.question), files.Linux("answer.dat"));
-    CExcelConnection connection;
-    ASSERT_TRUE(connection.ConnectExcel());
-    COperation op;
-    op.SetExcel(&connection);
-    op.SetCatalog(&catalog);
-    op.m_strTempDir = temp.Module();
-    op.m_bOptOpened = true;
-    ASSERT_TRUE(op.StartTest(files.Module("answer.dat"), dir.Module(), nullptr));
-    // The submission takes the place of the workbook the candidate worked in.
-    op.CloseAll();
-    std::string book;
-    ASSERT_TRUE(ModuleToLinuxPath(std::string(op.m_strAnswerBook), &book));
-    std::filesystem::copy_file(TestData(std::string("workbooks/") + c.submission), book,
-                               std::filesystem::copy_options::overwrite_existing);
+    AnsweringRun run(c.question, c.submission, catalog);
+    ASSERT_TRUE(run.ready());
+    COperation& op = run.op();
     testing::internal::CaptureStdout();
     op.EndTest();
     const std::string trace = testing::internal::GetCapturedStdout();
@@ -80,12 +59,11 @@ TEST_F(QuestionFilesTest, SubmissionsGradeToTheListedResultsAndScores) {
 
     OptHeader header;
     std::vector<OptRecord> records;
-    ASSERT_TRUE(COptData::ReadRecordTable(files.Module("answer.dat"), header, records));
+    ASSERT_TRUE(COptData::ReadRecordTable(run.AnswerFile(), header, records));
     ASSERT_EQ(records.size(), c.result.size());
     for (size_t i = 0; i < records.size(); ++i) EXPECT_EQ(records[i].dwResult, c.result[i]) << "record " << i;
-    EXPECT_EQ(op.GetScore(files.Module("answer.dat")), c.score);
-    EXPECT_TRUE(temp.Exists("answer.dat.xls")) << "the result workbook";
-    connection.ReleaseExcel(connection.m_hMainWnd, FALSE);
+    EXPECT_EQ(op.GetScore(run.AnswerFile()), c.score);
+    EXPECT_TRUE(run.ResultWorkbookExists()) << "the result workbook";
   }
 }
 

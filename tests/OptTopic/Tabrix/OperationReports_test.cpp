@@ -62,30 +62,12 @@ std::vector<ListedReport> ReadListedReports(const std::string& path) {
 // file's report.
 std::string GradedReport(const std::string& question, const std::string& submission) {
   const COptCatalog catalog;
-  ScopedVirtualClock clock;
-  ScratchFolder files;
-  ScratchFolder dir;
-  ScratchFolder temp;
-  std::filesystem::copy_file(TestDataPath("questions/" + question), files.Linux("answer.dat"));
-  CExcelConnection connection;
-  EXPECT_TRUE(connection.ConnectExcel());
-  COperation op;
-  op.SetExcel(&connection);
-  op.SetCatalog(&catalog);
-  op.m_strTempDir = temp.Module();
-  op.m_bOptOpened = true;
-  EXPECT_TRUE(op.StartTest(files.Module("answer.dat"), dir.Module(), nullptr));
-  op.CloseAll();
-  std::string book;
-  EXPECT_TRUE(ModuleToLinuxPath(std::string(op.m_strAnswerBook), &book));
-  std::filesystem::copy_file(TestDataPath("workbooks/" + submission), book,
-                             std::filesystem::copy_options::overwrite_existing);
+  AnsweringRun run(question, submission, catalog);
+  EXPECT_TRUE(run.ready());
   testing::internal::CaptureStdout();
-  op.EndTest();
+  run.op().EndTest();
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-  const std::string report(op.GetStuInfo(files.Module("answer.dat")));
-  connection.ReleaseExcel(connection.m_hMainWnd, FALSE);
-  return report;
+  return std::string(run.op().GetStuInfo(run.AnswerFile()));
 }
 
 class OperationReportsTest : public ::testing::Test {
@@ -120,25 +102,10 @@ TEST_F(OperationReportsTest, GradingTwiceWithTheSpreadsheetOpenGradesTheCandidat
   const COptCatalog catalog;
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.question) + " with " + c.submission);
-    ScopedVirtualClock clock;
-    ScratchFolder files;
-    ScratchFolder dir;
-    ScratchFolder temp;
-    std::filesystem::copy_file(TestDataPath(std::string("questions/") + c.question), files.Linux("answer.dat"));
-    CExcelConnection connection;
-    ASSERT_TRUE(connection.ConnectExcel());
-    COperation op;
-    op.SetExcel(&connection);
-    op.SetCatalog(&catalog);
-      op.m_strTempDir = temp.Module();
-    op.m_bOptOpened = true;
+    AnsweringRun run(c.question, c.submission, catalog);
+    ASSERT_TRUE(run.ready());
+    COperation& op = run.op();
     // The candidate's workbook as the candidate left it: the submission, open and active.
-    ASSERT_TRUE(op.StartTest(files.Module("answer.dat"), dir.Module(), nullptr));
-    op.CloseAll();
-    std::string book;
-    ASSERT_TRUE(ModuleToLinuxPath(std::string(op.m_strAnswerBook), &book));
-    std::filesystem::copy_file(TestDataPath(std::string("workbooks/") + c.submission), book,
-                               std::filesystem::copy_options::overwrite_existing);
     COleDispatchDriver candidate;
     ASSERT_TRUE(op.OpenObject(candidate, op.m_strAnswerBook, TRUE, 0));
     Workbook(candidate).Activate();
@@ -149,7 +116,6 @@ TEST_F(OperationReportsTest, GradingTwiceWithTheSpreadsheetOpenGradesTheCandidat
     EXPECT_EQ(op.GradeTest(second), c.score) << "graded again";
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(std::string(second), std::string(first));
-    connection.ReleaseExcel(connection.m_hMainWnd, FALSE);
   }
 }
 
