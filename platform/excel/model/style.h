@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/excel/model/colour.h"
@@ -94,7 +95,12 @@ struct CellFormat {
   bool operator==(const CellFormat&) const = default;
 };
 
-// The workbook's cell formats. Index 0 always exists and is the default format.
+// A hash of every field of a format, so that equal formats hash alike.
+size_t HashCellFormat(const CellFormat& format);
+
+// The workbook's cell formats. Index 0 always exists and is the default format. Formats past
+// index 0 never change once added, so Intern finds them through a hash index; the default may be
+// changed through Default() at any time and is compared directly.
 class StyleTable {
  public:
   StyleTable() : formats_(1) {}
@@ -105,11 +111,13 @@ class StyleTable {
   uint32_t Add(const CellFormat& format);
   // Returns the index of an equal format, adding it when there is none.
   uint32_t Intern(const CellFormat& format);
-  void Clear() { formats_.assign(1, CellFormat{}); }
+  void Clear();
   const std::vector<CellFormat>& All() const { return formats_; }
 
  private:
   std::vector<CellFormat> formats_;
+  // Hash of a format to the indices (1 and up, ascending) of the formats with that hash.
+  std::unordered_map<size_t, std::vector<uint32_t>> byHash_;
 };
 
 }  // namespace tabrix::excel
