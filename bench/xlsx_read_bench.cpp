@@ -59,7 +59,7 @@ std::unique_ptr<Workbook> MakeWorkbook() {
       if (c == 1) {
         cell.value = CellValue::String("Item " + std::to_string(r));
       } else if (c == kColumns) {
-        cell.formula = "SUM(B" + std::to_string(r) + ":S" + std::to_string(r) + ")";
+        cell.SetFormula("SUM(B" + std::to_string(r) + ":S" + std::to_string(r) + ")");
         cell.value = CellValue::Number(r * 1.5);
       } else if (c % 5 == 0) {
         cell.value = CellValue::String("Category " + std::to_string(r % 40));
@@ -81,7 +81,7 @@ double ReadEverything(const Workbook& book) {
       sum += sheet.RowHeight(row);
       for (const auto& [col, cell] : cells) {
         const CellFormat& f = book.styles.At(cell.style);
-        sum += cell.value.AsNumber() + double(cell.value.AsText().size()) + double(cell.formula.size());
+        sum += cell.value.AsNumber() + double(cell.value.AsText().size()) + double(cell.Formula().size());
         sum += double(f.numberFormat.size()) + f.font.size + f.font.bold + f.font.italic + double(f.font.name.size());
         sum += f.font.colour.rgb + int(f.font.underline) + f.font.strike + int(f.font.position);
         sum += int(f.fill.pattern) + f.fill.foreground.rgb + f.fill.background.rgb;

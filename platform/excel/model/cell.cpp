@@ -45,4 +45,47 @@ bool CellValue::operator==(const CellValue& other) const {
   return kind_ == other.kind_ && number_ == other.number_ && AsText() == other.AsText() && Runs() == other.Runs();
 }
 
+Cell::Cell(const Cell& other)
+    : value(other.value),
+      style(other.style),
+      formulaData_(other.formulaData_ ? std::make_unique<FormulaData>(*other.formulaData_) : nullptr) {}
+
+Cell& Cell::operator=(const Cell& other) {
+  if (this != &other) *this = Cell(other);
+  return *this;
+}
+
+const std::string& Cell::Formula() const {
+  static const std::string kEmpty;
+  return formulaData_ ? formulaData_->formula : kEmpty;
+}
+
+const std::string& Cell::ArrayRef() const {
+  static const std::string kEmpty;
+  return formulaData_ ? formulaData_->arrayRef : kEmpty;
+}
+
+void Cell::SetFormula(std::string formula) {
+  if (!formulaData_ && formula.empty()) return;
+  if (!formulaData_) formulaData_ = std::make_unique<FormulaData>();
+  formulaData_->formula = std::move(formula);
+  DropEmptyFormulaData();
+}
+
+void Cell::SetArrayRef(std::string area) {
+  if (!formulaData_ && area.empty()) return;
+  if (!formulaData_) formulaData_ = std::make_unique<FormulaData>();
+  formulaData_->arrayRef = std::move(area);
+  DropEmptyFormulaData();
+}
+
+void Cell::DropEmptyFormulaData() {
+  if (formulaData_->formula.empty() && formulaData_->arrayRef.empty()) formulaData_.reset();
+}
+
+bool Cell::operator==(const Cell& other) const {
+  return value == other.value && Formula() == other.Formula() && ArrayRef() == other.ArrayRef() &&
+         style == other.style;
+}
+
 }  // namespace tabrix::excel

@@ -53,12 +53,35 @@ class CellValue {
   std::shared_ptr<const Text> text_;  // set for a string or error
 };
 
-struct Cell {
-  CellValue value;      // for a formula cell, the cached result
-  std::string formula;  // A1 formula without '='; empty when the cell holds a constant
+// The formula part of a cell, held out of line because most cells have none.
+struct FormulaData {
+  std::string formula;   // A1 formula without '='; empty when the cell holds a constant
   std::string arrayRef;  // area of an array formula entered here ("A1:A3"); empty otherwise
-  uint32_t style = 0;   // index into the workbook's StyleTable
-  bool operator==(const Cell&) const = default;
+};
+
+// A cell stays small (value, style and one pointer) so that a sheet of many cells is compact;
+// copies are deep, and a cell with neither formula nor array area holds no FormulaData.
+struct Cell {
+  CellValue value;     // for a formula cell, the cached result
+  uint32_t style = 0;  // index into the workbook's StyleTable
+
+  Cell() = default;
+  Cell(const Cell& other);
+  Cell& operator=(const Cell& other);
+  Cell(Cell&&) noexcept = default;
+  Cell& operator=(Cell&&) noexcept = default;
+
+  const std::string& Formula() const;   // empty when the cell holds a constant
+  const std::string& ArrayRef() const;  // empty unless an array formula was entered here
+  bool HasFormula() const { return !Formula().empty(); }
+  void SetFormula(std::string formula);
+  void SetArrayRef(std::string area);
+  bool operator==(const Cell& other) const;
+
+ private:
+  void DropEmptyFormulaData();
+
+  std::unique_ptr<FormulaData> formulaData_;  // null when formula and arrayRef are both empty
 };
 
 }  // namespace tabrix::excel

@@ -129,8 +129,8 @@ void DumpSheet(std::ostream& out, const Workbook& book, const Sheet& s) {
     for (const auto& [col, cell] : cells) {
       out << "  " << Quoted(s.Name()) << "!" << FormatCellRef({row, col}) << " s=" << cell.style << " ";
       DumpValue(out, cell.value);
-      if (!cell.formula.empty()) out << " formula " << cell.formula;
-      if (!cell.arrayRef.empty()) out << " array " << cell.arrayRef;
+      if (cell.HasFormula()) out << " formula " << cell.Formula();
+      if (!cell.ArrayRef().empty()) out << " array " << cell.ArrayRef();
       out << "\n";
     }
   }

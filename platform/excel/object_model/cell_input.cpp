@@ -32,7 +32,7 @@ double ParseDate(const std::string& text) {
 
 void Put(Cell& cell, CellValue value) {
   cell.value = std::move(value);
-  cell.formula.clear();
+  cell.SetFormula({});
 }
 
 }  // namespace
@@ -46,8 +46,8 @@ void EnterCellText(Workbook& book, Sheet& sheet, CellRef ref, const std::u16stri
   } else if (textFormat) {
     Put(cell, CellValue::String(text));
   } else if (text[0] == '=' && text.size() > 1) {
-    cell.formula = text.substr(1);
-    cell.value = Evaluate(book, sheet, cell.formula).value_or(CellValue::Error("#NAME?"));
+    cell.SetFormula(text.substr(1));
+    cell.value = Evaluate(book, sheet, cell.Formula()).value_or(CellValue::Error("#NAME?"));
   } else if (text == "TRUE" || text == "true" || text == "FALSE" || text == "false") {
     Put(cell, CellValue::Bool(text[0] == 'T' || text[0] == 't'));
   } else {
@@ -65,7 +65,7 @@ void EnterCellText(Workbook& book, Sheet& sheet, CellRef ref, const std::u16stri
       Put(cell, CellValue::String(text));
     }
   }
-  if (cell.value.IsEmpty() && cell.formula.empty() && cell.style == 0) sheet.cells.Erase(ref);
+  if (cell.value.IsEmpty() && !cell.HasFormula() && cell.style == 0) sheet.cells.Erase(ref);
   Recalculate(book);
 }
 
@@ -110,8 +110,8 @@ void Recalculate(Workbook& book) {
       Sheet& sheet = book.SheetAt(i);
       for (const auto& [row, cells] : sheet.cells.Rows()) {
         for (const auto& [col, cell] : cells) {
-          if (cell.formula.empty()) continue;
-          if (auto value = Evaluate(book, sheet, cell.formula)) sheet.cells.Find({row, col})->value = *value;
+          if (!cell.HasFormula()) continue;
+          if (auto value = Evaluate(book, sheet, cell.Formula())) sheet.cells.Find({row, col})->value = *value;
         }
       }
     }

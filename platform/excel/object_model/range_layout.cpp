@@ -137,7 +137,7 @@ VARIANT RangeObject::Merge(CDispParams&) {
       if (ref == a.first) return;
       if (Cell* cell = sheet.cells.Find(ref)) {
         cell->value = CellValue();
-        cell->formula.clear();
+        cell->SetFormula({});
       }
     });
     sheet.Merge(a);

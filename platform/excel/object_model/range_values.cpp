@@ -75,8 +75,8 @@ std::string ConstantText(const CellValue& v) {
 std::string FormulaText(const Sheet& sheet, CellRef ref, bool r1c1) {
   const Cell* cell = sheet.cells.Find(ref);
   if (cell == nullptr) return "";
-  if (cell->formula.empty()) return ConstantText(cell->value);
-  std::string a1 = "=" + cell->formula;
+  if (!cell->HasFormula()) return ConstantText(cell->value);
+  std::string a1 = "=" + cell->Formula();
   return r1c1 ? FormulaToR1C1(a1, ref) : a1;
 }
 
@@ -201,7 +201,7 @@ VARIANT RangeObject::GetHasFormula(CDispParams&) {
   int formulas = 0, others = 0;
   ForEachCell(range_.areas, [&](CellRef ref) {
     const Cell* cell = sheet.cells.Find(ref);
-    (cell != nullptr && !cell->formula.empty() ? formulas : others)++;
+    (cell != nullptr && cell->HasFormula() ? formulas : others)++;
   });
   if (formulas > 0 && others > 0) return VARIANT::Null();
   return Bool(formulas > 0);
@@ -243,7 +243,7 @@ VARIANT RangeObject::ClearContents(CDispParams&) {
   for (CellRef ref : stored) {
     Cell& cell = *sheet.cells.Find(ref);
     cell.value = CellValue();
-    cell.formula.clear();
+    cell.SetFormula({});
     if (cell.style == 0) sheet.cells.Erase(ref);
   }
   Recalculate(Book_());

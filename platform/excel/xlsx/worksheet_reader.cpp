@@ -335,7 +335,7 @@ void WorksheetReader::ReadFormula(const pugi::xml_node& f, CellRef ref, Cell& ce
   if (type == "dataTable") return;  // what-if tables: the cached values stand alone
   if (type == "array") {
     std::string area = AttrText(f, "ref");
-    cell.arrayRef = area.empty() ? FormatCellRef(ref) : FormatArea(AreaOf(area, "array formula"));
+    cell.SetArrayRef(area.empty() ? FormatCellRef(ref) : FormatArea(AreaOf(area, "array formula")));
   }
   if (type == "shared") {
     long long si = AttrInt(f, "si").value_or(-1);
@@ -348,7 +348,7 @@ void WorksheetReader::ReadFormula(const pugi::xml_node& f, CellRef ref, Cell& ce
                           int(ref.col) - int(master->second.anchor.col));
     }
   }
-  cell.formula = std::move(text);
+  cell.SetFormula(std::move(text));
 }
 
 void WorksheetReader::ReadMerges(const pugi::xml_node& node) {

@@ -139,7 +139,7 @@ void WorksheetWriter::WriteCell(XmlWriter& xml, CellRef ref, const Cell& cell) {
   xml.Open("c").Attr("r", FormatCellRef(ref));
   if (cell.style != 0) xml.Attr("s", (long long)cell.style);
   const CellValue& v = cell.value;
-  bool formula = !cell.formula.empty();
+  bool formula = cell.HasFormula();
   switch (v.Kind()) {
     case ValueKind::kEmpty: break;
     case ValueKind::kNumber: break;
@@ -149,8 +149,8 @@ void WorksheetWriter::WriteCell(XmlWriter& xml, CellRef ref, const Cell& cell) {
   }
   if (formula) {
     xml.Open("f");
-    if (!cell.arrayRef.empty()) xml.Attr("t", "array").Attr("ref", cell.arrayRef);
-    xml.Text(cell.formula).Close();
+    if (!cell.ArrayRef().empty()) xml.Attr("t", "array").Attr("ref", cell.ArrayRef());
+    xml.Text(cell.Formula()).Close();
   }
   switch (v.Kind()) {
     case ValueKind::kEmpty: break;

@@ -117,7 +117,7 @@ std::unique_ptr<Workbook> RichWorkbook() {
   data.cells.Ensure({2, 2}).value = CellValue::Bool(false);
   data.cells.Ensure({3, 1}).value = CellValue::Error("#N/A");
   Cell& formula = data.cells.Ensure({3, 2});
-  formula.formula = "IF(A1=\"x\",\"yes\",\"no\")";
+  formula.SetFormula("IF(A1=\"x\",\"yes\",\"no\")");
   formula.value = CellValue::String("no");
   Font super = book->styles.At(0).font;
   super.position = VerticalPosition::kSuperscript;

@@ -120,10 +120,10 @@ class FixtureChecker {
     if (expected.contains("formula_excel")) {
       std::string formula = expected["formula_excel"];
       // A typed TRUE reads back in LibreOffice as the formula =TRUE(); the file holds a constant.
-      if (cell.formula.empty() && (formula == "=TRUE()" || formula == "=FALSE()")) return;
-      EXPECT_EQ("=" + cell.formula, formula);
+      if (!cell.HasFormula() && (formula == "=TRUE()" || formula == "=FALSE()")) return;
+      EXPECT_EQ("=" + cell.Formula(), formula);
     } else {
-      EXPECT_EQ(cell.formula, "");
+      EXPECT_EQ(cell.Formula(), "");
     }
   }
 

@@ -66,7 +66,7 @@ TEST_F(CalcInterop, FixtureSavedByUsKeepsEveryValueAndFormula) {
         EXPECT_EQ(other->value.Kind(), cell.value.Kind());
         EXPECT_EQ(other->value.AsText(), cell.value.AsText());
         EXPECT_EQ(other->value.AsNumber(), cell.value.AsNumber());
-        EXPECT_EQ(other->formula, cell.formula);
+        EXPECT_EQ(other->Formula(), cell.Formula());
         const CellFormat& a = book->styles.At(cell.style);
         const CellFormat& b = calc->styles.At(other->style);
         EXPECT_EQ(b.font.bold, a.font.bold);
@@ -96,7 +96,7 @@ TEST_F(CalcInterop, WorkbookBuiltInCodeOpensWithItsKeyProperties) {
   EXPECT_EQ(data->cells.Find({1, 1})->value.AsText(), "  leading & <trailing>  ");
   EXPECT_DOUBLE_EQ(data->cells.Find({1, 2})->value.AsNumber(), 0.1 + 0.2);
   EXPECT_EQ(data->cells.Find({3, 1})->value.AsText(), "#N/A");
-  EXPECT_EQ(data->cells.Find({3, 2})->formula, "IF(A1=\"x\",\"yes\",\"no\")");
+  EXPECT_EQ(data->cells.Find({3, 2})->Formula(), "IF(A1=\"x\",\"yes\",\"no\")");
   EXPECT_EQ(data->cells.Find({65536, 256})->value.AsText(), "line1\nline2");
   const CellFormat& fancy = calc->styles.At(data->cells.Find({2, 1})->style);
   EXPECT_TRUE(fancy.font.bold);

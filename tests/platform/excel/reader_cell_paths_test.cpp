@@ -142,7 +142,7 @@ TEST(XlsxCellPaths, PrefixedElementNamesReadLikePlainOnes) {
   ASSERT_EQ(cells.Size(), 3u);
   EXPECT_EQ(cells.Find({2, 2})->value.AsNumber(), 4.5);
   EXPECT_EQ(cells.Find({2, 2})->style, 1u);
-  EXPECT_EQ(cells.Find({2, 3})->formula, "B2*2");
+  EXPECT_EQ(cells.Find({2, 3})->Formula(), "B2*2");
   EXPECT_EQ(cells.Find({2, 4})->value.AsText(), "in");
 }
 

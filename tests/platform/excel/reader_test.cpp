@@ -30,7 +30,7 @@ TEST(XlsxReader, SharedFormulasAreExpandedPerCell) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.cell);
-    EXPECT_EQ(s.cells.Find(*ParseCellRef(c.cell))->formula, c.formula);
+    EXPECT_EQ(s.cells.Find(*ParseCellRef(c.cell))->Formula(), c.formula);
   }
   EXPECT_EQ(s.cells.Find({3, 2})->value.AsNumber(), 5);
 }
@@ -49,7 +49,7 @@ TEST(XlsxReader, ValueTypes) {
   ASSERT_EQ(at(2)->value.Runs().size(), 2u);
   EXPECT_TRUE(at(2)->value.Runs()[1].font->bold);
   EXPECT_EQ(at(3)->value.AsText(), "inline!");
-  EXPECT_EQ(at(3)->formula, "A1&\"!\"");
+  EXPECT_EQ(at(3)->Formula(), "A1&\"!\"");
   EXPECT_EQ(at(4)->value.Kind(), ValueKind::kBool);
   EXPECT_FALSE(at(4)->value.AsBool());
   EXPECT_EQ(at(5)->value.AsText(), "#VALUE!");
@@ -57,7 +57,7 @@ TEST(XlsxReader, ValueTypes) {
   EXPECT_DOUBLE_EQ(at(7)->value.AsNumber(), 45366.75);
   EXPECT_DOUBLE_EQ(at(8)->value.AsNumber(), 59);
   EXPECT_DOUBLE_EQ(at(9)->value.AsNumber(), 1500);
-  EXPECT_EQ(at(10)->formula, "NOW()");
+  EXPECT_EQ(at(10)->Formula(), "NOW()");
   EXPECT_TRUE(at(10)->value.IsEmpty());
   EXPECT_TRUE(at(11)->value.IsEmpty());
 

@@ -160,8 +160,8 @@ TEST(XlsxRoundTrip, ConditionalFormatsHeaderPicturesAndArrayFormulas) {
   EXPECT_EQ(DumpWorkbook(*book), DumpWorkbook(*reopened));
 
   const Cell* array = reopened->SheetAt(0).cells.Find({1, 1});
-  EXPECT_EQ(array->formula, "B1:B3*2");
-  EXPECT_EQ(array->arrayRef, "A1:A3");
+  EXPECT_EQ(array->Formula(), "B1:B3*2");
+  EXPECT_EQ(array->ArrayRef(), "A1:A3");
   bool dxf = false, picture = false, conditional = false;
   for (const auto& [name, data] : saved) {
     if (name == "xl/styles.xml") dxf = data.find("<dxfs count=\"1\"><dxf><font><b/>") != std::string::npos;
