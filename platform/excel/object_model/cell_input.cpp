@@ -30,9 +30,11 @@ double ParseDate(const std::string& text) {
   return SerialOf(y, m, d);
 }
 
+// A typed entry replaces the cell's formula, and takes it out of any array formula it was in.
 void Put(Cell& cell, CellValue value) {
   cell.value = std::move(value);
   cell.SetFormula({});
+  cell.SetArrayRef({});
 }
 
 }  // namespace
@@ -47,6 +49,7 @@ void EnterCellText(Workbook& book, Sheet& sheet, CellRef ref, const std::u16stri
     Put(cell, CellValue::String(text));
   } else if (text[0] == '=' && text.size() > 1) {
     cell.SetFormula(text.substr(1));
+    cell.SetArrayRef({});
     cell.value = Evaluate(book, sheet, cell.Formula()).value_or(CellValue::Error("#NAME?"));
   } else if (text == "TRUE" || text == "true" || text == "FALSE" || text == "false") {
     Put(cell, CellValue::Bool(text[0] == 'T' || text[0] == 't'));

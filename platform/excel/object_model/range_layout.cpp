@@ -138,6 +138,7 @@ VARIANT RangeObject::Merge(CDispParams&) {
       if (Cell* cell = sheet.cells.Find(ref)) {
         cell->value = CellValue();
         cell->SetFormula({});
+        cell->SetArrayRef({});
       }
     });
     sheet.Merge(a);

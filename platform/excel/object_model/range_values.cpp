@@ -244,6 +244,7 @@ VARIANT RangeObject::ClearContents(CDispParams&) {
     Cell& cell = *sheet.cells.Find(ref);
     cell.value = CellValue();
     cell.SetFormula({});
+    cell.SetArrayRef({});
     if (cell.style == 0) sheet.cells.Erase(ref);
   }
   Recalculate(Book_());
