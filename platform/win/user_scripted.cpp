@@ -39,62 +39,60 @@ std::string Describe(EPromptKind kind, const std::string& prompt) {
 
 }  // namespace
 
-void CScriptedUser::ExpectMessageBox(const std::string& text, int answer) {
+void CScriptedUser::Push(CExpectation expectation) {
   std::lock_guard<std::mutex> lock(m_mutex);
+  m_dqExpected.push_back(std::move(expectation));
+}
+
+void CScriptedUser::ExpectMessageBox(const std::string& text, int answer) {
   CExpectation e;
   e.eKind = EPromptKind::MessageBox;
   e.strPrompt = text;
   e.nButton = answer;
-  m_dqExpected.push_back(e);
+  Push(std::move(e));
 }
 
 void CScriptedUser::ExpectOpenFile(std::optional<std::string> path) {
-  std::lock_guard<std::mutex> lock(m_mutex);
   CExpectation e;
   e.eKind = EPromptKind::OpenFile;
   e.optText = std::move(path);
-  m_dqExpected.push_back(e);
+  Push(std::move(e));
 }
 
 void CScriptedUser::ExpectSaveFile(std::optional<std::string> path) {
-  std::lock_guard<std::mutex> lock(m_mutex);
   CExpectation e;
   e.eKind = EPromptKind::SaveFile;
   e.optText = std::move(path);
-  m_dqExpected.push_back(e);
+  Push(std::move(e));
 }
 
 void CScriptedUser::ExpectInput(const std::string& prompt, std::optional<std::string> answer) {
-  std::lock_guard<std::mutex> lock(m_mutex);
   CExpectation e;
   e.eKind = EPromptKind::Input;
   e.strPrompt = prompt;
   e.optText = std::move(answer);
-  m_dqExpected.push_back(e);
+  Push(std::move(e));
 }
 
 void CScriptedUser::ExpectFont(std::optional<FONTCHOICE> answer) {
-  std::lock_guard<std::mutex> lock(m_mutex);
   CExpectation e;
   e.eKind = EPromptKind::Font;
   e.optFont = std::move(answer);
-  m_dqExpected.push_back(e);
+  Push(std::move(e));
 }
 
 void CScriptedUser::ExpectObject(std::optional<OBJECTCHOICE> answer) {
-  std::lock_guard<std::mutex> lock(m_mutex);
   CExpectation e;
   e.eKind = EPromptKind::Object;
   e.optObject = std::move(answer);
-  m_dqExpected.push_back(e);
+  Push(std::move(e));
 }
 
 void CScriptedUser::ExpectMenu(UINT chosenId) {
-  std::lock_guard<std::mutex> lock(m_mutex);
   CExpectation e;
   e.eKind = EPromptKind::Menu;
   e.nMenuId = chosenId;
-  m_dqExpected.push_back(e);
+  Push(std::move(e));
 }
 
 std::size_t CScriptedUser::Pending() const {

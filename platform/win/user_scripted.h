@@ -59,6 +59,8 @@ class CScriptedUser : public IUser {
     UINT nMenuId = 0;
   };
 
+  // Queues one expected question.
+  void Push(CExpectation expectation);
   // Records the question and takes the next expectation, which must be of kind and prompt.
   CExpectation Take(const CPromptRecord& asked, bool matchPrompt);
 
