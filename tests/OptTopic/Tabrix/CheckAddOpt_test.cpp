@@ -5,7 +5,6 @@
 
 #include "OperationFake_test.h"
 #include "OptTopic/Tabrix/OptCatalog.h"
-#include "platform/win/message_beep.h"
 
 namespace {
 
@@ -52,23 +51,7 @@ TEST(CheckAddOptTest, RulesAndRefusalTexts) {
     COperation op;
     op.SetExcel(&connection);
     op.SetCatalog(&catalog);
-    std::vector<std::pair<COLORREF, std::string>> hints;
-    op.SetHintSink([&](COLORREF color, const CString& text) { hints.emplace_back(color, std::string(text)); });
-    op.m_nCount = static_cast<int>(c.stored.size());
-    for (size_t i = 0; i < c.stored.size(); ++i) op.m_Records[i].dwCode = c.stored[i];
-    ClearRecordedBeeps();
-
-    const bool accepted = *c.message == '\0';
-    EXPECT_EQ(op.CheckAddOpt(c.code), accepted ? 1 : 0);
-    if (accepted) {
-      EXPECT_TRUE(hints.empty());
-      EXPECT_TRUE(GetRecordedBeeps().empty());
-    } else {
-      ASSERT_EQ(hints.size(), 1u);
-      EXPECT_EQ(hints[0].first, 0x0000FFu);
-      EXPECT_EQ(hints[0].second, c.message);
-      EXPECT_EQ(GetRecordedBeeps().size(), 1u);
-    }
+    ExpectAddDecision(op, c.stored, c.code, c.message);
   }
 }
 

@@ -1,12 +1,15 @@
 // The in-memory spreadsheet of the workspace tests.
 #include "OperationFake_test.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/win/message_beep.h"
 #include "platform/win/window.h"
 #include "platform/win/window_styles.h"
 
@@ -374,4 +377,27 @@ void ScratchFolder::Write(const std::string& name, const std::string& bytes) con
 std::string ScratchFolder::Read(const std::string& name) const {
   std::ifstream in(Linux(name), std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void ExpectAddDecision(COperation& op, const std::vector<DWORD>& stored, DWORD code,
+                       const char* message) {
+  std::vector<std::pair<COLORREF, std::string>> hints;
+  op.SetHintSink([&](COLORREF color, const CString& text) { hints.emplace_back(color, std::string(text)); });
+  op.m_nCount = static_cast<int>(stored.size());
+  for (size_t i = 0; i < stored.size(); ++i) op.m_Records[i].dwCode = stored[i];
+  ClearRecordedBeeps();
+
+  const bool accepted = *message == '\0';
+  EXPECT_EQ(op.CheckAddOpt(code), accepted ? 1 : 0);
+  if (accepted) {
+    EXPECT_TRUE(hints.empty());
+    EXPECT_TRUE(GetRecordedBeeps().empty());
+  } else if (hints.size() != 1u) {
+    ADD_FAILURE() << hints.size() << " messages instead of one";
+  } else {
+    EXPECT_EQ(hints[0].first, OPT_HINT_RED);
+    EXPECT_EQ(hints[0].second, message);
+    EXPECT_EQ(GetRecordedBeeps().size(), 1u);
+  }
+  op.SetHintSink(nullptr);
 }

@@ -171,6 +171,12 @@ std::string BuildQuestionFile(const std::vector<QuestionRecord>& records, const 
 std::vector<BYTE> TextPayloadOf(const std::string& text);
 std::vector<BYTE> AreaPayloadOf(const char* sheet, std::vector<CellArea> areas);
 
+// Checks one adding decision: with the records of stored codes in the workspace, CheckAddOpt
+// of code accepts it silently when message is "", else refuses it with that text in red on the
+// message line after one beep.
+void ExpectAddDecision(COperation& op, const std::vector<DWORD>& stored, DWORD code,
+                       const char* message);
+
 // A scratch folder with module-form paths, removed at the end.
 class ScratchFolder {
  public:
