@@ -52,11 +52,21 @@ bool BordersEqual(const Borders& actual, const Borders& reference, DWORD bit) {
   return true;
 }
 
+// Whether two values are the same text, character for character (putting a format a cell
+// already has changes nothing, so the switch can be skipped).
+bool SameText(const VARIANT& a, const VARIANT& b) {
+  return a.Type() == VT_BSTR && b.Type() == VT_BSTR && a.GetBstrView() == b.GetBstrView();
+}
+
 // One cell of content (category 4) or formula (category 12) comparison.
 bool CellEqual(DWORD category, const Range& actual, const Range& reference) {
   if (category == 4) {
+    // The candidate's value is read under the model answer's number format, so that a date
+    // and the same serial in a General cell compare equal; the format is put back afterwards.
     VARIANT saved = actual.GetNumberFormatLocal();
-    actual.SetNumberFormatLocal(reference.GetNumberFormatLocal());
+    VARIANT wanted = reference.GetNumberFormatLocal();
+    if (SameText(saved, wanted)) return VariantEqual(actual.GetValue(), reference.GetValue());
+    actual.SetNumberFormatLocal(wanted);
     VARIANT a = actual.GetValue();
     VARIANT b = reference.GetValue();
     actual.SetNumberFormatLocal(saved);
