@@ -11,6 +11,8 @@ Range Worksheet::GetRange(const VARIANT& cell1, const VARIANT& cell2) const {
   return Range(Get("Range", {cell1, cell2}));
 }
 
+Range Worksheet::GetUsedRange() const { return Range(Get("UsedRange")); }
+
 void Workbook::Close(const VARIANT& saveChanges, const VARIANT& fileName,
                      const VARIANT& routeWorkbook) const {
   InvokeMethod("Close", {saveChanges, fileName, routeWorkbook});

@@ -31,6 +31,8 @@ class Worksheet : public CExcelWrapper {
   // ChartObjects (method) with the index omitted: every embedded chart.
   ChartObjects GetChartObjects() const;
   Range GetRange(const VARIANT& cell1, const VARIANT& cell2 = XlMissing()) const;
+  // The smallest range holding every cell with a value or a format.
+  Range GetUsedRange() const;
 };
 
 class Sheets : public CExcelWrapper {

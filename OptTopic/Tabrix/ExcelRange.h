@@ -83,6 +83,7 @@ class Range : public CExcelWrapper {
   LONG GetColumn() const { return GetLong("Column"); }
   Range GetColumns() const { return Range(Get("Columns")); }
   VARIANT GetColumnWidth() const { return Get("ColumnWidth"); }
+  LONG GetCount() const { return GetLong("Count"); }
   Comment GetComment() const { return Comment(Get("Comment")); }
   Range GetEntireColumn() const { return Range(Get("EntireColumn")); }
   Range GetEntireRow() const { return Range(Get("EntireRow")); }

@@ -1,6 +1,7 @@
 // Cell comparison: whether one sub-item's property is the same on every listed area of two
 // worksheets, for the cell categories (content, number format, alignment, font, border,
 // pattern, size, comment, formula, hyperlink); and the address and blank-free text helpers.
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -81,12 +82,34 @@ bool CellEqual(DWORD category, const Range& actual, const Range& reference) {
   return VariantEqual(actual.GetValue(), reference.GetValue());
 }
 
-bool CellByCell(DWORD category, const Range& actual, const Range& reference, const CellArea& area) {
-  const LONG lastRow = area.nLastRow == 0 || area.nLastColumn == 0 ? area.nFirstRow : area.nLastRow;
-  const LONG lastColumn =
-      area.nLastRow == 0 || area.nLastColumn == 0 ? area.nFirstColumn : area.nLastColumn;
-  for (LONG r = area.nFirstRow; r <= lastRow; ++r) {
-    for (LONG c = area.nFirstColumn; c <= lastColumn; ++c) {
+// Rows and columns of a box of cells on a sheet, inclusive.
+struct CellBox {
+  LONG firstRow, lastRow, firstColumn, lastColumn;
+};
+
+CellBox UsedBox(const Worksheet& sheet) {
+  Range used = sheet.GetUsedRange();
+  const LONG row = used.GetRow();
+  const LONG column = used.GetColumn();
+  return {row, row + used.GetRows().GetCount() - 1, column, column + used.GetColumns().GetCount() - 1};
+}
+
+// The box holding every cell that has anything on either sheet: outside it both cells are
+// empty and so equal, which spares comparing whole rows and columns cell by cell.
+CellBox UsedOnEither(const Worksheet& actual, const Worksheet& reference) {
+  const CellBox a = UsedBox(actual);
+  const CellBox b = UsedBox(reference);
+  return {std::min(a.firstRow, b.firstRow), std::max(a.lastRow, b.lastRow),
+          std::min(a.firstColumn, b.firstColumn), std::max(a.lastColumn, b.lastColumn)};
+}
+
+bool CellByCell(DWORD category, const Range& actual, const Range& reference, const CellArea& area,
+                const CellBox& used) {
+  const bool single = area.nLastRow == 0 || area.nLastColumn == 0;
+  const LONG lastRow = std::min<LONG>(single ? area.nFirstRow : area.nLastRow, used.lastRow);
+  const LONG lastColumn = std::min<LONG>(single ? area.nFirstColumn : area.nLastColumn, used.lastColumn);
+  for (LONG r = std::max<LONG>(area.nFirstRow, used.firstRow); r <= lastRow; ++r) {
+    for (LONG c = std::max<LONG>(area.nFirstColumn, used.firstColumn); c <= lastColumn; ++c) {
       VARIANT address = XlText(COperation::CellAddress(r - area.nFirstRow + 1, c - area.nFirstColumn + 1));
       Range cellA = actual.GetRange(address);
       Range cellB = reference.GetRange(address);
@@ -97,13 +120,13 @@ bool CellByCell(DWORD category, const Range& actual, const Range& reference, con
   return true;
 }
 
-bool AreaEqual(DWORD code, const Range& a, const Range& b, const CellArea& area) {
+bool AreaEqual(DWORD code, const Range& a, const Range& b, const CellArea& area, const CellBox& used) {
   const DWORD category = code >> 24;
   const DWORD bit = code & 0x00FFFFFFu;
   switch (category) {
     case 4:
     case 12:
-      return bit == 1 && CellByCell(category, a, b, area);
+      return bit == 1 && CellByCell(category, a, b, area, used);
     case 5:
       return bit == 1 && VariantEqual(a.GetNumberFormatLocal(), b.GetNumberFormatLocal());
     case 6:
@@ -213,6 +236,9 @@ int COperation::CmpCells(DWORD code, COleDispatchDriver actualSheet,
   try {
     Worksheet actual(actualSheet);
     Worksheet reference(referenceSheet);
+    const DWORD category = code >> 24;
+    const CellBox used =
+        category == 4 || category == 12 ? UsedOnEither(actual, reference) : CellBox{};
     for (WORD i = 0; i < count; ++i) {
       const CellArea& area = areas[i];
       CString address = CellAddress(area.nFirstRow, area.nFirstColumn, area.nLastRow, area.nLastColumn);
@@ -220,7 +246,7 @@ int COperation::CmpCells(DWORD code, COleDispatchDriver actualSheet,
       Range a = actual.GetRange(XlText(address));
       Range b = reference.GetRange(XlText(address));
       if (a.IsEmpty() || b.IsEmpty()) return 0;
-      if (!AreaEqual(code, a, b, area)) return 0;
+      if (!AreaEqual(code, a, b, area, used)) return 0;
     }
     return 1;
   } catch (const CDispatchException&) {

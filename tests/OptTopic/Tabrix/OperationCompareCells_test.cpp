@@ -3,6 +3,7 @@
 // and the address and blank-free text helpers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "OperationFake_test.h"
@@ -311,6 +312,32 @@ TEST_F(CmpCellsTest, ContentAndFormulaRulesHoldCellByCell) {
     }
     c.setup(fresh.actual_->Cell(2, 2), fresh.reference_->Cell(2, 2));
     EXPECT_EQ(fresh.Compare(c.code), c.expected);
+  }
+}
+
+TEST(CmpCellsWholeColumnTest, OnlyCellsEitherSheetHoldsAreCompared) {
+  struct Case {
+    const char* name;
+    LONG actualRow, referenceRow;  // the one cell of column A holding a value on each side
+    int expected;
+  };
+  const Case cases[] = {
+      {"the same cell on both sides", 3, 3, 1},
+      {"the reference's cell far down, the candidate's sheet empty", 0, 40000, 0},
+      {"the candidate's cell far down, the reference's sheet empty", 60000, 0, 0},
+  };
+  const CellArea column = {1, 65536, 1, 1};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TwoSheets fresh;
+    FakeObject* actualColumn = fresh.actual_->Area(1, 1, 65536, 1);
+    fresh.reference_->Area(1, 1, 65536, 1);
+    if (c.actualRow != 0) fresh.actual_->Cell(c.actualRow, 1)->Set("Value", VARIANT::R8(7));
+    if (c.referenceRow != 0) fresh.reference_->Cell(c.referenceRow, 1)->Set("Value", VARIANT::R8(7));
+    EXPECT_EQ(fresh.Compare(0x04000001, &column), c.expected);
+    // Rows above the first and below the last used row on either sheet are never visited.
+    const LONG lastUsed = std::max({c.actualRow, c.referenceRow, LONG{1}});
+    EXPECT_LE(std::count(actualColumn->calls.begin(), actualColumn->calls.end(), "Range"), lastUsed);
   }
 }
 

@@ -115,12 +115,30 @@ FakeSheet::FakeSheet(const std::string& name) : m_sheet(NewFake("Worksheet")), m
     if (found == m_ranges.end()) ThrowError("bad address " + ArgText(args, 0));
     return Disp(found->second.p);
   };
+  m_sheet->methods["UsedRange"] = [this](std::span<const VARIANT>) {
+    const bool none = m_firstRow == 0;
+    FakePtr used = NewFake("Range");
+    used->Set("Row", VARIANT::I4(none ? 1 : m_firstRow));
+    used->Set("Column", VARIANT::I4(none ? 1 : m_firstColumn));
+    FakePtr rows = NewFake("Range");
+    rows->Set("Count", VARIANT::I4(none ? 1 : m_lastRow - m_firstRow + 1));
+    FakePtr columns = NewFake("Range");
+    columns->Set("Count", VARIANT::I4(none ? 1 : m_lastColumn - m_firstColumn + 1));
+    used->SetObject("Rows", rows.p);
+    used->SetObject("Columns", columns.p);
+    return Disp(used.p);
+  };
 }
 
 FakeObject* FakeSheet::Cell(LONG row, LONG column) {
   const std::string address(COperation::CellAddress(row, column));
   auto found = m_ranges.find(address);
   if (found != m_ranges.end()) return found->second.p;
+  const bool first = m_firstRow == 0;
+  m_firstRow = first ? row : std::min(m_firstRow, row);
+  m_lastRow = first ? row : std::max(m_lastRow, row);
+  m_firstColumn = first ? column : std::min(m_firstColumn, column);
+  m_lastColumn = first ? column : std::max(m_lastColumn, column);
   FakePtr cell = NewFake("Range");
   cell->Set("NumberFormatLocal", VARIANT::BstrGbk("G/通用格式"));
   cell->Set("FormulaR1C1", VARIANT::BstrGbk(""));

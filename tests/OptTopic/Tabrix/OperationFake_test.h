@@ -92,6 +92,8 @@ class FakeSheet {
   FakePtr m_pageSetup;
   FakeCollection m_chartObjects{"ChartObjects"};
   std::map<std::string, FakePtr> m_ranges;
+  // The box of the cells made so far (UsedRange); A1 while there are none.
+  LONG m_firstRow = 0, m_lastRow = 0, m_firstColumn = 0, m_lastColumn = 0;
 };
 
 // A workbook: sheets (worksheets and chart sheets), one window, Close, SaveCopyAs and the rest.
