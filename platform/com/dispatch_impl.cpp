@@ -1,14 +1,23 @@
-// The non-template parts of late-bound dispatch: name matching and the error texts.
+// The non-template parts of late-bound dispatch: the member name index and the error texts.
 #include "platform/com/dispatch_impl.h"
 
 #include <string>
 
-std::string dispatch_detail::LowerName(std::string_view name) {
-  std::string lower(name);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+dispatch_detail::CNameIndex::CNameIndex(std::span<const char* const> names) {
+  // At most half full, so that probes stay short and always reach a free slot.
+  size_t size = 8;
+  while (size < 2 * names.size()) size *= 2;
+  m_slots.resize(size);
+  m_mask = size - 1;
+  for (size_t position = 0; position < names.size(); ++position) {
+    const char* name = names[position];
+    if (name == nullptr || Find(name) != npos) continue;
+    const std::string_view text(name);
+    const uint32_t hash = Hash(text);
+    size_t i = hash & m_mask;
+    while (m_slots[i].pszName != nullptr) i = (i + 1) & m_mask;
+    m_slots[i] = {name, static_cast<uint32_t>(text.size()), hash, position};
   }
-  return lower;
 }
 
 void dispatch_detail::ThrowUnknownMember(const char* pszType, std::string_view member) {

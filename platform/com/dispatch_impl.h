@@ -14,11 +14,11 @@
 // property read, as Basic callers mix the two; a write needs a put handler.
 #pragma once
 
+#include <cstdint>
 #include <exception>
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/com/com_object.h"
@@ -45,19 +45,49 @@ inline bool NameEquals(std::string_view a, std::string_view b) {
   }
   return true;
 }
-// name with ASCII letters in lower case, the key of member lookups.
-std::string LowerName(std::string_view name);
-// Hash and equality of member names ignoring ASCII case, so that a lookup needs no lowered
-// copy of the name it is given.
-struct NameHash {
-  size_t operator()(std::string_view name) const noexcept {
-    size_t hash = 14695981039346656037ull;  // FNV-1a over the lowered letters
-    for (char c : name) hash = (hash ^ static_cast<unsigned char>(LowerAscii(c))) * 1099511628211ull;
-    return hash;
+
+// The positions of a member table's names, found ignoring ASCII case. Open addressing over a
+// hash of the length and three lowered letters: a lookup hashes in a few steps and, as callers
+// spell names the way the table does, usually settles with one exact comparison.
+class CNameIndex {
+ public:
+  static constexpr size_t npos = static_cast<size_t>(-1);
+
+  // names[i] is found at position i; null names are left out, and of two names that match
+  // each other the first is kept.
+  explicit CNameIndex(std::span<const char* const> names);
+
+  size_t Find(std::string_view name) const {
+    const uint32_t hash = Hash(name);
+    for (size_t i = hash & m_mask;; i = (i + 1) & m_mask) {
+      const Slot& slot = m_slots[i];
+      if (slot.pszName == nullptr) return npos;
+      if (slot.hash == hash && slot.nLength == name.size() &&
+          (std::string_view(slot.pszName, slot.nLength) == name ||
+           NameEquals(std::string_view(slot.pszName, slot.nLength), name)))
+        return slot.nPosition;
+    }
   }
-};
-struct NameEqual {
-  bool operator()(std::string_view a, std::string_view b) const noexcept { return NameEquals(a, b); }
+
+ private:
+  struct Slot {
+    const char* pszName = nullptr;  // null: a free slot, which ends a probe
+    uint32_t nLength = 0;
+    uint32_t hash = 0;
+    size_t nPosition = 0;
+  };
+  static uint32_t Hash(std::string_view name) {
+    if (name.empty()) return 0;
+    const auto letter = [&](size_t i) {
+      return static_cast<uint32_t>(static_cast<unsigned char>(LowerAscii(name[i])));
+    };
+    uint32_t hash = static_cast<uint32_t>(name.size()) * 0x9E3779B1u;
+    hash ^= letter(0) | letter(name.size() / 2) << 8 | letter(name.size() - 1) << 16;
+    return hash ^ hash >> 15;
+  }
+
+  std::vector<Slot> m_slots;
+  size_t m_mask = 0;
 };
 [[noreturn]] void ThrowUnknownMember(const char* pszType, std::string_view member);
 [[noreturn]] void ThrowWrongKind(const char* pszType, const char* pszMember, WORD wFlags);
@@ -99,19 +129,15 @@ class CDispatchImpl : public CComObjectBase {
  private:
   // Looked up through an index built on the first call: the module makes several calls per
   // cell it grades, and a walk over a long table comparing names costs more than the call.
-  // The keys view the names of the static member table.
-  using Index = std::unordered_map<std::string_view, const CDispMember<T>*, dispatch_detail::NameHash,
-                                   dispatch_detail::NameEqual>;
   static const CDispMember<T>* Find(std::string_view member) {
-    static const Index index = [] {
-      Index built;
-      for (const CDispMember<T>& m : T::GetMemberTable()) {
-        if (m.pszName != nullptr) built.emplace(m.pszName, &m);
-      }
-      return built;
+    static const std::span<const CDispMember<T>> table = T::GetMemberTable();
+    static const dispatch_detail::CNameIndex index = [] {
+      std::vector<const char*> names;
+      for (const CDispMember<T>& m : table) names.push_back(m.pszName);
+      return dispatch_detail::CNameIndex(names);
     }();
-    auto found = index.find(member);
-    return found == index.end() ? nullptr : found->second;
+    const size_t position = index.Find(member);
+    return position == dispatch_detail::CNameIndex::npos ? nullptr : &table[position];
   }
 
   VARIANT Call(const CDispMember<T>& m, WORD wFlags, std::span<const VARIANT> args) {

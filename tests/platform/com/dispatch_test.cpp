@@ -11,6 +11,8 @@
 
 namespace {
 
+constexpr size_t kNotFound = dispatch_detail::CNameIndex::npos;
+
 VARIANT Call(IDispatch& object, const char* member, WORD kind, std::vector<VARIANT> args = {}) {
   return object.Invoke(member, kind, args);
 }
@@ -51,6 +53,29 @@ TEST(Dispatch, NearNamesAreUnknown) {
   for (const char* name : {"Valu", "Values", "Value ", " Value", "", "Va1ue", "V@lue", "VALUE\xC3"}) {
     SCOPED_TRACE(name);
     EXPECT_EQ(Failure(*toy, name, DISPATCH_PROPERTYGET).GetHResult(), DISP_E_UNKNOWNNAME);
+  }
+}
+
+// The name index on its own: names that share their length and the letters the hash reads
+// ("Abcde", "Axcde"), more names than the first table size, null entries and a repeat.
+TEST(Dispatch, NameIndexFindsEachNameIgnoringCase) {
+  const char* const names[] = {"Abcde", "Axcde", nullptr, "abcDE", "Value", "Value2", "",
+                               "Row", "Rows", "RowHeight", "Range", "Rang", "NumberFormat",
+                               "NumberFormatLocal", "ColumnWidth", "Columns", "Cells", "Item"};
+  const dispatch_detail::CNameIndex index(names);
+  struct Case {
+    const char* name;
+    size_t position;
+  };
+  const Case cases[] = {
+      {"Abcde", 0}, {"ABCDE", 0}, {"aXcde", 1}, {"Aycde", kNotFound}, {"Value2", 5},
+      {"VALUE", 4}, {"", 6}, {"rows", 8}, {"Row", 7}, {"RowHeigh", kNotFound},
+      {"numberformatlocal", 13}, {"NumberFormatLoca1", kNotFound}, {"Item", 17},
+      {"Cells", 16}, {"Rang", 11}, {"Ranges", kNotFound}, {"Abcde\xC3", kNotFound},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(index.Find(c.name), c.position);
   }
 }
 
