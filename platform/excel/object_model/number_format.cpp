@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/excel/object_model/recent_text_cache.h"
+
 namespace tabrix::excel::om {
 namespace {
 
@@ -68,9 +70,7 @@ std::string ReplaceWord(const std::string& code, const char* from, const char* t
   return out;
 }
 
-}  // namespace
-
-bool IsDateFormat(const std::string& code) {
+bool ShowsDates(const std::string& code) {
   if (StartsWithNoCase(code, 0, "General") && code.size() == 7) return false;
   bool date = false;
   std::string plain = ReplaceWord(code, "General", "");
@@ -80,7 +80,7 @@ bool IsDateFormat(const std::string& code) {
   return date;
 }
 
-bool IsCurrencyFormat(const std::string& code) {
+bool ShowsCurrency(const std::string& code) {
   bool currency = false;
   ForEachFormatChar(code, [&](size_t pos, char c) {
     if (c == '$') currency = true;
@@ -89,7 +89,20 @@ bool IsCurrencyFormat(const std::string& code) {
         code.compare(pos, 3, "\xE2\x82\xAC") == 0 || code.compare(pos, 2, "\xC2\xA3") == 0)
       currency = true;
   });
-  return currency && !IsDateFormat(code);
+  return currency && !ShowsDates(code);
+}
+
+}  // namespace
+
+// The answers for the last few codes are kept (per thread, as instances may run on several).
+bool IsDateFormat(const std::string& code) {
+  thread_local RecentTextCache<bool> cache;
+  return cache.Get(code, [&] { return ShowsDates(code); });
+}
+
+bool IsCurrencyFormat(const std::string& code) {
+  thread_local RecentTextCache<bool> cache;
+  return cache.Get(code, [&] { return ShowsCurrency(code); });
 }
 
 DateParts SplitSerial(double serial) {
@@ -134,8 +147,14 @@ double SerialOf(int year, int month, int day) {
   return double(days + 1);  // past the phantom 1900-02-29
 }
 
-std::string LocalFromFormat(const std::string& code) { return ReplaceWord(code, "General", kLocalGeneral); }
+std::string LocalFromFormat(const std::string& code) {
+  thread_local RecentTextCache<std::string> cache;
+  return cache.Get(code, [&] { return ReplaceWord(code, "General", kLocalGeneral); });
+}
 
-std::string FormatFromLocal(const std::string& local) { return ReplaceWord(local, kLocalGeneral, "General"); }
+std::string FormatFromLocal(const std::string& local) {
+  thread_local RecentTextCache<std::string> cache;
+  return cache.Get(local, [&] { return ReplaceWord(local, kLocalGeneral, "General"); });
+}
 
 }  // namespace tabrix::excel::om

@@ -48,10 +48,14 @@ void VisitFormats(const Workbook& book, const Sheet& sheet, const std::vector<Ar
     visit(book.styles.At(EffectiveStyle(sheet, areas[0].first)));
     return;
   }
-  std::set<uint32_t> seen;
+  // Indices past the table show its first format, as StyleTable::At does; a flag per format
+  // says whether it was visited, as a big area offers the same few formats cell after cell.
+  std::vector<bool> seen(book.styles.Size());
   auto offer = [&](uint32_t style) {
-    if (!seen.insert(style).second) return true;
-    return visit(book.styles.At(style));
+    const size_t index = style < seen.size() ? style : 0;
+    if (seen[index]) return true;
+    seen[index] = true;
+    return visit(book.styles.At(index));
   };
   const auto& rows = sheet.cells.Rows();
   for (const Area& area : areas) {
@@ -87,6 +91,7 @@ void VisitFormats(const Workbook& book, const Sheet& sheet, const std::vector<Ar
 
 VARIANT CommonValue(const Workbook& book, const Sheet& sheet, const std::vector<Area>& areas,
                     const std::function<VARIANT(const CellFormat&)>& property) {
+  if (IsSingleCell(areas)) return property(book.styles.At(EffectiveStyle(sheet, areas[0].first)));
   VARIANT result;
   bool first = true;
   VisitFormats(book, sheet, areas, [&](const CellFormat& format) {
