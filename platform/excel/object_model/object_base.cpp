@@ -21,6 +21,9 @@ VARIANT Bool(bool value) { return VARIANT::Bool(value); }
 VARIANT Double(double value) { return VARIANT::R8(value); }
 
 std::string ArgText(CDispParams& args, UINT position) {
+  // Text is read in place, without a copy of its UTF-16 characters.
+  const VARIANT& arg = args.Get(position);
+  if (arg.Type() == VT_BSTR) return Utf16TextToUtf8(arg.GetBstrView());
   return Utf16TextToUtf8(args.GetString(position));
 }
 

@@ -136,7 +136,7 @@ VARIANT RangeObject::GetRange(CDispParams& args) {
     a.last = {a.last.row + origin.row - 1, a.last.col + origin.col - 1};
     if (a.last.row > kGridRows || a.last.col > kGridColumns) Fail("Range: reference outside the sheet");
   }
-  return DispatchOf(CreateComObject<RangeObject>(instance_, Sub(*areas)));
+  return DispatchOf(CreateComObject<RangeObject>(instance_, Sub(std::move(*areas))));
 }
 
 // Cells(row, column) relative to the first area; without arguments the range itself.

@@ -3,15 +3,15 @@
 // unchanged and rewriting each reference it meets.
 #include "platform/excel/object_model/range_address.h"
 
-#include <cctype>
-
 #include "platform/excel/object_model/instance.h"
 
 namespace tabrix::excel::om {
 namespace {
 
-bool IsAlpha(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
-bool IsDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
+// ASCII classes, as addresses and formulas are read in the C locale.
+bool IsAlpha(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
 bool IsWordChar(char c) { return IsAlpha(c) || IsDigit(c) || c == '_' || c == '.'; }
 
 // One part of a reference: an optional '$' and a column (letters) or a row (digits).
@@ -28,7 +28,7 @@ RefPart ReadLetters(std::string_view text, size_t pos) {
   size_t start = i;
   uint64_t col = 0;
   while (i < text.size() && IsAlpha(text[i]) && i - start < 3) {
-    col = col * 26 + uint32_t(std::toupper(static_cast<unsigned char>(text[i])) - 'A' + 1);
+    col = col * 26 + uint32_t(UpperAscii(text[i]) - 'A' + 1);
     ++i;
   }
   if (i == start || (i < text.size() && IsAlpha(text[i])) || col > kMaxColumns) return {};
@@ -125,7 +125,7 @@ size_t CopyQuoted(std::string_view text, size_t pos, std::string& out) {
 
 // An R1C1 part at pos: 'R' or 'C' followed by nothing (relative 0), "[n]" or a number.
 bool ReadR1C1Part(std::string_view text, size_t& pos, char letter, RefPart& part) {
-  if (pos >= text.size() || std::toupper(static_cast<unsigned char>(text[pos])) != letter) return false;
+  if (pos >= text.size() || UpperAscii(text[pos]) != letter) return false;
   size_t i = pos + 1;
   part = RefPart{};
   if (i < text.size() && text[i] == '[') {

@@ -10,6 +10,8 @@ TEST_F(ExcelTest, GridIsColumnsAToIVAndRows1To65536) {
   struct Case { const char* address; bool valid; } cases[] = {
       {"IV65536", true}, {"A1:IV65536", true}, {"A:IV", true}, {"1:65536", true},
       {"IW1", false}, {"A65537", false}, {"A0", false}, {"", false},
+      // Letters in any ASCII case; other letters name no column.
+      {"iv65536", true}, {"b2:C3", true}, {"\xC3\xA9" "1", false}, {"A\xC3\xA9", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.address);
