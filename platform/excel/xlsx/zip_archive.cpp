@@ -1,23 +1,54 @@
-// Zip reading and writing on libzip, in memory.
+// Zip reading and writing in memory, on the zip library's file functions over a memory stream.
 #include "platform/excel/xlsx/zip_archive.h"
 
-#include <zip.h>
+#include <minizip/unzip.h>
+#include <minizip/zip.h>
 
-#include <memory>
+#include <algorithm>
+#include <utility>
 
 #include "platform/excel/xlsx/file_error.h"
+#include "platform/excel/xlsx/zip_entry_name.h"
+#include "platform/excel/xlsx/zip_memory_stream.h"
 
 namespace tabrix::excel {
 namespace {
 
-// 1980-01-02 00:00 UTC: the DOS epoch plus a day, so that no time zone turns it before 1980.
-constexpr time_t kFixedTime = 315619200;
+constexpr uLong kEncryptedFlag = 1u << 0;
+constexpr uLong kUtf8NameFlag = 1u << 11;
+// 1980-01-02 00:00 as a DOS date and time: the same in every time zone.
+constexpr uLong kFixedDosTime = ((0u << 9) | (1u << 5) | 2u) << 16;
+// Version 2.0 of the format, made on MS-DOS (no Unix permissions in the attributes).
+constexpr uLong kVersionMadeBy = 20;
+// Level 1: half the time of level 6 on a graded workbook (1.5 ms a submission), a fifth larger.
+constexpr int kDeflateLevel = 1;
+constexpr size_t kMaxChunk = 1u << 30;  // the library reads and writes at most an int at once
 
-std::string ZipMessage(zip_error_t* error) {
-  std::string message = zip_error_strerror(error);
-  zip_error_fini(error);
-  return message;
+std::string Lowercase(std::string s) {
+  for (char& c : s) {
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  }
+  return s;
 }
+
+FileError NotAZip(const std::string& why) {
+  return FileError(FileErrorKind::kCorrupt, "not a readable zip archive: " + why);
+}
+
+// Closes the entry being read on every way out; the close also checks the checksum.
+class OpenEntry {
+ public:
+  explicit OpenEntry(unzFile archive) : archive_(archive) {}
+  ~OpenEntry() {
+    if (archive_) unzCloseCurrentFile(archive_);
+  }
+  OpenEntry(const OpenEntry&) = delete;
+  OpenEntry& operator=(const OpenEntry&) = delete;
+  int Close() { return unzCloseCurrentFile(std::exchange(archive_, nullptr)); }
+
+ private:
+  unzFile archive_;
+};
 
 }  // namespace
 
@@ -32,61 +63,81 @@ const char* ToString(FileErrorKind kind) {
   return "error";
 }
 
-ZipReader::ZipReader(std::string data, ZipLimits limits) : data_(std::move(data)), limits_(limits) {
-  zip_error_t error;
-  zip_error_init(&error);
-  zip_source_t* source = zip_source_buffer_create(data_.data(), data_.size(), 0, &error);
-  if (!source) throw FileError(FileErrorKind::kCorrupt, "cannot read the archive: " + ZipMessage(&error));
-  archive_ = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
-  if (!archive_) {
-    zip_source_free(source);
-    throw FileError(FileErrorKind::kCorrupt, "not a readable zip archive: " + ZipMessage(&error));
-  }
-  zip_error_fini(&error);
-  zip_int64_t count = zip_get_num_entries(archive_, 0);
-  if (count < 0 || uint64_t(count) > limits_.maxEntries) {
-    zip_discard(archive_);
-    archive_ = nullptr;
-    throw FileError(FileErrorKind::kTooLarge, "the archive has too many entries (" + std::to_string(count) + ")");
-  }
-  for (zip_int64_t i = 0; i < count; ++i) {
-    const char* name = zip_get_name(archive_, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
-    names_.emplace_back(name ? name : "");
+ZipReader::ZipReader(std::string data, ZipLimits limits)
+    : data_(std::move(data)), stream_(std::make_unique<ZipMemoryStream>()), limits_(limits) {
+  stream_->data = data_.data();
+  stream_->size = data_.size();
+  zlib_filefunc64_def functions = ZipMemoryFileFunctions(stream_.get());
+  archive_ = unzOpen2_64("", &functions);
+  if (!archive_) throw NotAZip("no intact end of central directory");
+  try {
+    ReadDirectory();
+  } catch (...) {
+    unzClose(archive_);
+    throw;
   }
 }
 
-ZipReader::~ZipReader() {
-  if (archive_) zip_discard(archive_);
+ZipReader::~ZipReader() { unzClose(archive_); }
+
+// The entries' names and positions, in archive order.
+void ZipReader::ReadDirectory() {
+  unz_global_info64 global;
+  if (unzGetGlobalInfo64(archive_, &global) != UNZ_OK) throw NotAZip("damaged central directory");
+  if (global.number_entry > limits_.maxEntries) {
+    throw FileError(FileErrorKind::kTooLarge,
+                    "the archive has too many entries (" + std::to_string(global.number_entry) + ")");
+  }
+  std::string name(0x10000, '\0');  // room for the longest name a record can hold
+  for (uint64_t i = 0; i < global.number_entry; ++i) {
+    unz_file_info64 info;
+    unz64_file_pos position;
+    int step = i == 0 ? unzGoToFirstFile(archive_) : unzGoToNextFile(archive_);
+    if (step != UNZ_OK ||
+        unzGetCurrentFileInfo64(archive_, &info, name.data(), uLong(name.size()), nullptr, 0, nullptr, 0) != UNZ_OK ||
+        unzGetFilePos64(archive_, &position) != UNZ_OK) {
+      throw NotAZip("damaged central directory record " + std::to_string(i + 1));
+    }
+    auto decoded = DecodeEntryName(std::string_view(name.data(), info.size_filename), info.flag & kUtf8NameFlag);
+    if (!decoded) throw NotAZip("entry name " + std::to_string(i + 1) + " is not valid UTF-8");
+    byName_.emplace(Lowercase(*decoded), names_.size());
+    names_.push_back(std::move(*decoded));
+    positions_.push_back({position.pos_in_zip_directory, position.num_of_file});
+  }
 }
 
-bool ZipReader::Has(const std::string& name) const {
-  return zip_name_locate(archive_, name.c_str(), ZIP_FL_NOCASE) >= 0;
+const ZipReader::EntryPosition* ZipReader::Find(const std::string& name) const {
+  auto it = byName_.find(Lowercase(name));
+  return it == byName_.end() ? nullptr : &positions_[it->second];
 }
+
+bool ZipReader::Has(const std::string& name) const { return Find(name) != nullptr; }
 
 std::string ZipReader::Read(const std::string& name) {
-  zip_int64_t index = zip_name_locate(archive_, name.c_str(), ZIP_FL_NOCASE);
-  if (index < 0) throw FileError(FileErrorKind::kCorrupt, "missing part " + name);
-  zip_stat_t stat;
-  zip_stat_init(&stat);
-  if (zip_stat_index(archive_, zip_uint64_t(index), 0, &stat) != 0) {
+  const EntryPosition* entry = Find(name);
+  if (!entry) throw FileError(FileErrorKind::kCorrupt, "missing part " + name);
+  auto damaged = [&](const std::string& why) { return FileError(FileErrorKind::kCorrupt, "damaged part " + name + ": " + why); };
+  auto tooLarge = [&] { return FileError(FileErrorKind::kTooLarge, "part " + name + " expands past the size limit"); };
+  unz64_file_pos position{entry->directoryOffset, entry->number};
+  unz_file_info64 info;
+  if (unzGoToFilePos64(archive_, &position) != UNZ_OK ||
+      unzGetCurrentFileInfo64(archive_, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) {
     throw FileError(FileErrorKind::kCorrupt, "cannot read part " + name);
   }
-  auto tooLarge = [&] {
-    return FileError(FileErrorKind::kTooLarge, "part " + name + " expands past the size limit");
-  };
-  if ((stat.valid & ZIP_STAT_SIZE) && stat.size > limits_.maxEntrySize) throw tooLarge();
-  std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> file(zip_fopen_index(archive_, zip_uint64_t(index), 0),
-                                                         zip_fclose);
-  if (!file) throw FileError(FileErrorKind::kCorrupt, "cannot open part " + name + ": " + zip_strerror(archive_));
+  if (info.uncompressed_size > limits_.maxEntrySize) throw tooLarge();
+  if (info.flag & kEncryptedFlag) throw damaged("it is encrypted");
+  // Anything but stored and deflated data the library would hand out as it is.
+  if (info.compression_method != 0 && info.compression_method != Z_DEFLATED) {
+    throw damaged("unknown compression method " + std::to_string(info.compression_method));
+  }
+  if (unzOpenCurrentFile(archive_) != UNZ_OK) throw damaged("its local header does not match the directory");
+  OpenEntry open(archive_);
   std::string content;
-  if (stat.valid & ZIP_STAT_SIZE) content.reserve(size_t(stat.size));
+  content.reserve(size_t(info.uncompressed_size));
   char buffer[65536];
   for (;;) {
-    zip_int64_t got = zip_fread(file.get(), buffer, sizeof buffer);
-    if (got < 0) {
-      throw FileError(FileErrorKind::kCorrupt,
-                      "damaged part " + name + ": " + zip_file_strerror(file.get()));
-    }
+    int got = unzReadCurrentFile(archive_, buffer, sizeof buffer);
+    if (got < 0) throw damaged("the compressed data is broken");
     if (got == 0) break;
     // The declared size may lie, so count what really comes out.
     totalRead_ += uint64_t(got);
@@ -96,6 +147,12 @@ std::string ZipReader::Read(const std::string& name) {
     }
     content.append(buffer, size_t(got));
   }
+  // The checksum is only checked once all the declared bytes have come out.
+  if (content.size() != info.uncompressed_size) {
+    throw damaged("it holds " + std::to_string(content.size()) + " bytes, not the " +
+                  std::to_string(info.uncompressed_size) + " declared");
+  }
+  if (open.Close() != UNZ_OK) throw damaged("bad checksum");
   return content;
 }
 
@@ -105,48 +162,59 @@ void ZipWriter::Prepend(std::string name, std::string data) {
   entries_.emplace_front(std::move(name), std::move(data));
 }
 
-std::string ZipWriter::Finish() {
-  zip_error_t error;
-  zip_error_init(&error);
-  zip_source_t* target = zip_source_buffer_create(nullptr, 0, 0, &error);
-  if (!target) throw FileError(FileErrorKind::kIo, "cannot create the archive: " + ZipMessage(&error));
-  zip_t* archive = zip_open_from_source(target, ZIP_TRUNCATE, &error);
-  if (!archive) {
-    zip_source_free(target);
-    throw FileError(FileErrorKind::kIo, "cannot create the archive: " + ZipMessage(&error));
+namespace {
+
+// Writes one deflated entry; false when the library fails.
+bool WriteEntry(zipFile archive, const std::string& name, const std::string& data) {
+  zip_fileinfo info{};
+  info.dosDate = kFixedDosTime;
+  int zip64 = data.size() >= 0xFFFFFFFFu ? 1 : 0;
+  if (zipOpenNewFileInZip4_64(archive, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, kDeflateLevel,
+                              0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0, kVersionMadeBy,
+                              kUtf8NameFlag, zip64) != ZIP_OK) {
+    return false;
   }
-  zip_error_fini(&error);
-  zip_source_keep(target);
-  auto fail = [&](const std::string& what) {
-    std::string message = what + ": " + zip_strerror(archive);
-    zip_discard(archive);
-    zip_source_free(target);
-    return FileError(FileErrorKind::kIo, message);
-  };
-  for (const auto& [name, data] : entries_) {
-    zip_source_t* source = zip_source_buffer(archive, data.data(), data.size(), 0);
-    if (!source) throw fail("cannot add " + name);
-    zip_int64_t index = zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
-    if (index < 0) {
-      zip_source_free(source);
-      throw fail("cannot add " + name);
+  bool ok = true;
+  for (size_t at = 0; ok && at < data.size(); at += kMaxChunk) {
+    ok = zipWriteInFileInZip(archive, data.data() + at, unsigned(std::min(kMaxChunk, data.size() - at))) == ZIP_OK;
+  }
+  return zipCloseFileInZip(archive) == ZIP_OK && ok;
+}
+
+// Entries in the order added; one added again under the same name takes the first one's place.
+std::vector<const std::pair<std::string, std::string>*> Unique(
+    const std::deque<std::pair<std::string, std::string>>& entries) {
+  std::vector<const std::pair<std::string, std::string>*> unique;
+  std::unordered_map<std::string, size_t> slot;
+  for (const auto& entry : entries) {
+    auto [it, added] = slot.emplace(entry.first, unique.size());
+    if (added) {
+      unique.push_back(&entry);
+    } else {
+      unique[it->second] = &entry;
     }
-    zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_DEFLATE, 6);
-    zip_file_set_mtime(archive, zip_uint64_t(index), kFixedTime, 0);
   }
-  if (zip_close(archive) != 0) throw fail("cannot finish the archive");
+  return unique;
+}
+
+}  // namespace
+
+std::string ZipWriter::Finish() {
   std::string bytes;
-  zip_stat_t stat;
-  zip_stat_init(&stat);
-  if (zip_source_stat(target, &stat) != 0 || zip_source_open(target) != 0) {
-    zip_source_free(target);
-    throw FileError(FileErrorKind::kIo, "cannot read the finished archive");
+  ZipMemoryStream stream;
+  stream.out = &bytes;
+  zlib_filefunc64_def functions = ZipMemoryFileFunctions(&stream);
+  zipFile archive = zipOpen2_64("", APPEND_STATUS_CREATE, nullptr, &functions);
+  if (!archive) throw FileError(FileErrorKind::kIo, "cannot create the archive");
+  for (const auto* entry : Unique(entries_)) {
+    const std::string& name = entry->first;
+    bool nameOk = name.size() <= 0xFFFF && name.find('\0') == std::string::npos && IsUtf8(name);
+    if (!nameOk || !WriteEntry(archive, name, entry->second)) {
+      zipClose(archive, nullptr);
+      throw FileError(FileErrorKind::kIo, "cannot add " + name);
+    }
   }
-  bytes.resize(size_t(stat.size));
-  zip_int64_t got = zip_source_read(target, bytes.data(), bytes.size());
-  zip_source_close(target);
-  zip_source_free(target);
-  if (got < 0 || uint64_t(got) != stat.size) throw FileError(FileErrorKind::kIo, "cannot read the finished archive");
+  if (zipClose(archive, nullptr) != ZIP_OK) throw FileError(FileErrorKind::kIo, "cannot finish the archive");
   entries_.clear();
   return bytes;
 }

@@ -1,16 +1,18 @@
-// The zip layer of the xlsx codec, on libzip: reading an archive held in memory with limits on
+// The zip layer of the xlsx codec: reading an archive held in memory with limits on
 // the number of entries and on how far they may expand (a zip bomb fails instead of filling
 // memory), and writing an archive with fixed timestamps so that equal content gives equal bytes.
 #pragma once
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
-struct zip;
-
 namespace tabrix::excel {
+
+struct ZipMemoryStream;
 
 // Limits of reading a workbook archive, so that a small hostile file cannot take the memory.
 struct ZipLimits {
@@ -36,11 +38,22 @@ class ZipReader {
   std::string Read(const std::string& name);
 
  private:
+  // Where an entry's record is in the central directory, to go back to it without a search.
+  struct EntryPosition {
+    uint64_t directoryOffset;
+    uint64_t number;
+  };
+  const EntryPosition* Find(const std::string& name) const;
+  void ReadDirectory();
+
   std::string data_;
-  zip* archive_ = nullptr;
+  std::unique_ptr<ZipMemoryStream> stream_;
+  void* archive_ = nullptr;  // the library's handle of the open archive
   ZipLimits limits_;
   uint64_t totalRead_ = 0;
   std::vector<std::string> names_;
+  std::vector<EntryPosition> positions_;              // by the index of names_
+  std::unordered_map<std::string, size_t> byName_;  // ASCII-lowercased name to its first index
 };
 
 class ZipWriter {
@@ -49,7 +62,9 @@ class ZipWriter {
   void Add(std::string name, std::string data);
   // Adds an entry before all others (the content types come first in a package).
   void Prepend(std::string name, std::string data);
-  // The finished archive's bytes; throws FileError(kIo) when libzip fails.
+  // The finished archive's bytes; throws FileError(kIo) when an entry cannot be written (a name
+  // that is not UTF-8 or too long for an archive). An entry added again under the same name
+  // keeps the first one's place and takes the new data.
   std::string Finish();
 
  private:
