@@ -1,5 +1,6 @@
 // Writing a worksheet part: generated elements for what the model holds, kept elements where
 // they stood, and the relationships to comments, drawings, hyperlinks and kept parts.
+#include <charconv>
 #include <set>
 
 #include "platform/excel/xlsx/shared_strings_part.h"
@@ -17,6 +18,17 @@ const std::vector<std::string_view> kWorksheetOrder = {
     "pageSetup", "headerFooter", "rowBreaks", "colBreaks", "customProperties", "cellWatches", "ignoredErrors",
     "smartTags", "drawing", "legacyDrawing", "legacyDrawingHF", "drawingHF", "picture", "oleObjects", "controls",
     "webPublishItems", "tableParts", "extLst"};
+
+// "B7" for a cell, built in buffer without strings: this runs for every cell written.
+std::string_view CellRefText(CellRef ref, char (&buffer)[24]) {
+  char letters[8];  // enough for any 32-bit column
+  int count = 0;
+  for (uint32_t col = ref.col; col > 0; col = (col - 1) / 26) letters[count++] = char('A' + (col - 1) % 26);
+  char* p = buffer;
+  while (count > 0) *p++ = letters[--count];
+  p = std::to_chars(p, buffer + sizeof buffer, ref.row).ptr;
+  return std::string_view(buffer, size_t(p - buffer));
+}
 
 constexpr const char* kMainNs = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
 constexpr const char* kRelNs = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
@@ -114,6 +126,7 @@ void WorksheetWriter::WriteSheetData() {
   for (const auto& [r, info] : sheet_.rows) rowNumbers.insert(r);
   for (const auto& [r, cells] : sheet_.cells.Rows()) rowNumbers.insert(r);
   XmlWriter xml(false);
+  xml.Reserve(sheet_.cells.Size() * 48 + rowNumbers.size() * 64);  // about what a cell and a row take
   xml.Open("sheetData");
   for (uint32_t r : rowNumbers) {
     xml.Open("row").Attr("r", (long long)r);
@@ -136,7 +149,8 @@ void WorksheetWriter::WriteSheetData() {
 }
 
 void WorksheetWriter::WriteCell(XmlWriter& xml, CellRef ref, const Cell& cell) {
-  xml.Open("c").Attr("r", FormatCellRef(ref));
+  char address[24];
+  xml.Open("c").Attr("r", CellRefText(ref, address));
   if (cell.style != 0) xml.Attr("s", (long long)cell.style);
   const CellValue& v = cell.value;
   bool formula = cell.HasFormula();

@@ -74,7 +74,10 @@ std::string JoinInSchemaOrder(std::vector<Piece> pieces, const std::vector<std::
     return size_t(ext - order.begin());
   };
   std::stable_sort(pieces.begin(), pieces.end(), [&](const Piece& a, const Piece& b) { return rank(a.name) < rank(b.name); });
+  size_t size = 0;
+  for (const Piece& p : pieces) size += p.xml.size();
   std::string out;
+  out.reserve(size);
   for (const Piece& p : pieces) out += p.xml;
   return out;
 }

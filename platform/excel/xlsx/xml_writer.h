@@ -12,6 +12,8 @@ class XmlWriter {
  public:
   // Starts with the standalone XML declaration unless told otherwise (for fragments).
   explicit XmlWriter(bool declaration = true);
+  // Room for about this many bytes of output, for a part whose size is known roughly.
+  void Reserve(size_t bytes) { out_.reserve(out_.size() + bytes); }
   XmlWriter& Open(std::string_view name);
   XmlWriter& Attr(std::string_view name, std::string_view value);
   XmlWriter& Attr(std::string_view name, long long value);
@@ -25,9 +27,16 @@ class XmlWriter {
   std::string Finish();
 
  private:
+  // Where an open element's name stands in out_, for its end tag.
+  struct OpenName {
+    size_t offset;
+    size_t size;
+  };
   void EndStartTag();
+  // An attribute whose value needs no escaping (the text of a number).
+  XmlWriter& AttrDigits(std::string_view name, std::string_view digits);
   std::string out_;
-  std::vector<std::string> open_;
+  std::vector<OpenName> open_;
   bool inStartTag_ = false;
 };
 
