@@ -13,6 +13,7 @@
 
 #include "platform/com/com_object.h"
 #include "platform/excel/model/workbook.h"
+#include "platform/excel/object_model/format_changes.h"
 #include "platform/win/win_types.h"
 
 namespace tabrix::excel::om {
@@ -39,6 +40,7 @@ struct OpenWorkbook {
   bool closed = false;          // set when the workbook is closed; its objects then fail
   uint64_t lastActivated = 0;   // activation order; the most recent visible one is active
   std::map<uint32_t, SheetView> views;  // by sheet id
+  FormatChanges formatChanges;          // number format changes made in book
 
   // folder + "\" + name, or the name alone for a workbook never saved.
   std::string FullName() const { return folder.empty() ? name : folder + "\\" + name; }

@@ -111,11 +111,13 @@ VARIANT CommonValue(const Workbook& book, const Sheet& sheet, const std::vector<
 void UpdateFormats(Workbook& book, Sheet& sheet, const std::vector<Area>& areas,
                    const std::function<void(CellFormat&)>& change) {
   if (IsSingleCell(areas)) {
+    // A stored cell is looked up once, for the format it shows and for the new one.
     const CellRef ref = areas[0].first;
-    CellFormat format = book.styles.At(EffectiveStyle(sheet, ref));
+    Cell* cell = sheet.cells.Find(ref);
+    CellFormat format = book.styles.At(cell != nullptr ? cell->style : EffectiveStyle(sheet, ref));
     change(format);
     const uint32_t style = book.styles.Intern(format);
-    sheet.cells.Ensure(ref).style = style;
+    (cell != nullptr ? *cell : sheet.cells.Ensure(ref)).style = style;
     return;
   }
   std::map<uint32_t, uint32_t> changed;  // old format index -> new one
@@ -170,6 +172,26 @@ void UpdateFormats(Workbook& book, Sheet& sheet, const std::vector<Area>& areas,
       }
     }
   }
+}
+
+void SetNumberFormats(Workbook& book, Sheet& sheet, const std::vector<Area>& areas,
+                      const std::string& code, FormatChanges& changes) {
+  auto change = [&](CellFormat& f) { f.numberFormat = code; };
+  if (!IsSingleCell(areas)) {
+    UpdateFormats(book, sheet, areas, change);
+    return;
+  }
+  const CellRef ref = areas[0].first;
+  Cell* cell = sheet.cells.Find(ref);
+  const uint32_t from = cell != nullptr ? cell->style : EffectiveStyle(sheet, ref);
+  std::optional<uint32_t> to = changes.Find(book.styles, from, code);
+  if (!to) {
+    CellFormat format = book.styles.At(from);
+    change(format);
+    to = book.styles.Intern(format);
+    changes.Keep(book.styles, from, code, *to);
+  }
+  (cell != nullptr ? *cell : sheet.cells.Ensure(ref)).style = *to;
 }
 
 bool SameValue(const VARIANT& a, const VARIANT& b) {

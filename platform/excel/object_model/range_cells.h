@@ -8,6 +8,7 @@
 
 #include "platform/com/variant.h"
 #include "platform/excel/model/workbook.h"
+#include "platform/excel/object_model/format_changes.h"
 
 namespace tabrix::excel::om {
 
@@ -24,6 +25,10 @@ VARIANT CommonValue(const Workbook& book, const Sheet& sheet, const std::vector<
 // row or column format as well, so cells filled in later show it too.
 void UpdateFormats(Workbook& book, Sheet& sheet, const std::vector<Area>& areas,
                    const std::function<void(CellFormat&)>& change);
+// Sets the number format code of every cell of areas, as UpdateFormats does; a single cell
+// takes its new format index from changes when the same change was made before.
+void SetNumberFormats(Workbook& book, Sheet& sheet, const std::vector<Area>& areas,
+                      const std::string& code, FormatChanges& changes);
 // Equality of two scalar automation values (type and value).
 bool SameValue(const VARIANT& a, const VARIANT& b);
 // Calls visit for every cell position of areas, row by row.

@@ -219,14 +219,16 @@ VARIANT RangeObject::GetNumberFormatLocal(CDispParams&) {
 void RangeObject::PutNumberFormat(CDispParams&, const VARIANT& value) {
   std::string code = ValueText(value);
   if (code.empty()) code = "General";
-  UpdateFormats(Book_(), Sheet_(), range_.areas, [&](CellFormat& f) { f.numberFormat = code; });
+  Workbook& book = Book_();  // fails first when the workbook was closed
+  SetNumberFormats(book, Sheet_(), range_.areas, code, range_.sheet.book->formatChanges);
   Touch();
 }
 
 void RangeObject::PutNumberFormatLocal(CDispParams&, const VARIANT& value) {
   std::string code = FormatFromLocal(ValueText(value));
   if (code.empty()) code = "General";
-  UpdateFormats(Book_(), Sheet_(), range_.areas, [&](CellFormat& f) { f.numberFormat = code; });
+  Workbook& book = Book_();  // fails first when the workbook was closed
+  SetNumberFormats(book, Sheet_(), range_.areas, code, range_.sheet.book->formatChanges);
   Touch();
 }
 

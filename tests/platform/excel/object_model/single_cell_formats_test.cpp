@@ -1,7 +1,10 @@
 // Formats read and written one cell at a time, as the grading comparisons do: a cell shows its
 // own format, else its row's, else its column's, and a change to one cell starts from the
 // format it shows and leaves its neighbours alone.
+#include <string>
+
 #include "om_test_support.h"
+#include "platform/excel/object_model/objects.h"
 
 using namespace om_test;
 
@@ -43,6 +46,42 @@ TEST_F(ExcelTest, ChangingOneCellsFormatKeepsTheRestOfWhatItShows) {
   Put(Range("B2"), "NumberFormatLocal", saved);
   EXPECT_EQ(Get(Range("B2"), "NumberFormat").GetBstrUtf8(), "0.00");
   EXPECT_EQ(Describe(Get(Obj(Range("B2"), "Font"), "Bold")), "VT_BOOL true");
+}
+
+// Codes set and put back cell after cell, as the content comparison does, over cells of three
+// fonts and cells in the default format: each cell ends with the format the model's table holds
+// first for its font and code, the one interning that format afresh gives.
+TEST_F(ExcelTest, RepeatedCodeChangesGiveTheFormatInterningWouldGive) {
+  const int sizes[] = {9, 10, 12, 11};  // columns A to C; D keeps the default font
+  for (const char* column : {"A1:A6", "B1:B6", "C1:C6"}) {
+    Put(Obj(Range(column), "Font"), "Size", VARIANT::I4(sizes[column[0] - 'A']));
+  }
+  const char* const codes[] = {"0.00", "#,##0", "0%"};
+  // Down each column, cells of one format alternate between two codes; each round shifts them.
+  for (int round = 0; round < 3; ++round) {
+    for (int col = 1; col <= 4; ++col) {
+      for (int row = 1; row <= 6; ++row) {
+        const std::string address = std::string(1, char('A' + col - 1)) + std::to_string(row);
+        SCOPED_TRACE(address + " round " + std::to_string(round));
+        const char* code = codes[(round + col + row % 2) % 3];
+        CComPtr<IDispatch> cell = Range(address.c_str());
+        Put(cell, round == 1 ? "NumberFormatLocal" : "NumberFormat", S(code));
+        Put(cell, "NumberFormat", S(codes[(round + col + row % 2 + 1) % 3]));
+        Put(cell, "NumberFormat", S(code));
+
+        tabrix::excel::om::RangeRef ref;
+        ASSERT_TRUE(tabrix::excel::om::RangeOf(cell, &ref));
+        tabrix::excel::Workbook& book = ref.sheet.Model();
+        const uint32_t style = ref.sheet.Get().cells.Find({uint32_t(row), uint32_t(col)})->style;
+        const tabrix::excel::CellFormat format = book.styles.At(style);
+        EXPECT_EQ(format.numberFormat, code);
+        EXPECT_EQ(format.font.size, sizes[col - 1]);
+        const size_t formats = book.styles.Size();
+        EXPECT_EQ(book.styles.Intern(format), style);
+        EXPECT_EQ(book.styles.Size(), formats);
+      }
+    }
+  }
 }
 
 }  // namespace
