@@ -39,8 +39,6 @@ VARIANT::VARIANT(const VARIANT& other) : m_vt(VT_EMPTY), m_llVal(0) {
   m_vt = other.m_vt;
 }
 
-VARIANT::VARIANT(VARIANT&& other) noexcept : m_vt(VT_EMPTY), m_llVal(0) { Swap(other); }
-
 VARIANT& VARIANT::operator=(const VARIANT& other) {
   if (this != &other) {
     VARIANT copy(other);
@@ -64,10 +62,6 @@ void VARIANT::Swap(VARIANT& other) noexcept {
   mine.CopyStorage(*this);
   CopyStorage(other);
   other.CopyStorage(mine);
-}
-
-void VARIANT::CopyStorage(const VARIANT& other) noexcept {
-  std::memcpy(static_cast<void*>(&m_decVal), &other.m_decVal, sizeof m_decVal);
 }
 
 void VARIANT::Clear() noexcept {

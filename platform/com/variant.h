@@ -5,6 +5,7 @@
 // copied element by element.
 #pragma once
 
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -19,10 +20,18 @@ class VARIANT {
  public:
   VARIANT() noexcept : m_vt(VT_EMPTY), m_llVal(0) {}
   VARIANT(const VARIANT& other);
-  VARIANT(VARIANT&& other) noexcept;
+  // Moving takes the value over and leaves other VT_EMPTY. Inline, as are the destructor's
+  // checks: values are moved and dropped on every automation call.
+  VARIANT(VARIANT&& other) noexcept : m_vt(other.m_vt) {
+    CopyStorage(other);
+    other.m_vt = VT_EMPTY;
+    other.m_llVal = 0;
+  }
   VARIANT& operator=(const VARIANT& other);
   VARIANT& operator=(VARIANT&& other) noexcept;
-  ~VARIANT() { Clear(); }
+  ~VARIANT() {
+    if (OwnsStorage()) Clear();
+  }
 
   static VARIANT Empty() { return VARIANT(); }
   static VARIANT Null();
@@ -91,7 +100,14 @@ class VARIANT {
  private:
   void CheckType(VARTYPE vt) const;
   // Copies the value bytes only: for plain values, and inside Swap.
-  void CopyStorage(const VARIANT& other) noexcept;
+  void CopyStorage(const VARIANT& other) noexcept {
+    std::memcpy(static_cast<void*>(&m_decVal), &other.m_decVal, sizeof m_decVal);
+  }
+  // Whether the value holds something to release: a string, an interface or an array.
+  bool OwnsStorage() const {
+    return m_vt == VT_BSTR || m_vt == VT_DISPATCH || m_vt == VT_UNKNOWN ||
+           m_vt == (VT_ARRAY | VT_VARIANT);
+  }
 
   VARTYPE m_vt;
   union {
