@@ -97,8 +97,8 @@ double ReadEverything(const Workbook& book) {
 }
 
 // Inflates every entry and parses every XML part once, with the reader's own zip layer and
-// the parse options of ParseXml; a part that fails to parse fails the benchmark, so that an
-// early stop cannot make the floor look cheap.
+// the parse options of ParseXmlInPlace; a part that fails to parse fails the benchmark, so
+// that an early stop cannot make the floor look cheap.
 size_t Floor(const std::string& bytes) {
   ZipReader zip(bytes, ZipLimits{});
   size_t nodes = 0;
@@ -106,8 +106,8 @@ size_t Floor(const std::string& bytes) {
     std::string data = zip.Read(name);
     if (!name.ends_with(".xml") && !name.ends_with(".rels")) continue;
     pugi::xml_document doc;
-    unsigned options = pugi::parse_default | pugi::parse_ws_pcdata_single;
-    if (!doc.load_buffer(data.data(), data.size(), options, pugi::encoding_utf8)) {
+    unsigned options = pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_embed_pcdata;
+    if (!doc.load_buffer_inplace(data.data(), data.size(), options, pugi::encoding_utf8)) {
       throw std::runtime_error("the floor cannot parse " + name);
     }
     nodes += doc.first_child() ? 1 : 0;

@@ -68,14 +68,13 @@ uint32_t ApplyTint(uint32_t rgb, double tint) {
 
 ColourResolver::ColourResolver() : palette_(std::begin(kDefaultPalette), std::end(kDefaultPalette)), theme_(kDefaultTheme) {}
 
-void ColourResolver::ReadTheme(const std::string& themeXml) {
+void ColourResolver::ReadTheme(std::string themeXml) {
   pugi::xml_document doc;
-  if (!doc.load_buffer(themeXml.data(), themeXml.size())) return;  // a broken theme keeps defaults
-  pugi::xml_node scheme;
-  for (pugi::xpath_node n : doc.select_nodes("//*[local-name()='clrScheme']")) {
-    scheme = n.node();
-    break;
-  }
+  if (!doc.load_buffer_inplace(themeXml.data(), themeXml.size())) return;  // a broken theme keeps defaults
+  // The first colour scheme in document order, wherever it is nested.
+  pugi::xml_node scheme = doc.find_node([](const pugi::xml_node& n) {
+    return n.type() == pugi::node_element && LocalName(n) == "clrScheme";
+  });
   if (!scheme) return;
   // The styles part numbers the scheme with the first two pairs swapped: lt1, dk1, lt2, dk2.
   static const char* kOrder[12] = {"lt1", "dk1", "lt2", "dk2", "accent1", "accent2",

@@ -17,7 +17,7 @@ class ColourResolver {
  public:
   ColourResolver();
   // Reads the colour scheme of a theme part; unknown or missing entries keep the defaults.
-  void ReadTheme(const std::string& themeXml);
+  void ReadTheme(std::string themeXml);
   // Replaces palette entries from <colors><indexedColors> of the styles part.
   void ReadPalette(const pugi::xml_node& colorsElement);
   // Resolves a <color>, <fgColor>, <bgColor> element; a missing element gives automatic.

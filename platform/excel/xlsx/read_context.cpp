@@ -5,10 +5,13 @@
 
 namespace tabrix::excel {
 
-std::vector<Relationship> ReadContext::RelationshipsOf(const std::string& part) {
+const std::vector<Relationship>& ReadContext::RelationshipsOf(const std::string& part) {
+  auto known = relationships.find(part);
+  if (known != relationships.end()) return known->second;
   std::string rels = RelsPathOf(part);
-  if (!zip.Has(rels)) return {};
-  return ParseRelationships(zip.Read(rels), rels);
+  std::vector<Relationship> read;
+  if (zip.Has(rels)) read = ParseRelationships(zip.Read(rels), rels);
+  return relationships.emplace(part, std::move(read)).first->second;
 }
 
 void ReadContext::PreserveTree(const std::string& part) {

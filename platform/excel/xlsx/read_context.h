@@ -3,6 +3,7 @@
 // that are kept unread so that saving carries them along.
 #pragma once
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -24,9 +25,10 @@ struct ReadContext {
   std::set<std::string> preservedPaths;  // parts already copied into book.parts
   size_t maxCells = 0;                   // cells the workbook may hold
   size_t cells = 0;                      // cells read so far
+  std::map<std::string, std::vector<Relationship>> relationships;  // by part, as read once
 
-  // The part's relationships; none when it has no .rels part.
-  std::vector<Relationship> RelationshipsOf(const std::string& part);
+  // The part's relationships; none when it has no .rels part. Read once for each part.
+  const std::vector<Relationship>& RelationshipsOf(const std::string& part);
   // Reads a part; throws FileError when it is missing.
   std::string ReadPart(const std::string& part) { return zip.Read(part); }
   // Copies a part, its .rels and whatever they lead to into book.parts (once each). Parts that

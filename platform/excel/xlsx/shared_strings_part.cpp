@@ -97,9 +97,9 @@ SharedString ReadStringItem(const pugi::xml_node& item, const ColourResolver& co
   return s;
 }
 
-std::vector<SharedString> ReadSharedStrings(const std::string& text, const ColourResolver& colours, const Font& runFont) {
+std::vector<SharedString> ReadSharedStrings(std::string text, const ColourResolver& colours, const Font& runFont) {
   pugi::xml_document doc;
-  ParseXml(doc, text, kPart);
+  ParseXmlInPlace(doc, text, kPart);
   pugi::xml_node root = RootElement(doc, "sst", kPart);
   std::vector<SharedString> strings;
   for (pugi::xml_node si : root.children()) {

@@ -18,7 +18,7 @@ struct SharedString {
 };
 
 // Reads the table; runFont is the base of the fonts of rich-text runs.
-std::vector<SharedString> ReadSharedStrings(const std::string& xml, const ColourResolver& colours, const Font& runFont);
+std::vector<SharedString> ReadSharedStrings(std::string xml, const ColourResolver& colours, const Font& runFont);
 // The text and runs of an <si> or <is> element (also used for inline strings).
 SharedString ReadStringItem(const pugi::xml_node& item, const ColourResolver& colours, const Font& runFont);
 // Undoes the _xHHHH_ escapes the format uses for characters XML cannot carry.

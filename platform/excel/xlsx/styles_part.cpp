@@ -168,9 +168,9 @@ void WriteFontProperties(XmlWriter& xml, const Font& font, bool richText) {
   if (!font.scheme.empty()) xml.Val("scheme", font.scheme);
 }
 
-void ReadStyles(const std::string& text, ColourResolver& colours, StyleTable& table, std::vector<PreservedElement>& kept) {
+void ReadStyles(std::string text, ColourResolver& colours, StyleTable& table, std::vector<PreservedElement>& kept) {
   pugi::xml_document doc;
-  ParseXml(doc, text, kPart);
+  ParseXmlInPlace(doc, text, kPart);
   pugi::xml_node root = RootElement(doc, "styleSheet", kPart);
   for (pugi::xml_node node : root.children()) {
     std::string_view name = LocalName(node);

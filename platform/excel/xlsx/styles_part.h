@@ -17,7 +17,7 @@ namespace tabrix::excel {
 // of the part is read into the resolver. Throws FileError for malformed XML or references to
 // records that do not exist.
 // The elements named in kKeptStyleElements go to kept, unread.
-void ReadStyles(const std::string& xml, ColourResolver& colours, StyleTable& table, std::vector<PreservedElement>& kept);
+void ReadStyles(std::string xml, ColourResolver& colours, StyleTable& table, std::vector<PreservedElement>& kept);
 std::string WriteStyles(const StyleTable& table, const std::vector<PreservedElement>& kept);
 
 // A <font> or <rPr> element; base gives the values of properties the element leaves out.

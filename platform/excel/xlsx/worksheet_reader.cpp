@@ -136,12 +136,14 @@ class WorksheetReader {
   Sheet& sheet_;
   std::map<std::string, Relationship> rels_;
   std::map<long long, SharedFormula> sharedFormulas_;
+  std::vector<pugi::xml_node> rowCells_;  // the <c> elements of the row being read
   size_t columnsSet_ = 0;
 };
 
 void WorksheetReader::Read() {
+  std::string text = ctx_.ReadPart(part_);
   pugi::xml_document doc;
-  ParseXml(doc, ctx_.ReadPart(part_), part_);
+  ParseXmlInPlace(doc, text, part_);
   pugi::xml_node root = RootElement(doc, "worksheet", part_);
   for (const Relationship& r : ctx_.RelationshipsOf(part_)) rels_[r.id] = r;
   std::set<std::string> consumedRels;
@@ -243,14 +245,14 @@ void WorksheetReader::ReadSheetData(const pugi::xml_node& node) {
     if (AttrBool(row, "customFormat", false)) info.style = StyleIndex(row);
     info.outlineLevel = int(std::clamp<long long>(AttrInt(row, "outlineLevel").value_or(0), 0, 7));
     if (!(info == RowInfo{})) sheet_.rows[uint32_t(r)] = info;
-    uint32_t nextCol = 1;
-    // Room for the row's cells in one step (the children are its cells in any usual file).
-    size_t count = 0;
-    for (pugi::xml_node c = row.first_child(); c; c = c.next_sibling()) ++count;
-    if (count > 0) sheet_.cells.ReserveRow(uint32_t(r), count);
+    // The row's cells in one pass, so that the store takes room for all of them in one step.
+    rowCells_.clear();
     for (pugi::xml_node c = row.first_child(); c; c = c.next_sibling()) {
-      if (LocalName(c) == "c") ReadCell(c, uint32_t(r), nextCol);
+      if (LocalName(c) == "c") rowCells_.push_back(c);
     }
+    if (!rowCells_.empty()) sheet_.cells.ReserveRow(uint32_t(r), rowCells_.size());
+    uint32_t nextCol = 1;
+    for (const pugi::xml_node& c : rowCells_) ReadCell(c, uint32_t(r), nextCol);
   }
 }
 

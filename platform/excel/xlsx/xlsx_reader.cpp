@@ -37,7 +37,7 @@ std::string TargetOfType(ReadContext& ctx, const std::string& part, const char* 
 std::unique_ptr<Workbook> ReadXlsx(std::string bytes, const ZipLimits& limits) {
   ZipReader zip(std::move(bytes), limits);
   auto book = std::make_unique<Workbook>();
-  ReadContext ctx{zip, *book, {}, {}, {}, {}, limits.maxCells, 0};
+  ReadContext ctx{zip, *book, {}, {}, {}, {}, limits.maxCells, 0, {}};
   if (!zip.Has(kContentTypes)) throw FileError(FileErrorKind::kCorrupt, std::string("missing part ") + kContentTypes);
   ctx.types.Parse(zip.Read(kContentTypes));
   std::string main = MainPart(ctx);

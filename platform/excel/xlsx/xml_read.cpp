@@ -9,14 +9,27 @@
 
 namespace tabrix::excel {
 
-void ParseXml(pugi::xml_document& doc, const std::string& text, const std::string& partName) {
-  // Whitespace-only text is kept where it is an element's only content (a "<t> </t>" string).
-  unsigned options = pugi::parse_default | pugi::parse_ws_pcdata_single;
-  pugi::xml_parse_result result = doc.load_buffer(text.data(), text.size(), options, pugi::encoding_utf8);
+namespace {
+
+// Whitespace-only text is kept where it is an element's only content (a "<t> </t>" string);
+// an element's first text is held by the element itself, one node fewer for every cell.
+constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_embed_pcdata;
+
+void Check(const pugi::xml_parse_result& result, const std::string& partName) {
   if (!result) {
     throw FileError(FileErrorKind::kCorrupt, "malformed XML in " + partName + " at offset " +
                                                  std::to_string(result.offset) + ": " + result.description());
   }
+}
+
+}  // namespace
+
+void ParseXml(pugi::xml_document& doc, const std::string& text, const std::string& partName) {
+  Check(doc.load_buffer(text.data(), text.size(), kParseOptions, pugi::encoding_utf8), partName);
+}
+
+void ParseXmlInPlace(pugi::xml_document& doc, std::string& text, const std::string& partName) {
+  Check(doc.load_buffer_inplace(text.data(), text.size(), kParseOptions, pugi::encoding_utf8), partName);
 }
 
 pugi::xml_node RootElement(const pugi::xml_document& doc, std::string_view localName, const std::string& partName) {

@@ -14,6 +14,9 @@ namespace tabrix::excel {
 
 // Parses a part; throws FileError(kCorrupt) naming the part and the parser's message.
 void ParseXml(pugi::xml_document& doc, const std::string& text, const std::string& partName);
+// The same without a copy: the document points into text, which it changes; text must stay
+// alive and untouched as long as doc is used.
+void ParseXmlInPlace(pugi::xml_document& doc, std::string& text, const std::string& partName);
 // The root element, which must have the local name expected; throws FileError otherwise.
 pugi::xml_node RootElement(const pugi::xml_document& doc, std::string_view localName,
                            const std::string& partName);

@@ -160,6 +160,41 @@ TEST(XlsxCellPaths, RowsWithoutCellsLeaveNoEmptyRowBehind) {
   EXPECT_EQ(again->SheetAt(0).cells, cells);
 }
 
+TEST(XlsxCellPaths, ElementTextInEveryShapeAndKeptMixedContent) {
+  // The text of an element is its first text child, whether plain, white space only, an
+  // entity, CDATA, or followed by more content; kept elements are written back as read.
+  struct Case {
+    const char* cell;
+    const char* text;
+  } cases[] = {
+      {"<c t=\"inlineStr\"><is><t> </t></is></c>", " "},
+      {"<c t=\"inlineStr\"><is><t>x &amp; y</t></is></c>", "x & y"},
+      {"<c t=\"inlineStr\"><is><t><![CDATA[a<b]]></t></is></c>", "a<b"},
+      {"<c t=\"inlineStr\"><is><t>\xE5\x88\x97&#49;</t></is></c>", "\xE5\x88\x97" "1"},
+      {"<c t=\"str\"><f>A1&amp;\"!\"</f><v>left<x/>right</v></c>", "left"},
+      {"<c t=\"e\"><v><![CDATA[#N/A]]>more</v></c>", "#N/A"},
+  };
+  std::string row = "<row r=\"1\">";
+  for (const Case& c : cases) row += c.cell;
+  auto book = ReadRows(row + "</row>");
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].cell);
+    const Cell* cell = book->SheetAt(0).cells.Find({1, uint32_t(i + 1)});
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->value.AsText(), cases[i].text);
+  }
+  EXPECT_EQ(book->SheetAt(0).cells.Find({1, 5})->Formula(), "A1&\"!\"");
+
+  const std::string kept = "<extLst><ext uri=\"u\"><p>one<b/>two<![CDATA[<3>]]></p><q> </q></ext></extLst>";
+  auto withKept = ReadXlsx(testing::PackWorksheet(
+      "<worksheet xmlns=\"" + kMainNs + "\"><sheetData/>" + kept + "</worksheet>", kStyles));
+  std::string written;
+  for (const auto& [name, data] : testing::Unzip(WriteXlsx(*withKept))) {
+    if (name == "xl/worksheets/sheet1.xml") written = data;
+  }
+  EXPECT_NE(written.find(kept), std::string::npos) << written;
+}
+
 TEST(CellValues, EqualityComparesContentNotSharing) {
   CellValue a = CellValue::String("text", {RichRun{"te", std::nullopt}, RichRun{"xt", Font{}}});
   CellValue copy = a;
