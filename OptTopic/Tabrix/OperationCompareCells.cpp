@@ -105,12 +105,15 @@ CellBox UsedOnEither(const Worksheet& actual, const Worksheet& reference) {
 
 bool CellByCell(DWORD category, const Range& actual, const Range& reference, const CellArea& area,
                 const CellBox& used) {
+  // Copied out of the packed record: std::min and std::max take references.
+  const LONG firstRow = area.nFirstRow;
+  const LONG firstColumn = area.nFirstColumn;
   const bool single = area.nLastRow == 0 || area.nLastColumn == 0;
-  const LONG lastRow = std::min<LONG>(single ? area.nFirstRow : area.nLastRow, used.lastRow);
-  const LONG lastColumn = std::min<LONG>(single ? area.nFirstColumn : area.nLastColumn, used.lastColumn);
-  for (LONG r = std::max<LONG>(area.nFirstRow, used.firstRow); r <= lastRow; ++r) {
-    for (LONG c = std::max<LONG>(area.nFirstColumn, used.firstColumn); c <= lastColumn; ++c) {
-      VARIANT address = XlText(COperation::CellAddress(r - area.nFirstRow + 1, c - area.nFirstColumn + 1));
+  const LONG lastRow = std::min<LONG>(single ? firstRow : LONG(area.nLastRow), used.lastRow);
+  const LONG lastColumn = std::min<LONG>(single ? firstColumn : LONG(area.nLastColumn), used.lastColumn);
+  for (LONG r = std::max(firstRow, used.firstRow); r <= lastRow; ++r) {
+    for (LONG c = std::max(firstColumn, used.firstColumn); c <= lastColumn; ++c) {
+      VARIANT address = XlText(COperation::CellAddress(r - firstRow + 1, c - firstColumn + 1));
       Range cellA = actual.GetRange(address);
       Range cellB = reference.GetRange(address);
       if (cellA.IsEmpty() || cellB.IsEmpty()) return false;
