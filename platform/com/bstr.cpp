@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 
+#include "platform/com/unicode_text.h"
 #include "platform/win/text.h"
 
 namespace {
@@ -63,7 +64,8 @@ BSTR SysAllocStringView(std::u16string_view text) {
 }
 
 // ASCII reads the same in GBK, UTF-8 and UTF-16, and most automation strings (addresses,
-// numbers, format codes) are ASCII: those are widened or narrowed directly, without iconv.
+// numbers, format codes) are ASCII: those are widened or narrowed directly, without iconv, as is
+// any well-formed text between UTF-8 and UTF-16.
 namespace {
 
 bool IsAscii(std::string_view text) {
@@ -103,7 +105,9 @@ BSTR SysAllocStringGbk(std::string_view gbk) {
 
 BSTR SysAllocStringUtf8(std::string_view utf8) {
   if (IsAscii(utf8)) return WidenAscii(utf8);
-  return SysAllocStringView(Utf8ToUtf16(utf8));
+  std::u16string utf16;
+  if (!Utf8ToUtf16Direct(utf8, &utf16)) utf16 = Utf8ToUtf16(utf8);
+  return SysAllocStringView(utf16);
 }
 
 std::string BstrToGbk(BSTR bstr) {
@@ -114,5 +118,8 @@ std::string BstrToGbk(BSTR bstr) {
 std::string BstrToUtf8(BSTR bstr) { return Utf16TextToUtf8(BstrView(bstr)); }
 
 std::string Utf16TextToUtf8(std::u16string_view text) {
-  return IsAscii(text) ? NarrowAscii(text) : Utf16ToUtf8(text);
+  if (IsAscii(text)) return NarrowAscii(text);
+  std::string utf8;
+  if (!Utf16ToUtf8Direct(text, &utf8)) utf8 = Utf16ToUtf8(text);
+  return utf8;
 }

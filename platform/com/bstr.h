@@ -29,5 +29,5 @@ BSTR SysAllocStringGbk(std::string_view gbk);
 BSTR SysAllocStringUtf8(std::string_view utf8);
 std::string BstrToGbk(BSTR bstr);
 std::string BstrToUtf8(BSTR bstr);
-// UTF-8 of UTF-16 text (ASCII is narrowed directly, the rest goes through iconv).
+// UTF-8 of UTF-16 text (well-formed text is converted directly, the rest goes through iconv).
 std::string Utf16TextToUtf8(std::u16string_view text);
