@@ -8,6 +8,7 @@
 #include <cassert>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "platform/com/unknown.h"
@@ -46,10 +47,14 @@ class CComObjectBase : public IDispatch {
   CComObjectBase(const CComObjectBase&) = delete;
   CComObjectBase& operator=(const CComObjectBase&) = delete;
 
-  // Throws RPC_E_DISCONNECTED when the server has ended.
-  void CheckConnected(std::string_view member) const;
+  // Throws RPC_E_DISCONNECTED when the server has ended. Inline: every call checks.
+  void CheckConnected(std::string_view member) const {
+    if (m_pServer != nullptr && !m_pServer->IsConnected()) ThrowDisconnected(member);
+  }
 
  private:
+  [[noreturn]] void ThrowDisconnected(std::string_view member) const;
+
   std::atomic<ULONG> m_nRefs{0};
   std::shared_ptr<CComServer> m_pServer;
 };

@@ -21,7 +21,7 @@ const VARIANT& CDispParams::Get(UINT nArg) const {
 
 void CDispParams::BadArgument(UINT nArg, const std::string& strReason, HRESULT hr) const {
   throw CDispatchException(hr, "bad argument #" + std::to_string(nArg) + " to '" +
-                                   std::string(m_member) + "' (" + strReason + ")");
+                                   std::string(m_pszMember) + "' (" + strReason + ")");
 }
 
 const VARIANT& CDispParams::Required(UINT nArg) const {
@@ -78,7 +78,7 @@ std::u16string CDispParams::GetString(UINT nArg, std::u16string_view strDefault)
 void CDispParams::CheckCount(UINT nMax) const {
   if (m_args.size() > nMax) {
     throw CDispatchException(DISP_E_BADPARAMCOUNT,
-                             "wrong number of arguments to '" + std::string(m_member) +
+                             "wrong number of arguments to '" + std::string(m_pszMember) +
                                  "' (at most " + std::to_string(nMax) + ", got " +
                                  std::to_string(m_args.size()) + ")");
   }

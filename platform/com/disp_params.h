@@ -14,10 +14,12 @@ struct IDispatch;
 
 class CDispParams {
  public:
-  CDispParams(std::string_view member, std::span<const VARIANT> args) : m_member(member), m_args(args) {}
+  // pszMember names the member in error messages; it must outlive the parameters.
+  CDispParams(const char* pszMember, std::span<const VARIANT> args)
+      : m_pszMember(pszMember), m_args(args) {}
 
   UINT GetCount() const { return static_cast<UINT>(m_args.size()); }
-  std::string_view GetMemberName() const { return m_member; }
+  std::string_view GetMemberName() const { return m_pszMember; }
 
   // The argument at nArg, or a missing value past the end.
   const VARIANT& Get(UINT nArg) const;
@@ -49,6 +51,6 @@ class CDispParams {
   const VARIANT& Required(UINT nArg) const;
   VARIANT Coerced(UINT nArg, VARTYPE vt, const char* pszExpected) const;
 
-  std::string_view m_member;
+  const char* m_pszMember;  // measured only for a message: every call makes parameters
   std::span<const VARIANT> m_args;
 };
