@@ -19,9 +19,8 @@ std::uint32_t* PrefixOf(BSTR bstr) {
   return reinterpret_cast<std::uint32_t*>(reinterpret_cast<char*>(bstr) - kPrefixBytes);
 }
 
-}  // namespace
-
-BSTR SysAllocStringLen(const OLECHAR* pch, UINT cch) {
+// A BSTR of cch characters left for the caller to fill, terminated; null when out of memory.
+BSTR AllocChars(UINT cch) {
   if (cch > kMaxChars) return nullptr;
   size_t bytes = static_cast<size_t>(cch) * sizeof(OLECHAR);
   void* block = std::malloc(kPrefixBytes + bytes + sizeof(OLECHAR));
@@ -29,12 +28,21 @@ BSTR SysAllocStringLen(const OLECHAR* pch, UINT cch) {
   auto* prefix = static_cast<std::uint32_t*>(block);
   *prefix = static_cast<std::uint32_t>(bytes);
   BSTR text = reinterpret_cast<BSTR>(static_cast<char*>(block) + kPrefixBytes);
+  text[cch] = 0;
+  return text;
+}
+
+}  // namespace
+
+BSTR SysAllocStringLen(const OLECHAR* pch, UINT cch) {
+  BSTR text = AllocChars(cch);
+  if (text == nullptr) return nullptr;
+  const size_t bytes = static_cast<size_t>(cch) * sizeof(OLECHAR);
   if (pch != nullptr) {
     std::memcpy(text, pch, bytes);
   } else {
     std::memset(text, 0, bytes);
   }
-  text[cch] = 0;
   return text;
 }
 
@@ -84,7 +92,7 @@ bool IsAscii(std::u16string_view text) {
 
 BSTR WidenAscii(std::string_view ascii) {
   if (ascii.size() > kMaxChars) throw std::bad_alloc();
-  BSTR bstr = SysAllocStringLen(nullptr, static_cast<UINT>(ascii.size()));
+  BSTR bstr = AllocChars(static_cast<UINT>(ascii.size()));
   if (bstr == nullptr) throw std::bad_alloc();
   for (size_t i = 0; i < ascii.size(); ++i) bstr[i] = static_cast<OLECHAR>(ascii[i]);
   return bstr;

@@ -36,8 +36,9 @@ class ObjectBase {
 template <class T>
 class Object : public CDispatchImpl<T>, public ObjectBase {
  protected:
+  // The dispatch base is made first, so the instance can be moved into the object base.
   explicit Object(std::shared_ptr<Instance> instance)
-      : CDispatchImpl<T>(instance->Server()), ObjectBase(instance) {}
+      : CDispatchImpl<T>(instance->Server()), ObjectBase(std::move(instance)) {}
 };
 
 // The instance behind an object of the model; null for other objects.

@@ -11,6 +11,7 @@
 #include "platform/excel/object_model/range_address.h"
 #include "platform/excel/object_model/range_cells.h"
 #include "platform/excel/object_model/range_object.h"
+#include "platform/excel/object_model/recent_text_cache.h"
 #include "platform/win/text.h"
 
 namespace tabrix::excel::om {
@@ -106,6 +107,18 @@ void StoreValues(Workbook& book, Sheet& sheet, const std::vector<Area>& areas, c
   }
   (void)sheet;
   Recalculate(book);
+}
+
+// A number format code, English or local, as an automation value. Codes are read once or twice
+// per graded cell, so the values of the last few are kept and copied.
+VARIANT CodeValue(const std::string& code) {
+  thread_local RecentTextCache<VARIANT> values;
+  return values.Get(code, [&] { return Text(code); });
+}
+
+VARIANT LocalCodeValue(const std::string& code) {
+  thread_local RecentTextCache<VARIANT> values;
+  return values.Get(code, [&] { return Text(LocalFromFormat(code)); });
 }
 
 }  // namespace
@@ -208,12 +221,13 @@ VARIANT RangeObject::GetHasFormula(CDispParams&) {
 }
 
 VARIANT RangeObject::GetNumberFormat(CDispParams&) {
-  return CommonValue(Book_(), Sheet_(), range_.areas, [](const CellFormat& f) { return Text(f.numberFormat); });
+  return CommonValue(Book_(), Sheet_(), range_.areas,
+                     [](const CellFormat& f) { return CodeValue(f.numberFormat); });
 }
 
 VARIANT RangeObject::GetNumberFormatLocal(CDispParams&) {
   return CommonValue(Book_(), Sheet_(), range_.areas,
-                     [](const CellFormat& f) { return Text(LocalFromFormat(f.numberFormat)); });
+                     [](const CellFormat& f) { return LocalCodeValue(f.numberFormat); });
 }
 
 void RangeObject::PutNumberFormat(CDispParams&, const VARIANT& value) {

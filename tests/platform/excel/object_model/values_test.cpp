@@ -209,4 +209,28 @@ TEST_F(ExcelTest, NumberFormatLocalFindsGeneralInAnyCase) {
   EXPECT_EQ(Get(Range("F2"), "NumberFormat").GetBstrUtf8(), "0;General");
 }
 
+// Cells of more codes than are kept between reads, read in turn and again backwards: each reads
+// its own code in both forms.
+TEST_F(ExcelTest, NumberFormatsReadTheirOwnCodeOverManyCodes) {
+  struct Case { const char* english; const char* local; } cases[] = {
+      {"General", "G/通用格式"}, {"0.00", "0.00"}, {"#,##0", "#,##0"}, {"0%", "0%"},
+      {"yyyy-m-d", "yyyy-m-d"}, {"h:mm", "h:mm"}, {"0.0", "0.0"}, {"@", "@"},
+      {"0.00;[Red]General", "0.00;[Red]G/通用格式"}, {"0.000E+00", "0.000E+00"},
+      {"\"General\"0", "\"General\"0"}, {"#,##0.00_ ", "#,##0.00_ "},
+  };
+  const int count = int(std::size(cases));
+  for (int i = 0; i < count; ++i) {
+    Put(Obj(Sheet1(), "Cells", {VARIANT::I4(i + 1), VARIANT::I4(1)}), "NumberFormat", S(cases[i].english));
+  }
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int k = 0; k < count; ++k) {
+      const int i = pass == 0 ? k : count - 1 - k;
+      SCOPED_TRACE(cases[i].english);
+      CComPtr<IDispatch> cell = Obj(Sheet1(), "Cells", {VARIANT::I4(i + 1), VARIANT::I4(1)});
+      EXPECT_EQ(Get(cell, "NumberFormat").GetBstrUtf8(), cases[i].english);
+      EXPECT_EQ(Get(cell, "NumberFormatLocal").GetBstrUtf8(), cases[i].local);
+    }
+  }
+}
+
 }  // namespace
