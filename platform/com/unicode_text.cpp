@@ -66,7 +66,8 @@ bool Utf16ToUtf8Direct(std::u16string_view utf16, std::string* out) {
   for (size_t i = 0; i < utf16.size(); ++i) {
     char32_t code = utf16[i];
     if (code >= 0xD800 && code < 0xE000) {
-      if (code >= 0xDC00 || i + 1 == utf16.size() || utf16[i + 1] < 0xDC00 || utf16[i + 1] >= 0xE000)
+      if (code >= 0xDC00 || i + 1 == utf16.size() || utf16[i + 1] < 0xDC00 ||
+          utf16[i + 1] >= 0xE000)
         return false;
       code = 0x10000 + ((code - 0xD800) << 10) + (utf16[++i] - 0xDC00);
     }

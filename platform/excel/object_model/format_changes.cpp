@@ -15,7 +15,8 @@ std::optional<uint32_t> FormatChanges::Find(const StyleTable& styles, uint32_t f
   return std::nullopt;
 }
 
-void FormatChanges::Keep(const StyleTable& styles, uint32_t from, std::string_view code, uint32_t to) {
+void FormatChanges::Keep(const StyleTable& styles, uint32_t from, std::string_view code,
+                         uint32_t to) {
   // An index past the table reads as the default format, which may gain a neighbour later.
   if (from == 0 || to == 0 || from >= styles.Size() || to >= styles.Size()) return;
   Change& change = changes_[next_];

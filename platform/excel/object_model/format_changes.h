@@ -22,7 +22,8 @@ class FormatChanges {
  public:
   // The index that code on the format at from gave, when that change is kept and still names a
   // format of styles.
-  std::optional<uint32_t> Find(const StyleTable& styles, uint32_t from, std::string_view code) const;
+  std::optional<uint32_t> Find(const StyleTable& styles, uint32_t from,
+                               std::string_view code) const;
   // Keeps the change made in styles, replacing the oldest kept one when all places are taken.
   void Keep(const StyleTable& styles, uint32_t from, std::string_view code, uint32_t to);
 

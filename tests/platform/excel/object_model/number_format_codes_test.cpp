@@ -83,7 +83,8 @@ TEST(NumberFormatCodes, TheCacheComputesOnlyTextsItDoesNotHold) {
 TEST(NumberFormatCodes, AFailedComputationKeepsNothing) {
   RecentTextCache<int, 2> cache;
   EXPECT_EQ(cache.Get("one", [] { return 1; }), 1);
-  EXPECT_THROW(cache.Get("two", []() -> int { throw std::runtime_error("no"); }), std::runtime_error);
+  EXPECT_THROW(cache.Get("two", []() -> int { throw std::runtime_error("no"); }),
+               std::runtime_error);
   EXPECT_EQ(cache.Get("one", [] { return -1; }), 1);
   EXPECT_EQ(cache.Get("two", [] { return 2; }), 2);
 }
