@@ -77,6 +77,18 @@ GradeOutcome FromWorker(const std::string& submission, const WorkerEnd& end) {
   return outcome;
 }
 
+// GradeSubmission in this process, with a failure it did not expect reported like a worker's.
+GradeOutcome GradeHere(const GradeJob& job) {
+  try {
+    return GradeSubmission(job);
+  } catch (...) {
+    GradeOutcome outcome;
+    outcome.submission = job.submission;
+    outcome.error = "grading ended with an unexpected failure";
+    return outcome;
+  }
+}
+
 void PrintText(const GradeOutcome& outcome) {
   std::printf("=== %s\n", outcome.submission.c_str());
   if (!outcome.answerFile.empty()) std::printf("answer file: %s\n", outcome.answerFile.c_str());
@@ -150,17 +162,23 @@ int RunGrade(const std::vector<std::string>& args) {
   OrderedPrinter printer(count, options.json);
   ProgressBar progress(count, count > 1 && ProgressBar::StderrIsTerminal());
   size_t finished = 0;
+  auto finish = [&](size_t i, GradeOutcome outcome) {
+    SaveOutcome(jobs[i].folder, outcome);
+    progress.Clear();
+    printer.Add(i, std::move(outcome));
+    progress.Show(++finished);
+  };
   progress.Show(0);
-  RunInWorkerProcesses(
-      count, EffectiveJobs(options),
-      [&](size_t i) { return GradeOutcomeToJson(GradeSubmission(jobs[i]), true); },
-      [&](size_t i, const WorkerEnd& end) {
-        GradeOutcome outcome = FromWorker(jobs[i].submission, end);
-        SaveOutcome(jobs[i].folder, outcome);
-        progress.Clear();
-        printer.Add(i, std::move(outcome));
-        progress.Show(++finished);
-      });
+  if (count == 1) {
+    // One submission is graded in this process: a worker of its own would only add a fork and
+    // the start and end of a second process.
+    finish(0, GradeHere(jobs[0]));
+  } else {
+    RunInWorkerProcesses(
+        count, EffectiveJobs(options),
+        [&](size_t i) { return GradeOutcomeToJson(GradeSubmission(jobs[i]), true); },
+        [&](size_t i, const WorkerEnd& end) { finish(i, FromWorker(jobs[i].submission, end)); });
+  }
   progress.Clear();
   if (printer.Failures() != 0) {
     std::fprintf(stderr, "tabrix grade: %zu of %zu submissions could not be graded\n",
