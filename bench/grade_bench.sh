@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Grading benchmark, as whole commands: one submission of a ten-record question over 3000
 # formatted cells with `tabrix grade` against the openpyxl baseline (grade_openpyxl.py, checked
-# to give the same results), then 200 submissions with --jobs N (the cores) against --jobs 1.
-# Uses hyperfine when installed, a plain timing loop otherwise.
+# to give the same results), then 200 submissions with --jobs N (the cores) against --jobs 1,
+# next to a CPU-bound control that shows how far this machine itself scales. Uses hyperfine when installed, a plain timing loop otherwise.
 set -euo pipefail
 build=${1:-build}
 tabrix="$build/bin/tabrix"
@@ -62,12 +62,22 @@ cores=$(nproc)
 one=$(mean_seconds 3 "$tabrix" grade "$q" "$work"/batch/*.xlsx --jobs 1)
 many=$(mean_seconds 3 "$tabrix" grade "$q" "$work"/batch/*.xlsx --jobs "$cores")
 
-"$python" - "$ours" "$theirs" "$one" "$many" "$cores" <<'PY'
+# What this machine itself gives: a CPU-bound control (gzip), as many copies as cores at once
+# against one copy, so that the scaling above can be read against the machine's own.
+head -c 6000000 /dev/urandom | base64 > "$work/control.txt"
+printf '#!/bin/sh\nfor i in $(seq "$1"); do gzip -c -6 "%s" > /dev/null & done; wait\n' "$work/control.txt" > "$work/control.sh"
+control_one=$(mean_seconds 3 sh "$work/control.sh" 1)
+control_many=$(mean_seconds 3 sh "$work/control.sh" "$cores")
+
+"$python" - "$ours" "$theirs" "$one" "$many" "$cores" "$control_one" "$control_many" <<'PY'
 import sys
 ours, theirs, one, many = map(float, sys.argv[1:5])
 cores = int(sys.argv[5])
+control_one, control_many = map(float, sys.argv[6:8])
 print(f"one submission: openpyxl {theirs * 1000:8.1f} ms, tabrix grade {ours * 1000:8.1f} ms: "
       f"openpyxl takes {theirs / ours:.1f}x as long (goal: at least 20x)")
 print(f"200 submissions: --jobs 1 {one:6.2f} s, --jobs {cores} {many:6.2f} s: "
       f"{one / many:.1f}x faster, {one / many / cores * 100:.0f}% of linear")
+print(f"control (gzip, {cores} copies at once against one): "
+      f"{control_one / control_many * 100:.0f}% of linear on this machine")
 PY
