@@ -7,12 +7,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -452,6 +455,82 @@ TEST(TabrixGradeWorkers, EachTaskEndsOnItsOwn) {
   for (size_t i : {0u, 4u, 5u}) {
     EXPECT_TRUE(ends[i].completed) << i;
     EXPECT_EQ(ends[i].output, "task " + std::to_string(i));
+  }
+}
+
+// Many small results, some empty and some larger than a pipe's buffer, ending out of order:
+// each arrives whole, once, for its own task, and done runs in this process.
+TEST(TabrixGradeWorkers, ResultsArriveWholeInTheOrderTheyEnd) {
+  const size_t count = 40;
+  auto expected = [](size_t i) -> std::string {
+    if (i % 9 == 0) return "";
+    if (i % 6 == 0) return std::string(200000 + i, static_cast<char>('a' + i % 26));
+    return "result " + std::to_string(i);
+  };
+  auto work = [&](size_t i) {
+    // The first task ends well after the others; the others end in a shuffled order.
+    usleep(i == 0 ? 100000 : static_cast<useconds_t>((i * 7) % 5) * 2000);
+    return expected(i);
+  };
+  const pid_t me = getpid();
+  std::vector<WorkerEnd> ends(count);
+  std::vector<int> calls(count, 0);
+  std::vector<size_t> order;
+  RunInWorkerProcesses(count, 4, work, [&](size_t i, const WorkerEnd& end) {
+    EXPECT_EQ(getpid(), me);
+    ends[i] = end;
+    ++calls[i];
+    order.push_back(i);
+  });
+  for (size_t i = 0; i < count; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(calls[i], 1);
+    EXPECT_TRUE(ends[i].completed) << ends[i].failure;
+    EXPECT_EQ(ends[i].output.size(), expected(i).size());
+    EXPECT_TRUE(ends[i].output == expected(i));
+  }
+  EXPECT_FALSE(std::is_sorted(order.begin(), order.end())) << "the tasks' ends were not reordered";
+}
+
+// More tasks than jobs, one of them failing in the middle: it fails alone with the way its
+// process ended, and every other task still completes.
+TEST(TabrixGradeWorkers, OneFailingTaskAmongManyFailsAlone) {
+  struct Case {
+    const char* name;
+    std::function<void()> fail;
+    const char* failure;
+  };
+  const std::vector<Case> cases = {
+      {"abort", [] { std::abort(); }, "signal 6"},
+      {"early exit", [] { _exit(9); }, "exited with code 9"},
+      {"exception", [] { throw std::runtime_error("no result"); }, "exited with code 4"},
+  };
+  const size_t count = 12;
+  const size_t failing = 5;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto work = [&](size_t i) {
+      usleep(3000);
+      if (i == failing) c.fail();
+      return "task " + std::to_string(i);
+    };
+    std::vector<WorkerEnd> ends(count);
+    std::vector<int> calls(count, 0);
+    RunInWorkerProcesses(count, 3, work, [&](size_t i, const WorkerEnd& end) {
+      ends[i] = end;
+      ++calls[i];
+    });
+    for (size_t i = 0; i < count; ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(calls[i], 1);
+      if (i == failing) {
+        EXPECT_FALSE(ends[i].completed);
+        EXPECT_NE(ends[i].failure.find(c.failure), std::string::npos) << ends[i].failure;
+      } else {
+        EXPECT_TRUE(ends[i].completed) << ends[i].failure;
+        EXPECT_EQ(ends[i].output, "task " + std::to_string(i));
+      }
+    }
   }
 }
 
