@@ -10,7 +10,8 @@ namespace tabrix::excel {
 
 // Whether the bytes are well-formed UTF-8 sequences (lead bytes with their continuation bytes).
 bool IsUtf8(std::string_view bytes);
-// The name as UTF-8, cut at a NUL byte; nothing when a name flagged as UTF-8 is not.
+// The name as UTF-8, cut at a NUL byte; nothing when a name flagged as UTF-8 is not (or an
+// unflagged one cannot be converted).
 std::optional<std::string> DecodeEntryName(std::string_view raw, bool utf8Flag);
 
 }  // namespace tabrix::excel
