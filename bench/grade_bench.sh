@@ -2,7 +2,8 @@
 # Grading benchmark, as whole commands: one submission of a ten-record question over 3000
 # formatted cells with `tabrix grade` against the openpyxl baseline (grade_openpyxl.py, checked
 # to give the same results), then 200 submissions with --jobs N (the cores) against --jobs 1,
-# next to a CPU-bound control that shows how far this machine itself scales. Uses hyperfine when installed, a plain timing loop otherwise.
+# next to a CPU-bound control that shows how far this machine itself scales. Uses hyperfine
+# when installed, a plain timing loop otherwise.
 set -euo pipefail
 build=${1:-build}
 tabrix="$build/bin/tabrix"
