@@ -45,6 +45,14 @@ const CellArea* PayloadAreas(const BYTE* block, DWORD size, int* count) {
   return reinterpret_cast<const CellArea*>(block + sizeof(AreaListHeader));
 }
 
+CString PayloadAreaSheet(const BYTE* block, DWORD size) {
+  if (!block || size < sizeof(AreaListHeader)) return CString();
+  AreaListHeader header;
+  std::memcpy(&header, block, sizeof header);
+  header.szSheet[sizeof header.szSheet - 1] = '\0';
+  return CString(header.szSheet);
+}
+
 BOOL PayloadTextNumber(const BYTE* block, DWORD size, CString* text, LONG* number) {
   if (!block) return FALSE;
   const void* zero = std::memchr(block, 0, size);

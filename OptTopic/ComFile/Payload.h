@@ -62,6 +62,9 @@ CString PayloadText(const BYTE* block, DWORD size);
 // The areas of an area-list block. count receives the number of whole items that both the
 // header declares and the block holds; returns null (count 0) for a block shorter than a header.
 const CellArea* PayloadAreas(const BYTE* block, DWORD size, int* count);
+// The worksheet name of an area-list block, cut inside its field; "" for a block shorter than
+// a header.
+CString PayloadAreaSheet(const BYTE* block, DWORD size);
 // The sheet name and number of a text-and-number block; FALSE when the block has no terminated
 // text followed by four bytes.
 BOOL PayloadTextNumber(const BYTE* block, DWORD size, CString* text, LONG* number);

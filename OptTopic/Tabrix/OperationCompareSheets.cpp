@@ -3,8 +3,6 @@
 // finders of a sheet by name and of a workbook's chart.
 #include <cmath>
 
-#include <cstring>
-
 #include "OptTopic/ComFile/VariantEqual.h"
 #include "OptTopic/Tabrix/OperationBits.h"
 #include "OptTopic/Tabrix/Operation.h"
@@ -208,10 +206,7 @@ void COperation::JudgePageSetup(DWORD code, const Workbook& candidate, const Wor
     work = 0;
     return;
   }
-  AreaListHeader header;
-  std::memcpy(&header, payload, sizeof header);
-  header.szSheet[sizeof header.szSheet - 1] = '\0';
-  VARIANT name = XlText(header.szSheet);
+  VARIANT name = XlText(PayloadAreaSheet(payload, payloadSize));
   Worksheet sheetA = candidate.GetSheets().GetItem(name);
   Worksheet sheetB = expected.GetSheets().GetItem(name);
   if (sheetA.GetPageSetup().IsEmpty() || sheetB.GetPageSetup().IsEmpty()) {

@@ -1,8 +1,6 @@
 // The grading driver: JudgeOpt grades one record by dispatching on its category to the cell
 // comparison or the workbook, sheet, chart, page-setup and hiding comparisons, and applies the
 // open rule; GradeTest is the "grade" button of an answering run.
-#include <cstring>
-
 #include "OptTopic/ComFile/OptScore.h"
 #include "OptTopic/Tabrix/ExcelConnection.h"
 #include "OptTopic/Tabrix/Operation.h"
@@ -40,10 +38,7 @@ void COperation::JudgeCells(DWORD code, const Workbook& candidate, const Workboo
     work = 0;
     return;
   }
-  AreaListHeader header;
-  std::memcpy(&header, payload, sizeof header);
-  header.szSheet[sizeof header.szSheet - 1] = '\0';
-  VARIANT name = XlText(header.szSheet);
+  VARIANT name = XlText(PayloadAreaSheet(payload, payloadSize));
   Worksheet sheetA = candidate.GetSheets().GetItem(name);
   Worksheet sheetB = expected.GetSheets().GetItem(name);
   if (sheetA.IsEmpty() || sheetB.IsEmpty()) {
