@@ -20,9 +20,14 @@ struct SheetRef {
   Workbook& Model() const;
 };
 
+// What Count and Item of a range go through: its cells, or its rows or columns (the ranges
+// that Rows and Columns give).
+enum class RangeItems { kCells, kRows, kColumns };
+
 struct RangeRef {
   SheetRef sheet;
   std::vector<Area> areas;  // never empty
+  RangeItems items = RangeItems::kCells;
 };
 
 using Instance_ = std::shared_ptr<Instance>;

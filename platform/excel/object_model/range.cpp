@@ -20,7 +20,7 @@ std::span<const CDispMember<RangeObject>> RangeObject::GetMemberTable() {
       {"Address", &R::GetAddress, nullptr, nullptr},
       {"Range", &R::GetRange, nullptr, nullptr},
       {"Cells", &R::GetCells, nullptr, nullptr},
-      {"Item", &R::GetCells, nullptr, nullptr},
+      {"Item", &R::GetItem, nullptr, nullptr},
       {"Worksheet", &R::GetWorksheet, nullptr, nullptr},
       {"Parent", &R::GetWorksheet, nullptr, nullptr},
       {"Font", &R::GetFont, nullptr, nullptr},
@@ -65,29 +65,51 @@ VARIANT RangeObject::GetColumn(CDispParams&) { return Long(long(range_.areas[0].
 
 VARIANT RangeObject::GetCount(CDispParams&) {
   uint64_t count = 0;
-  for (const Area& area : range_.areas) count += area.CellCount();
+  for (const Area& area : range_.areas) {
+    switch (range_.items) {
+      case RangeItems::kCells: count += area.CellCount(); break;
+      case RangeItems::kRows: count += area.last.row - area.first.row + 1; break;
+      case RangeItems::kColumns: count += area.last.col - area.first.col + 1; break;
+    }
+  }
   return Long(long(count));
 }
 
-// Rows and Columns of the first area; with an index, that row or column of it.
-VARIANT RangeObject::GetRows(CDispParams& args) {
+// Row i of the first area (i counted from 1), as a range of rows.
+RangeRef RangeObject::RowOfFirstArea(long i) const {
   Area area = range_.areas[0];
-  if (!args.IsMissing(1)) {
-    long i = args.GetI4(1);
-    if (i < 1 || area.first.row + uint32_t(i) - 1 > kGridRows) Fail("Rows: index out of range");
-    area.first.row = area.last.row = area.first.row + uint32_t(i) - 1;
-  }
-  return DispatchOf(CreateComObject<RangeObject>(instance_, Sub({area})));
+  if (i < 1 || area.first.row + uint32_t(i) - 1 > kGridRows) Fail("Rows: index out of range");
+  area.first.row = area.last.row = area.first.row + uint32_t(i) - 1;
+  return {range_.sheet, {area}, RangeItems::kRows};
+}
+
+RangeRef RangeObject::ColumnOfFirstArea(long i) const {
+  Area area = range_.areas[0];
+  if (i < 1 || area.first.col + uint32_t(i) - 1 > kGridColumns) Fail("Columns: index out of range");
+  area.first.col = area.last.col = area.first.col + uint32_t(i) - 1;
+  return {range_.sheet, {area}, RangeItems::kColumns};
+}
+
+// Rows and Columns of the first area, counted and indexed by row or column; with an index,
+// that row or column of it.
+VARIANT RangeObject::GetRows(CDispParams& args) {
+  RangeRef rows = args.IsMissing(1) ? RangeRef{range_.sheet, {range_.areas[0]}, RangeItems::kRows}
+                                    : RowOfFirstArea(args.GetI4(1));
+  return DispatchOf(CreateComObject<RangeObject>(instance_, std::move(rows)));
 }
 
 VARIANT RangeObject::GetColumns(CDispParams& args) {
-  Area area = range_.areas[0];
-  if (!args.IsMissing(1)) {
-    long i = args.GetI4(1);
-    if (i < 1 || area.first.col + uint32_t(i) - 1 > kGridColumns) Fail("Columns: index out of range");
-    area.first.col = area.last.col = area.first.col + uint32_t(i) - 1;
-  }
-  return DispatchOf(CreateComObject<RangeObject>(instance_, Sub({area})));
+  RangeRef columns = args.IsMissing(1) ? RangeRef{range_.sheet, {range_.areas[0]}, RangeItems::kColumns}
+                                       : ColumnOfFirstArea(args.GetI4(1));
+  return DispatchOf(CreateComObject<RangeObject>(instance_, std::move(columns)));
+}
+
+// Item(i) of a range of rows or columns is its i-th row or column; otherwise as Cells.
+VARIANT RangeObject::GetItem(CDispParams& args) {
+  if (args.IsMissing(1) || !args.IsMissing(2) || range_.items == RangeItems::kCells) return GetCells(args);
+  const long i = args.GetI4(1);
+  RangeRef item = range_.items == RangeItems::kRows ? RowOfFirstArea(i) : ColumnOfFirstArea(i);
+  return DispatchOf(CreateComObject<RangeObject>(instance_, std::move(item)));
 }
 
 VARIANT RangeObject::GetAreas(CDispParams&) { return DispatchOf(NewAreas(instance_, range_)); }
@@ -141,7 +163,7 @@ VARIANT RangeObject::GetRange(CDispParams& args) {
 
 // Cells(row, column) relative to the first area; without arguments the range itself.
 VARIANT RangeObject::GetCells(CDispParams& args) {
-  if (args.IsMissing(1)) return DispatchOf(CreateComObject<RangeObject>(instance_, range_));
+  if (args.IsMissing(1)) return DispatchOf(CreateComObject<RangeObject>(instance_, Sub(range_.areas)));
   const Area& area = range_.areas[0];
   long row = args.GetI4(1);
   long col = args.GetI4(2, 1);

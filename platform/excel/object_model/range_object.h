@@ -28,6 +28,7 @@ class RangeObject : public Object<RangeObject> {
   VARIANT GetAddress(CDispParams&);
   VARIANT GetRange(CDispParams&);
   VARIANT GetCells(CDispParams&);
+  VARIANT GetItem(CDispParams&);
   VARIANT GetWorksheet(CDispParams&);
   VARIANT GetFont(CDispParams&);
   VARIANT GetInterior(CDispParams&);
@@ -90,6 +91,8 @@ class RangeObject : public Object<RangeObject> {
   // The whole range must lie on a worksheet; a chart sheet has no cells.
   void Touch() const { range_.sheet.book->saved = false; }
   RangeRef Sub(std::vector<Area> areas) const { return {range_.sheet, std::move(areas)}; }
+  RangeRef RowOfFirstArea(long i) const;
+  RangeRef ColumnOfFirstArea(long i) const;
 
   RangeRef range_;
 };

@@ -66,17 +66,24 @@ class Worksheet : public Object<Worksheet> {
     CellRef cell{uint32_t(row), uint32_t(col)};
     return DispatchOf(NewRange(instance_, {sheet_, {Area{cell, cell}}}));
   }
+  // Rows and Columns count and index the sheet's rows and columns.
   VARIANT GetRows(CDispParams& args) {
-    if (args.IsMissing(1)) return DispatchOf(NewRange(instance_, {sheet_, {Area{{1, 1}, {kGridRows, kGridColumns}}}}));
-    long row = args.GetI4(1);
-    if (row < 1 || row > long(kGridRows)) Fail("Rows: row outside the sheet");
-    return DispatchOf(NewRange(instance_, {sheet_, {Area{{uint32_t(row), 1}, {uint32_t(row), kGridColumns}}}}));
+    Area rows{{1, 1}, {kGridRows, kGridColumns}};
+    if (!args.IsMissing(1)) {
+      long row = args.GetI4(1);
+      if (row < 1 || row > long(kGridRows)) Fail("Rows: row outside the sheet");
+      rows = Area{{uint32_t(row), 1}, {uint32_t(row), kGridColumns}};
+    }
+    return DispatchOf(NewRange(instance_, {sheet_, {rows}, RangeItems::kRows}));
   }
   VARIANT GetColumns(CDispParams& args) {
-    if (args.IsMissing(1)) return DispatchOf(NewRange(instance_, {sheet_, {Area{{1, 1}, {kGridRows, kGridColumns}}}}));
-    long col = args.GetI4(1);
-    if (col < 1 || col > long(kGridColumns)) Fail("Columns: column outside the sheet");
-    return DispatchOf(NewRange(instance_, {sheet_, {Area{{1, uint32_t(col)}, {kGridRows, uint32_t(col)}}}}));
+    Area columns{{1, 1}, {kGridRows, kGridColumns}};
+    if (!args.IsMissing(1)) {
+      long col = args.GetI4(1);
+      if (col < 1 || col > long(kGridColumns)) Fail("Columns: column outside the sheet");
+      columns = Area{{1, uint32_t(col)}, {kGridRows, uint32_t(col)}};
+    }
+    return DispatchOf(NewRange(instance_, {sheet_, {columns}, RangeItems::kColumns}));
   }
   VARIANT GetUsedRange(CDispParams&) {
     auto bounds = sheet_.Get().cells.Bounds();
