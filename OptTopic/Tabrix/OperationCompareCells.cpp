@@ -33,6 +33,15 @@ bool EqualAll(std::initializer_list<std::pair<VARIANT, VARIANT>> pairs) {
   return true;
 }
 
+// Whether two edges are drawn alike: both drawn or both not, or both drawn on only some
+// cells of their areas (the line style then reads Null).
+bool SameShape(const VARIANT& a, const VARIANT& b) {
+  const bool mixedA = a.IsNull();
+  const bool mixedB = b.IsNull();
+  if (mixedA || mixedB) return mixedA == mixedB;
+  return (XlToLong(a) != xlLineStyleNone) == (XlToLong(b) != xlLineStyleNone);
+}
+
 bool BordersEqual(const Borders& actual, const Borders& reference, DWORD bit) {
   const LONG count = actual.GetCount();
   if (count != reference.GetCount()) return false;
@@ -41,9 +50,7 @@ bool BordersEqual(const Borders& actual, const Borders& reference, DWORD bit) {
     Border b = reference.GetItem(i);
     if (a.IsEmpty() || b.IsEmpty()) return false;
     if (bit == 1) {
-      const bool drawnA = XlToLong(a.GetLineStyle()) != xlLineStyleNone;
-      const bool drawnB = XlToLong(b.GetLineStyle()) != xlLineStyleNone;
-      if (drawnA != drawnB) return false;
+      if (!SameShape(a.GetLineStyle(), b.GetLineStyle())) return false;
     } else if (bit == 2) {
       if (!VariantEqual(a.GetLineStyle(), b.GetLineStyle())) return false;
     } else if (!VariantEqual(a.GetColor(), b.GetColor())) {
