@@ -42,21 +42,13 @@ uint32_t EffectiveStyle(const Sheet& sheet, CellRef ref) {
   return ColumnStyle(sheet, ref.col);
 }
 
-void VisitFormats(const Workbook& book, const Sheet& sheet, const std::vector<Area>& areas,
-                  const std::function<bool(const CellFormat&)>& visit) {
-  if (IsSingleCell(areas)) {
-    visit(book.styles.At(EffectiveStyle(sheet, areas[0].first)));
-    return;
-  }
-  // Indices past the table show its first format, as StyleTable::At does; a flag per format
-  // says whether it was visited, as a big area offers the same few formats cell after cell.
-  std::vector<bool> seen(book.styles.Size());
-  auto offer = [&](uint32_t style) {
-    const size_t index = style < seen.size() ? style : 0;
-    if (seen[index]) return true;
-    seen[index] = true;
-    return visit(book.styles.At(index));
-  };
+namespace {
+
+// Walks the formats of areas as VisitFormats describes; a stored cell goes to storedCell, the
+// formats that empty cells show to offer. Stops when either returns false.
+void WalkFormats(const Sheet& sheet, const std::vector<Area>& areas,
+                 const std::function<bool(uint32_t)>& offerStyle,
+                 const std::function<bool(const Cell&)>& storedCell) {
   const auto& rows = sheet.cells.Rows();
   for (const Area& area : areas) {
     std::set<uint32_t> columnStyles;
@@ -69,21 +61,114 @@ void VisitFormats(const Workbook& book, const Sheet& sheet, const std::vector<Ar
         for (const auto& [col, cell] : found->second) {
           if (col < area.first.col || col > area.last.col) continue;
           ++stored;
-          if (!offer(cell.style)) return;
+          if (!storedCell(cell)) return;
         }
       }
       if (stored == width) continue;
       uint32_t rowStyle = 0;
       if (RowHasStyle(sheet, row, &rowStyle)) {
-        if (!offer(rowStyle)) return;
+        if (!offerStyle(rowStyle)) return;
       } else if (stored == 0) {
         for (uint32_t style : columnStyles) {
-          if (!offer(style)) return;
+          if (!offerStyle(style)) return;
         }
       } else {
         for (uint32_t col = area.first.col; col <= area.last.col; ++col) {
-          if (sheet.cells.Find({row, col}) == nullptr && !offer(ColumnStyle(sheet, col))) return;
+          if (sheet.cells.Find({row, col}) == nullptr && !offerStyle(ColumnStyle(sheet, col))) return;
         }
+      }
+    }
+  }
+}
+
+// Calls visit with the fonts the characters of a rich-text cell show; false when visit stopped.
+bool VisitRunFonts(const Font& cellFont, const std::vector<RichRun>& runs,
+                   const std::function<bool(const Font&)>& visit) {
+  for (const RichRun& run : runs) {
+    if (run.text.empty()) continue;
+    if (!visit(run.font ? *run.font : cellFont)) return false;
+  }
+  return true;
+}
+
+// Offers each format index once: a big area shows the same few formats cell after cell.
+// Indices past the table show its first format, as StyleTable::At does.
+class FormatOffer {
+ public:
+  FormatOffer(const Workbook& book, std::function<bool(const CellFormat&)> visit)
+      : book_(book), seen_(book.styles.Size()), visit_(std::move(visit)) {}
+  bool operator()(uint32_t style) {
+    const size_t index = style < seen_.size() ? style : 0;
+    if (seen_[index]) return true;
+    seen_[index] = true;
+    return visit_(book_.styles.At(index));
+  }
+
+ private:
+  const Workbook& book_;
+  std::vector<bool> seen_;
+  std::function<bool(const CellFormat&)> visit_;
+};
+
+}  // namespace
+
+void VisitFormats(const Workbook& book, const Sheet& sheet, const std::vector<Area>& areas,
+                  const std::function<bool(const CellFormat&)>& visit) {
+  if (IsSingleCell(areas)) {
+    visit(book.styles.At(EffectiveStyle(sheet, areas[0].first)));
+    return;
+  }
+  FormatOffer offer(book, visit);
+  WalkFormats(sheet, areas, std::ref(offer), [&](const Cell& cell) { return offer(cell.style); });
+}
+
+void VisitFonts(const Workbook& book, const Sheet& sheet, const std::vector<Area>& areas,
+                const std::function<bool(const Font&)>& visit) {
+  if (IsSingleCell(areas)) {
+    const CellRef ref = areas[0].first;
+    const Cell* cell = sheet.cells.Find(ref);
+    const Font& font = book.styles.At(cell != nullptr ? cell->style : EffectiveStyle(sheet, ref)).font;
+    if (cell != nullptr && !cell->value.Runs().empty()) VisitRunFonts(font, cell->value.Runs(), visit);
+    else visit(font);
+    return;
+  }
+  FormatOffer offer(book, [&](const CellFormat& format) { return visit(format.font); });
+  WalkFormats(sheet, areas, std::ref(offer), [&](const Cell& cell) {
+    const std::vector<RichRun>& runs = cell.value.Runs();
+    return runs.empty() ? offer(cell.style) : VisitRunFonts(book.styles.At(cell.style).font, runs, visit);
+  });
+}
+
+VARIANT CommonFontValue(const Workbook& book, const Sheet& sheet, const std::vector<Area>& areas,
+                        const std::function<VARIANT(const Font&)>& property) {
+  VARIANT result;
+  bool first = true;
+  VisitFonts(book, sheet, areas, [&](const Font& font) {
+    VARIANT value = property(font);
+    if (first) {
+      result = std::move(value);
+      first = false;
+      return true;
+    }
+    if (SameValue(result, value)) return true;
+    result = VARIANT::Null();
+    return false;
+  });
+  return result;
+}
+
+void UpdateRunFonts(Sheet& sheet, const std::vector<Area>& areas, const std::function<void(Font&)>& change) {
+  for (const Area& area : areas) {
+    const auto& rows = sheet.cells.Rows();
+    for (auto it = rows.lower_bound(area.first.row); it != rows.end() && it->first <= area.last.row; ++it) {
+      for (const auto& [col, stored] : it->second) {
+        if (col < area.first.col || col > area.last.col || stored.value.Runs().empty()) continue;
+        std::vector<RichRun> runs = stored.value.Runs();
+        for (RichRun& run : runs) {
+          if (run.font) change(*run.font);
+        }
+        Cell& cell = *sheet.cells.Find({it->first, col});
+        cell.value = CellValue::String(cell.value.AsText(), std::move(runs));
       }
     }
   }

@@ -18,6 +18,16 @@ uint32_t EffectiveStyle(const Sheet& sheet, CellRef ref);
 // once); stops when visit returns false. Big areas cost their stored cells, rows and columns.
 void VisitFormats(const Workbook& book, const Sheet& sheet, const std::vector<Area>& areas,
                   const std::function<bool(const CellFormat&)>& visit);
+// Calls visit with every font that characters of the cells of areas show: in rich text the
+// runs' own fonts (the cell's font for a run without one), elsewhere the format's font.
+void VisitFonts(const Workbook& book, const Sheet& sheet, const std::vector<Area>& areas,
+                const std::function<bool(const Font&)>& visit);
+// The property of every font shown: one value when they all agree, VT_NULL otherwise.
+VARIANT CommonFontValue(const Workbook& book, const Sheet& sheet, const std::vector<Area>& areas,
+                        const std::function<VARIANT(const Font&)>& property);
+// Changes the own fonts of the rich-text runs of the cells of areas (runs without one show the
+// cell's font, which UpdateFormats changes).
+void UpdateRunFonts(Sheet& sheet, const std::vector<Area>& areas, const std::function<void(Font&)>& change);
 // The property of every visited format: one value when they all agree, VT_NULL otherwise.
 VARIANT CommonValue(const Workbook& book, const Sheet& sheet, const std::vector<Area>& areas,
                     const std::function<VARIANT(const CellFormat&)>& property);

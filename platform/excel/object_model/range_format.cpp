@@ -30,59 +30,67 @@ class FontObject : public FormatObject<FontObject> {
   FontObject(std::shared_ptr<Instance> app, RangeRef range) : FormatObject(std::move(app), std::move(range)) {}
 
  private:
-  VARIANT GetName(CDispParams&) { return Read([](const CellFormat& f) { return Text(f.font.name); }); }
+  // A font property reads the characters' fonts, rich text included, and changes them all.
+  VARIANT ReadFont(const std::function<VARIANT(const Font&)>& property) {
+    return CommonFontValue(range_.sheet.Model(), range_.sheet.Get(), range_.areas, property);
+  }
+  void WriteFont(const std::function<void(Font&)>& change) {
+    Write([&](CellFormat& f) { change(f.font); });
+    UpdateRunFonts(range_.sheet.Get(), range_.areas, change);
+  }
+  VARIANT GetName(CDispParams&) { return ReadFont([](const Font& f) { return Text(f.name); }); }
   void PutName(CDispParams&, const VARIANT& v) {
     std::string name = ValueText(v);
-    Write([&](CellFormat& f) { f.font.name = name; });
+    WriteFont([&](Font& f) { f.name = name; });
   }
-  VARIANT GetSize(CDispParams&) { return Read([](const CellFormat& f) { return Double(f.font.size); }); }
+  VARIANT GetSize(CDispParams&) { return ReadFont([](const Font& f) { return Double(f.size); }); }
   void PutSize(CDispParams&, const VARIANT& v) {
     double size = ValueDouble(v);
     if (size < 1 || size > 409) Fail("Font.Size must lie between 1 and 409");
-    Write([&](CellFormat& f) { f.font.size = size; });
+    WriteFont([&](Font& f) { f.size = size; });
   }
-  VARIANT GetBold(CDispParams&) { return Read([](const CellFormat& f) { return Bool(f.font.bold); }); }
+  VARIANT GetBold(CDispParams&) { return ReadFont([](const Font& f) { return Bool(f.bold); }); }
   void PutBold(CDispParams&, const VARIANT& v) {
     bool b = ValueBool(v);
-    Write([&](CellFormat& f) { f.font.bold = b; });
+    WriteFont([&](Font& f) { f.bold = b; });
   }
-  VARIANT GetItalic(CDispParams&) { return Read([](const CellFormat& f) { return Bool(f.font.italic); }); }
+  VARIANT GetItalic(CDispParams&) { return ReadFont([](const Font& f) { return Bool(f.italic); }); }
   void PutItalic(CDispParams&, const VARIANT& v) {
     bool b = ValueBool(v);
-    Write([&](CellFormat& f) { f.font.italic = b; });
+    WriteFont([&](Font& f) { f.italic = b; });
   }
-  VARIANT GetStrikethrough(CDispParams&) { return Read([](const CellFormat& f) { return Bool(f.font.strike); }); }
+  VARIANT GetStrikethrough(CDispParams&) { return ReadFont([](const Font& f) { return Bool(f.strike); }); }
   void PutStrikethrough(CDispParams&, const VARIANT& v) {
     bool b = ValueBool(v);
-    Write([&](CellFormat& f) { f.font.strike = b; });
+    WriteFont([&](Font& f) { f.strike = b; });
   }
   VARIANT GetSubscript(CDispParams&) {
-    return Read([](const CellFormat& f) { return Bool(f.font.position == VerticalPosition::kSubscript); });
+    return ReadFont([](const Font& f) { return Bool(f.position == VerticalPosition::kSubscript); });
   }
   void PutSubscript(CDispParams&, const VARIANT& v) { SetPosition(ValueBool(v), VerticalPosition::kSubscript); }
   VARIANT GetSuperscript(CDispParams&) {
-    return Read([](const CellFormat& f) { return Bool(f.font.position == VerticalPosition::kSuperscript); });
+    return ReadFont([](const Font& f) { return Bool(f.position == VerticalPosition::kSuperscript); });
   }
   void PutSuperscript(CDispParams&, const VARIANT& v) { SetPosition(ValueBool(v), VerticalPosition::kSuperscript); }
   void SetPosition(bool on, VerticalPosition position) {
-    Write([&](CellFormat& f) {
-      if (on) f.font.position = position;
-      else if (f.font.position == position) f.font.position = VerticalPosition::kBaseline;
+    WriteFont([&](Font& f) {
+      if (on) f.position = position;
+      else if (f.position == position) f.position = VerticalPosition::kBaseline;
     });
   }
   VARIANT GetUnderline(CDispParams&) {
-    return Read([](const CellFormat& f) { return Long(UnderlineValue(f.font.underline)); });
+    return ReadFont([](const Font& f) { return Long(UnderlineValue(f.underline)); });
   }
   void PutUnderline(CDispParams&, const VARIANT& v) {
     long value = v.Type() == VT_BOOL ? (v.GetBool() ? 2 : xlNone) : ValueLong(v);
     auto u = UnderlineFrom(value);
     if (!u) Fail("Font.Underline: unknown style " + std::to_string(value));
-    Write([&](CellFormat& f) { f.font.underline = *u; });
+    WriteFont([&](Font& f) { f.underline = *u; });
   }
-  VARIANT GetColor(CDispParams&) { return Read([](const CellFormat& f) { return Double(FontColourValue(f.font.colour)); }); }
+  VARIANT GetColor(CDispParams&) { return ReadFont([](const Font& f) { return Double(FontColourValue(f.colour)); }); }
   void PutColor(CDispParams&, const VARIANT& v) {
     Colour colour = Colour::Rgb(FromBgr(uint32_t(ValueDouble(v))));
-    Write([&](CellFormat& f) { f.font.colour = colour; });
+    WriteFont([&](Font& f) { f.colour = colour; });
   }
 };
 
