@@ -121,4 +121,23 @@ void Recalculate(Workbook& book) {
   }
 }
 
+// Only the formulas without a value, in the same order and passes as Recalculate.
+void CalculateMissingValues(Workbook& book) {
+  std::vector<std::pair<size_t, CellRef>> missing;
+  for (size_t i = 0; i < book.SheetCount(); ++i) {
+    for (const auto& [row, cells] : book.SheetAt(i).cells.Rows()) {
+      for (const auto& [col, cell] : cells) {
+        if (cell.HasFormula() && cell.value.IsEmpty()) missing.push_back({i, CellRef{row, col}});
+      }
+    }
+  }
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const auto& [i, ref] : missing) {
+      Sheet& sheet = book.SheetAt(i);
+      Cell* cell = sheet.cells.Find(ref);
+      if (auto value = Evaluate(book, sheet, cell->Formula())) cell->value = *value;
+    }
+  }
+}
+
 }  // namespace tabrix::excel::om

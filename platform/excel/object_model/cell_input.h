@@ -19,5 +19,7 @@ void StoreCellValue(Workbook& book, Sheet& sheet, CellRef ref, const VARIANT& va
 void StoreCellFormula(Workbook& book, Sheet& sheet, CellRef ref, const std::u16string& formula);
 // Recomputes every formula of the workbook from the current cell values.
 void Recalculate(Workbook& book);
+// Calculates the formulas whose file holds no value for them, as on opening a workbook.
+void CalculateMissingValues(Workbook& book);
 
 }  // namespace tabrix::excel::om

@@ -3,6 +3,7 @@
 
 #include <cctype>
 
+#include "platform/excel/object_model/cell_input.h"
 #include "platform/excel/object_model/object_base.h"
 #include "platform/excel/xlsx/file_error.h"
 #include "platform/excel/xlsx/workbook_file.h"
@@ -31,7 +32,9 @@ ModulePath SplitModulePath(const std::string& utf8Path) {
 std::unique_ptr<Workbook> LoadWorkbook(const std::string& utf8Path) {
   std::string linux = LinuxPathOf(utf8Path);
   try {
-    return OpenWorkbookFile(linux);
+    std::unique_ptr<Workbook> book = OpenWorkbookFile(linux);
+    CalculateMissingValues(*book);
+    return book;
   } catch (const FileError& e) {
     if (e.Kind() == FileErrorKind::kIo) {
       Fail("'" + utf8Path + "' could not be found or read. " + e.what());

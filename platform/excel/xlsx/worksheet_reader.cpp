@@ -215,9 +215,11 @@ void WorksheetReader::ReadColumns(const pugi::xml_node& node) {
       Fail("column range " + std::to_string(min) + "-" + std::to_string(max) + " lies outside the sheet");
     }
     ColumnInfo info;
-    info.width = std::clamp(AttrDouble(col, "width").value_or(0), 0.0, 255.0);
+    const std::optional<double> width = AttrDouble(col, "width");
+    info.width = std::clamp(width.value_or(0), 0.0, 255.0);
     info.customWidth = AttrBool(col, "customWidth", false);
-    info.hidden = AttrBool(col, "hidden", false);
+    // A column set 0 wide is hidden, whether or not the file says so.
+    info.hidden = AttrBool(col, "hidden", false) || (width && info.width == 0);
     if (auto style = AttrInt(col, "style")) {
       if (*style < 0 || size_t(*style) >= ctx_.book.styles.Size()) Fail("column format does not exist");
       info.style = uint32_t(*style);
@@ -239,9 +241,11 @@ void WorksheetReader::ReadSheetData(const pugi::xml_node& node) {
     if (r < 1 || r > kMaxRows) Fail("row " + std::to_string(r) + " lies outside the sheet");
     nextRow = uint32_t(r) + 1;
     RowInfo info;
-    info.height = std::clamp(AttrDouble(row, "ht").value_or(0), 0.0, 409.5);
+    const std::optional<double> height = AttrDouble(row, "ht");
+    info.height = std::clamp(height.value_or(0), 0.0, 409.5);
     info.customHeight = AttrBool(row, "customHeight", false);
-    info.hidden = AttrBool(row, "hidden", false);
+    // Likewise a row 0 high.
+    info.hidden = AttrBool(row, "hidden", false) || (height && info.height == 0);
     if (AttrBool(row, "customFormat", false)) info.style = StyleIndex(row);
     info.outlineLevel = int(std::clamp<long long>(AttrInt(row, "outlineLevel").value_or(0), 0, 7));
     if (!(info == RowInfo{})) sheet_.rows[uint32_t(r)] = info;
@@ -293,6 +297,8 @@ void WorksheetReader::ReadCell(const pugi::xml_node& c, uint32_t row, uint32_t& 
     cell.style = uint32_t(s);
   }
   const char* text = v.child_value();  // the <v> element's text ("" when it has none)
+  // A formula with an empty <v> is one whose value was never calculated.
+  if (f && *text == '\0' && type != "str") v = pugi::xml_node();
   if (type == "s") {
     if (v) {
       long long index = -1;
