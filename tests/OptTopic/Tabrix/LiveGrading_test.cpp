@@ -48,7 +48,7 @@ LiveSpreadsheet::~LiveSpreadsheet() {
 }
 
 Workbook LiveSpreadsheet::Open(const std::string& fixture, const std::string& role, bool visible) {
-  const std::string name = role + "_" + fixture + ".xlsx";
+  const std::string name = role + "_" + std::filesystem::path(fixture).filename().string() + ".xlsx";
   std::filesystem::copy_file(TestDataPath("workbooks/" + fixture + ".xlsx"), files_.Linux(name),
                              std::filesystem::copy_options::overwrite_existing);
   COleDispatchDriver book;

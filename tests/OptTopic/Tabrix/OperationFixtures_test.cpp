@@ -100,6 +100,7 @@ const Edit kAlsoTop = [](const Workbook& b) { Put(RangeOf(b, "Sheet1", "B3:E7"),
 const Edit kAlsoRow3Height30 = [](const Workbook& b) { Put(RangeOf(b, "Sheet1", "A3").GetEntireRow(), "RowHeight", VARIANT::R8(30)); };
 const Edit kDashed = [](const Workbook& b) { Put(RangeOf(b, "Sheet1", "A2:E7").GetBorders(), "LineStyle", VARIANT::I4(kXlDash)); };
 const Edit kAlsoLetter = [](const Workbook& b) { Put(SheetOf(b, "Data").GetPageSetup(), "PaperSize", VARIANT::I4(kXlPaperLetter)); };
+const Edit kA4Bold = [](const Workbook& b) { Put(RangeOf(b, "Sheet1", "A4").GetFont(), "Bold", VARIANT::Bool(true)); };
 const Edit kAlsoLine = [](const Workbook& b) { Put(DataChart(b), "ChartType", VARIANT::I4(kXlLine)); };
 
 struct Row {
@@ -148,6 +149,17 @@ const std::vector<Row>& Rows() {
       {"formula: formula", {"formula"}, 0x0C000001, Cells("Sheet1", {"C20"}), 0x1, 0x0, {"formula_constant"}, 0x0},
       {"hyperlink_address: address, text, tip", {"hyperlink_address"}, 0x0D000007, Cells("Sheet1", {"B15"}), 0x7,
        0x6, {}, 0},
+      // Cells the application reports as it shows them: an edge drawn on some cells only,
+      // characters formatted apart from their cell, a formula the file holds no value for.
+      {"border_partial: left edge drawn on some cells", {"patched/border_partial"}, 0x08000007,
+       Cells("Sheet1", {"A2:E7"}), 0x7, 0x4, {"border_style"}, 0x4},
+      {"rich_text: one superscript character", {"patched/rich_text"}, 0x07000020, Cells("Sheet1", {"A3"}), 0x20,
+       0x0, {}, 0},
+      {"rich_text: every character bold, the cell format not", {"patched/rich_text"}, 0x07000002,
+       Cells("Sheet1", {"A4"}), 0x2, 0x0, {"base", kA4Bold}, 0x2},
+      {"formula_uncached: formula", {"patched/formula_uncached"}, 0x0C000001, Cells("Sheet1", {"C20"}), 0x1, 0x0,
+       {"formula"}, 0x1},
+      {"cell_text: the whole sheet", {"cell_text"}, 0x04000001, Cells("Sheet1", {"A1:IV65536"}), 0x1, 0x0, {}, 0},
       // Page setup.
       {"page_landscape: orientation", {"page_landscape"}, 0x0E000001, Page("Data"), 0x1, 0x0, {}, 0},
       {"page_landscape and letter: all four page sub-items", {"page_landscape", kAlsoLetter}, 0x0E00000F,
@@ -159,6 +171,10 @@ const std::vector<Row>& Rows() {
       {"hide_row: hide", {"hide_row"}, 0x12000001, Line("Sheet1", 12), 0x1, 0x0, {}, 0},
       {"unhide_row: unhide", {"unhide_row"}, 0x12000002, Line("Sheet1", 16), 0x2, 0x0, {}, 0},
       {"hide_column: hide, unhide", {"hide_column"}, 0x13000003, Line("Sheet1", 4), 0x3, 0x0, {}, 0},
+      {"zero_size: column D 0 wide, not marked hidden", {"patched/zero_size"}, 0x13000003, Line("Sheet1", 4), 0x3,
+       0x0, {"hide_column"}, 0x3},
+      {"zero_size: row 12 0 high, not marked hidden", {"patched/zero_size"}, 0x12000001, Line("Sheet1", 12), 0x1,
+       0x0, {"hide_row"}, 0x1},
       {"hide_sheet: hide", {"hide_sheet"}, 0x14000001, SheetName("Data"), 0x1, 0x0, {}, 0},
       {"unhide_sheet: unhide", {"unhide_sheet"}, 0x14000002, SheetName("Hidden"), 0x2, 0x0, {}, 0},
       // Worksheets.
