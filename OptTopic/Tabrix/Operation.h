@@ -13,14 +13,18 @@
 #include "platform/mfc/cstring.h"
 #include "platform/mfc/ole_dispatch_driver.h"
 
+class CCapture;
 class CExcelConnection;
+class CListCtrl;
 class COptCatalog;
 class CRichEditCtrl;
 
 // The source name of the workspace's trace lines.
 constexpr const char* OPERATION_SOURCE = "OptTopic/Tabrix/Operation";
-// Colour of a refusal on the authoring window's message line.
+// Colours of the authoring window's message line: a refusal, a warning, the ready line.
 constexpr COLORREF OPT_HINT_RED = 0x0000FF;
+constexpr COLORREF OPT_HINT_DARK_RED = 0x000080;
+constexpr COLORREF OPT_HINT_BLUE = 0xC00000;
 
 class COperation : public COptData {
  public:
@@ -46,6 +50,36 @@ class COperation : public COptData {
   // Authoring: whether an operation of code may be added (1) or is refused (0, after a beep
   // and the reason in red on the message line).
   int CheckAddOpt(DWORD code);
+
+  // Authoring a question file.
+  // Starts a new question: mode 1, an empty workspace, no starting snapshot file. Returns 1.
+  int NewQuestion();
+  // Before the first operation of a question: starts a new question and takes the starting
+  // snapshot of the active workbook, opened hidden as m_Target. TRUE when a snapshot exists.
+  BOOL PrepareOpt();
+  // Checks the question (refusals on the message line) and writes the description .rtf and the
+  // question .dat; list holds the weights in column 0 and the texts in column 1. On success the
+  // record list is empty and, with notify, the notify window has the event and the name.
+  BOOL SaveTQ(CRichEditCtrl& description, CListCtrl& list, BOOL notify);
+  // Loads the question file path for editing: the list and the description, the model answer
+  // opened under its workbook's own name and the starting snapshot as m_Target.
+  BOOL EditQuestion(CString path, CListCtrl& list, CRichEditCtrl& description);
+  // The name of the question saved last, without folder and extension; stays valid until the
+  // next save (the host's notification points at it).
+  static const CString& SavedQuestionName();
+
+  // Capture: records the operation of code that the teacher performed. code is read and
+  // written (only its category byte is left after a capture that stored). 1 when code has no
+  // sub-item bits or the operation was stored, 0 otherwise.
+  int CaptureOperation(DWORD& code);
+  // The capture routines of the categories, with the same shape.
+  int OptForWorkbook(DWORD& code);      // 1: open, save as
+  int OptForWorkSheet(DWORD& code);     // 2: the worksheet names
+  int OptForChart(DWORD& code);         // 3: the chart
+  int OptForCells(DWORD& code);         // 4-13: cell contents and formats
+  int OptForPageSetup(DWORD& code);     // 14-17: page setup
+  int OptForCellsHidden(DWORD& code);   // 18, 19: a hidden or shown row or column
+  int OptForSheetsHidden(DWORD& code);  // 20: a hidden or shown sheet
 
   // Workbooks in the spreadsheet.
   // The active workbook into workbook; FALSE when there is none.
@@ -113,6 +147,15 @@ class COperation : public COptData {
   BOOL m_bRunEnded = FALSE;    // valid in mode 2: EndTest has ended the run
 
  private:
+  friend class CCapture;
+
+  // Runs a capture routine in the frame every routine shares: a refusal shows its text in red
+  // (a blank message line for an empty text), an automation failure writes the trace line of
+  // label and line; both store nothing and return 0. clearAlways: the sub-item bits of code
+  // are cleared on every exit (the hidden-item categories).
+  int RunCapture(DWORD& code, const char* label, int line, bool clearAlways,
+                 const std::function<int(CCapture&)>& routine);
+
   Application App() const;
   HWND ExcelMainWnd() const;
   const COptCatalog& Catalog() const;

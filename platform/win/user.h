@@ -58,6 +58,13 @@ int MessageBoxDefaultButton(UINT type);
 // "OK", "Cancel", "Yes", ... for a result.
 const char* MessageBoxButtonName(int result);
 
+// File dialog options.
+constexpr DWORD OFN_READONLY = 0x00000001;
+constexpr DWORD OFN_OVERWRITEPROMPT = 0x00000002;
+constexpr DWORD OFN_HIDEREADONLY = 0x00000004;
+constexpr DWORD OFN_PATHMUSTEXIST = 0x00000800;
+constexpr DWORD OFN_FILEMUSTEXIST = 0x00001000;
+
 struct FILEDIALOGREQUEST {
   bool bOpen = true;  // open dialog; false: save dialog
   HWND hwndOwner = nullptr;

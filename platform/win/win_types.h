@@ -43,6 +43,7 @@ using ATOM = WORD;
 using COLORREF = DWORD;
 using LONG_PTR = std::intptr_t;
 using UINT_PTR = std::uintptr_t;
+using DWORD_PTR = std::uintptr_t;
 
 struct POINT {
   LONG x;
