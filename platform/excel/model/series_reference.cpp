@@ -13,8 +13,10 @@ namespace {
 size_t FindOutsideQuotes(std::string_view text, char ch, size_t from = 0) {
   bool quoted = false;
   for (size_t i = from; i < text.size(); ++i) {
-    if (text[i] == '\'') quoted = !quoted;  // a doubled quote toggles twice
-    else if (!quoted && text[i] == ch) return i;
+    if (text[i] == '\'')
+      quoted = !quoted;  // a doubled quote toggles twice
+    else if (!quoted && text[i] == ch)
+      return i;
   }
   return std::string_view::npos;
 }
@@ -61,13 +63,15 @@ std::string NormalSingleReference(std::string_view ref) {
 
 std::string NormalSeriesReference(const std::string& ref) {
   std::string_view text = ref;
-  if (text.size() < 2 || text.front() != '(' || text.back() != ')') return NormalSingleReference(text);
+  if (text.size() < 2 || text.front() != '(' || text.back() != ')')
+    return NormalSingleReference(text);
   text = text.substr(1, text.size() - 2);
   std::string out = "(";
   size_t start = 0;
   while (true) {
     size_t comma = FindOutsideQuotes(text, ',', start);
-    std::string_view part = text.substr(start, comma == std::string_view::npos ? text.npos : comma - start);
+    std::string_view part =
+        text.substr(start, comma == std::string_view::npos ? text.npos : comma - start);
     out += NormalSingleReference(part);
     if (comma == std::string_view::npos) break;
     out += ",";

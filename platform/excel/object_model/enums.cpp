@@ -209,20 +209,28 @@ void AddBarLooks(std::vector<ChartLook>& looks) {
     for (ChartGrouping g : {kClu, kSta, kPct}) {
       long step = g == kClu ? 0 : g == kSta ? 1 : 2;
       looks.push_back({.type = flat + step, .kind = K::kBar, .direction = d, .grouping = g});
-      looks.push_back({.type = deep + step, .kind = K::kBar, .direction = d, .grouping = g, .threeD = true});
+      looks.push_back(
+          {.type = deep + step, .kind = K::kBar, .direction = d, .grouping = g, .threeD = true});
     }
   }
   looks.push_back({.type = -4100, .kind = K::kBar, .grouping = kStd, .threeD = true});
   // Cylinders from 92, cones from 99, pyramids from 106: columns clustered, stacked and 100%,
   // bars the same, then the 3-D column.
-  for (auto [shape, first] : {std::pair{BarShape::kCylinder, 92L}, {BarShape::kCone, 99L}, {BarShape::kPyramid, 106L}}) {
+  const std::pair<BarShape, long> kShaped[] = {
+      {BarShape::kCylinder, 92}, {BarShape::kCone, 99}, {BarShape::kPyramid, 106}};
+  for (auto [shape, first] : kShaped) {
     for (long step = 0; step < 6; ++step) {
       ChartGrouping g = step % 3 == 0 ? kClu : step % 3 == 1 ? kSta : kPct;
       BarDirection d = step < 3 ? kCol : kBarD;
-      looks.push_back({.type = first + step, .kind = K::kBar, .direction = d, .grouping = g, .threeD = true,
+      looks.push_back({.type = first + step,
+                       .kind = K::kBar,
+                       .direction = d,
+                       .grouping = g,
+                       .threeD = true,
                        .shape = shape});
     }
-    looks.push_back({.type = first + 6, .kind = K::kBar, .grouping = kStd, .threeD = true, .shape = shape});
+    looks.push_back(
+        {.type = first + 6, .kind = K::kBar, .grouping = kStd, .threeD = true, .shape = shape});
   }
 }
 
@@ -290,7 +298,8 @@ ChartLook LookOf(const Chart& chart) {
   using K = ChartKind;
   ChartLook look{.kind = chart.kind, .grouping = GroupingOfLook(chart)};
   K kind = chart.kind;
-  bool canBe3D = kind == K::kBar || kind == K::kLine || kind == K::kPie || kind == K::kArea || kind == K::kSurface;
+  bool canBe3D = kind == K::kBar || kind == K::kLine || kind == K::kPie || kind == K::kArea ||
+                 kind == K::kSurface;
   look.threeD = chart.threeD && canBe3D;
   if (kind == K::kBar) look.direction = chart.barDirection;
   if (kind == K::kBar && chart.threeD) look.shape = chart.barShape;
@@ -345,7 +354,9 @@ bool ApplyChartType(Chart& chart, long type) {
     chart.wireframe = look.wireframe;
     chart.upDownBars = look.upDownBars;
     chart.barShape = look.shape;
-    if (look.kind == ChartKind::kScatter) chart.scatterStyle = look.smooth ? "smoothMarker" : "lineMarker";
+    if (look.kind == ChartKind::kScatter) {
+      chart.scatterStyle = look.smooth ? "smoothMarker" : "lineMarker";
+    }
     if (look.kind == ChartKind::kRadar) chart.radarStyle = look.filled ? "filled" : "marker";
     chart.varyColors = look.kind == ChartKind::kPie || look.kind == ChartKind::kDoughnut;
     return true;

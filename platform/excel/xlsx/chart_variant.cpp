@@ -53,13 +53,16 @@ StyleLook LookOfStyle(ChartKind kind, std::string_view style) {
 
 void ReadChartVariant(const pugi::xml_node& plot, Chart& chart) {
   pugi::xml_node ser = Child(plot, "ser");
-  const std::string& style = chart.kind == ChartKind::kScatter ? chart.scatterStyle : chart.radarStyle;
+  const std::string& style =
+      chart.kind == ChartKind::kScatter ? chart.scatterStyle : chart.radarStyle;
   StyleLook look = LookOfStyle(chart.kind, style);
   switch (chart.kind) {
     case ChartKind::kLine:
       if (!chart.threeD) chart.markers = ReadMarkers(plot, ser, true);
       break;
-    case ChartKind::kRadar: chart.markers = ReadMarkers(plot, ser, look.markers); break;
+    case ChartKind::kRadar:
+      chart.markers = ReadMarkers(plot, ser, look.markers);
+      break;
     case ChartKind::kScatter:
       chart.markers = ReadMarkers(plot, ser, look.markers);
       ReadScatter(ser, chart, look);
@@ -68,23 +71,37 @@ void ReadChartVariant(const pugi::xml_node& plot, Chart& chart) {
     case ChartKind::kDoughnut:
       chart.exploded = std::strtol(ChildVal(ser, "explosion", "0").c_str(), nullptr, 10) > 0;
       break;
-    case ChartKind::kOfPie: chart.barOfPie = ChildVal(plot, "ofPieType") == "bar"; break;
-    case ChartKind::kBubble: chart.bubble3D = Flag(ser, "bubble3D", Flag(plot, "bubble3D", false)); break;
-    case ChartKind::kSurface: chart.wireframe = Flag(plot, "wireframe", false); break;
-    case ChartKind::kStock: chart.upDownBars = bool(Child(plot, "upDownBars")); break;
-    case ChartKind::kBar:
-      if (chart.threeD) chart.barShape = BarShapeFromToken(ChildVal(ser, "shape", ChildVal(plot, "shape", "box")));
+    case ChartKind::kOfPie:
+      chart.barOfPie = ChildVal(plot, "ofPieType") == "bar";
       break;
-    case ChartKind::kArea: break;
+    case ChartKind::kBubble:
+      chart.bubble3D = Flag(ser, "bubble3D", Flag(plot, "bubble3D", false));
+      break;
+    case ChartKind::kSurface:
+      chart.wireframe = Flag(plot, "wireframe", false);
+      break;
+    case ChartKind::kStock:
+      chart.upDownBars = bool(Child(plot, "upDownBars"));
+      break;
+    case ChartKind::kBar:
+      if (chart.threeD)
+        chart.barShape = BarShapeFromToken(ChildVal(ser, "shape", ChildVal(plot, "shape", "box")));
+      break;
+    case ChartKind::kArea:
+      break;
   }
 }
 
 std::string_view BarShapeToken(BarShape shape) {
   switch (shape) {
-    case BarShape::kCylinder: return "cylinder";
-    case BarShape::kCone: return "cone";
-    case BarShape::kPyramid: return "pyramid";
-    case BarShape::kBox: break;
+    case BarShape::kCylinder:
+      return "cylinder";
+    case BarShape::kCone:
+      return "cone";
+    case BarShape::kPyramid:
+      return "pyramid";
+    case BarShape::kBox:
+      break;
   }
   return "box";
 }

@@ -99,7 +99,8 @@ std::string LiteralArray(const pugi::xml_node& literal, bool text) {
 // A series reference in the application's spelling, or its literal values as an array.
 std::string ReferenceOf(const pugi::xml_node& node) {
   for (const char* kind : {"strRef", "numRef", "multiLvlStrRef"}) {
-    if (pugi::xml_node ref = Child(node, kind)) return NormalSeriesReference(Child(ref, "f").text().get());
+    pugi::xml_node ref = Child(node, kind);
+    if (ref) return NormalSeriesReference(Child(ref, "f").text().get());
   }
   if (pugi::xml_node literal = Child(node, "numLit")) return LiteralArray(literal, false);
   if (pugi::xml_node literal = Child(node, "strLit")) return LiteralArray(literal, true);

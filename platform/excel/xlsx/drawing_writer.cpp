@@ -80,7 +80,9 @@ void WriteReference(XmlWriter& xml, const char* element, const char* refKind, co
 
 const std::string& StyleOf(const Chart& chart) {
   static const std::string kLineMarker = "lineMarker", kMarker = "marker";
-  if (chart.kind == ChartKind::kScatter) return chart.scatterStyle.empty() ? kLineMarker : chart.scatterStyle;
+  if (chart.kind == ChartKind::kScatter) {
+    return chart.scatterStyle.empty() ? kLineMarker : chart.scatterStyle;
+  }
   return chart.radarStyle.empty() ? kMarker : chart.radarStyle;
 }
 
