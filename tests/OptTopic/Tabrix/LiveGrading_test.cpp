@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -48,7 +49,8 @@ LiveSpreadsheet::~LiveSpreadsheet() {
 }
 
 Workbook LiveSpreadsheet::Open(const std::string& fixture, const std::string& role, bool visible) {
-  const std::string name = role + "_" + fixture + ".xlsx";
+  std::string name = role + "_" + fixture + ".xlsx";
+  std::replace(name.begin(), name.end(), '/', '_');  // fixtures in a folder of workbooks/
   std::filesystem::copy_file(TestDataPath("workbooks/" + fixture + ".xlsx"), files_.Linux(name),
                              std::filesystem::copy_options::overwrite_existing);
   COleDispatchDriver book;
