@@ -6,14 +6,14 @@
 namespace tabrix::excel {
 
 std::string SeriesFormula(const ChartSeries& series, int order) {
-  std::string name = series.nameRef;
+  std::string name = NormalSeriesReference(series.nameRef);
   if (name.empty() && !series.nameLiteral.empty()) {
     name = "\"";
     for (char c : series.nameLiteral) name += c == '"' ? std::string("\"\"") : std::string(1, c);
     name += "\"";
   }
-  return "=SERIES(" + name + "," + series.categoriesRef + "," + series.valuesRef + "," +
-         std::to_string(order) + ")";
+  return "=SERIES(" + name + "," + NormalSeriesReference(series.categoriesRef) + "," +
+         NormalSeriesReference(series.valuesRef) + "," + std::to_string(order) + ")";
 }
 
 PlotBy DerivePlotBy(const std::vector<ChartSeries>& series) {
@@ -34,8 +34,9 @@ PlotBy DerivePlotBy(const std::vector<ChartSeries>& series) {
 
 namespace {
 
-// Splits "Data!$B$2:$B$5" into its prefix and area.
-std::optional<ChartSource> ParseReference(const std::string& ref) {
+// Splits "Data!$B$2:$B$5" (in any spelling of it) into its prefix and area.
+std::optional<ChartSource> ParseReference(const std::string& spelled) {
+  std::string ref = NormalSeriesReference(spelled);
   size_t bang = ref.rfind('!');
   if (bang == std::string::npos) return std::nullopt;
   std::string plain;

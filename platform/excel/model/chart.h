@@ -16,12 +16,15 @@ enum class ChartKind { kBar, kLine, kPie, kArea, kScatter, kDoughnut, kRadar, kB
 enum class BarDirection { kColumn, kBar };  // vertical columns or horizontal bars
 enum class ChartGrouping { kStandard, kClustered, kStacked, kPercentStacked };
 enum class PlotBy { kColumns, kRows };
+enum class BarShape { kBox, kCylinder, kCone, kPyramid };  // 3-D bar charts
 
+// References are kept as a SERIES formula states them: "Data!$B$1", "'My Sheet'!$B$2:$B$5";
+// literal values as an array constant: {1,2,3} or {"a","b"}.
 struct ChartSeries {
   std::string nameRef;      // "Data!$B$1"; empty when the name is a literal or absent
   std::string nameLiteral;  // the name when it is not a reference
-  std::string categoriesRef;  // category (or X value) reference; may be empty
-  std::string valuesRef;      // value (or Y value) reference
+  std::string categoriesRef;  // category (or X value) reference or array; may be empty
+  std::string valuesRef;      // value (or Y value) reference or array
   bool operator==(const ChartSeries&) const = default;
 };
 
@@ -51,6 +54,15 @@ struct Chart {
   bool varyColors = false;
   std::string scatterStyle;  // scatter charts: "lineMarker", "marker", ...
   std::string radarStyle;    // radar charts: "standard", "marker", "filled"
+  bool markers = true;       // line, scatter and radar charts: the points show markers
+  bool lines = true;         // scatter charts: the points are joined by lines
+  bool smooth = false;       // scatter charts: the lines are smoothed
+  bool exploded = false;     // pie and doughnut charts: the slices are pulled apart
+  bool barOfPie = false;     // pie-of-pie charts: the second plot is a bar
+  bool bubble3D = false;     // bubble charts: the bubbles have a 3-D effect
+  bool wireframe = false;    // surface charts: drawn as a wireframe
+  bool upDownBars = false;   // stock charts: open and close shown by up-down bars
+  BarShape barShape = BarShape::kBox;  // 3-D bar charts
   bool hasLegend = true;
   PlotBy plotBy = PlotBy::kColumns;
   std::vector<ChartSeries> series;
@@ -58,9 +70,13 @@ struct Chart {
   bool operator==(const Chart&) const = default;
 };
 
-// The series as Excel writes it in a formula: =SERIES(name,categories,values,order), with
-// order 1-based. References keep the file's A1 form.
+// The series as the application states it in a formula: =SERIES(name,categories,values,order),
+// with order 1-based, references absolute and sheet names quoted only where they must be.
 std::string SeriesFormula(const ChartSeries& series, int order);
+// One series reference in the application's own spelling: "'Data'!B1" gives "Data!$B$1",
+// "My Sheet!B2:B5" is left alone but "'My Sheet'!b2:b5" gives "'My Sheet'!$B$2:$B$5"; a union
+// "(Data!B1,Data!B3)" is spelled part by part. Text that is no cell reference comes back as it is.
+std::string NormalSeriesReference(const std::string& ref);
 // Which orientation the series' value references show: rows when the first series' values
 // lie in one row and span several columns, columns otherwise.
 PlotBy DerivePlotBy(const std::vector<ChartSeries>& series);

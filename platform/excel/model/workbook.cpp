@@ -165,8 +165,24 @@ std::string PrintArea(const Workbook& book, const Sheet& sheet) {
 std::string PrintTitleRows(const Workbook& book, const Sheet& sheet) { return TitlePart(book, sheet, true); }
 std::string PrintTitleColumns(const Workbook& book, const Sheet& sheet) { return TitlePart(book, sheet, false); }
 
+namespace {
+
+// "R", "C12", "R3C", "rc": a name that would read as an R1C1 reference.
+bool LooksLikeR1C1(const std::string& name) {
+  size_t i = 0;
+  auto digits = [&] {
+    while (i < name.size() && std::isdigit(static_cast<unsigned char>(name[i]))) ++i;
+  };
+  if (i < name.size() && (name[i] == 'R' || name[i] == 'r')) ++i, digits();
+  if (i < name.size() && (name[i] == 'C' || name[i] == 'c')) ++i, digits();
+  return i > 0 && i == name.size();
+}
+
+}  // namespace
+
 std::string QuoteSheetName(const std::string& name) {
-  bool plain = !name.empty() && !std::isdigit(static_cast<unsigned char>(name[0])) &&
+  bool reference = ParseCellRef(name).has_value() || LooksLikeR1C1(name);
+  bool plain = !reference && !name.empty() && !std::isdigit(static_cast<unsigned char>(name[0])) &&
                std::all_of(name.begin(), name.end(), [](char c) {
                  unsigned char u = static_cast<unsigned char>(c);
                  return u >= 0x80 || std::isalnum(u) || c == '_' || c == '.';

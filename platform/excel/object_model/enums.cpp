@@ -3,6 +3,7 @@
 
 #include <array>
 #include <utility>
+#include <vector>
 
 namespace tabrix::excel::om {
 namespace {
@@ -174,13 +175,24 @@ std::optional<SheetVisibility> VisibilityFrom(long value) {
 
 namespace {
 
+// What tells the chart types apart. Fields that do not matter for a kind keep their defaults.
 struct ChartLook {
-  long type;
-  ChartKind kind;
-  BarDirection direction;
-  ChartGrouping grouping;
-  bool threeD;
-  const char* style;  // scatter or radar style; "" when it does not matter
+  long type = 0;
+  ChartKind kind = ChartKind::kBar;
+  BarDirection direction = BarDirection::kColumn;
+  ChartGrouping grouping = ChartGrouping::kStandard;
+  bool threeD = false;
+  bool markers = true;  // line and radar charts; scatter charts with lines
+  bool lines = true;    // scatter charts
+  bool smooth = false;  // scatter charts with lines
+  bool filled = false;  // radar charts
+  bool exploded = false;
+  bool barOfPie = false;
+  bool bubble3D = false;
+  bool wireframe = false;
+  bool upDownBars = false;
+  BarShape shape = BarShape::kBox;
+  bool operator==(const ChartLook&) const = default;
 };
 
 constexpr ChartGrouping kStd = ChartGrouping::kStandard;
@@ -190,77 +202,162 @@ constexpr ChartGrouping kPct = ChartGrouping::kPercentStacked;
 constexpr BarDirection kCol = BarDirection::kColumn;
 constexpr BarDirection kBarD = BarDirection::kBar;
 
-// The first entry of a (kind, direction, grouping, 3-D, style) wins when reading a model chart.
-constexpr std::array<ChartLook, 33> kChartLooks{{
-    {51, ChartKind::kBar, kCol, kClu, false, ""},   {52, ChartKind::kBar, kCol, kSta, false, ""},
-    {53, ChartKind::kBar, kCol, kPct, false, ""},   {54, ChartKind::kBar, kCol, kClu, true, ""},
-    {55, ChartKind::kBar, kCol, kSta, true, ""},    {56, ChartKind::kBar, kCol, kPct, true, ""},
-    {-4100, ChartKind::kBar, kCol, kStd, true, ""}, {57, ChartKind::kBar, kBarD, kClu, false, ""},
-    {58, ChartKind::kBar, kBarD, kSta, false, ""},  {59, ChartKind::kBar, kBarD, kPct, false, ""},
-    {60, ChartKind::kBar, kBarD, kClu, true, ""},   {61, ChartKind::kBar, kBarD, kSta, true, ""},
-    {62, ChartKind::kBar, kBarD, kPct, true, ""},   {4, ChartKind::kLine, kCol, kStd, false, ""},
-    {63, ChartKind::kLine, kCol, kSta, false, ""},  {64, ChartKind::kLine, kCol, kPct, false, ""},
-    {-4101, ChartKind::kLine, kCol, kStd, true, ""}, {5, ChartKind::kPie, kCol, kStd, false, ""},
-    {-4102, ChartKind::kPie, kCol, kStd, true, ""}, {68, ChartKind::kOfPie, kCol, kStd, false, ""},
-    {1, ChartKind::kArea, kCol, kStd, false, ""},   {76, ChartKind::kArea, kCol, kSta, false, ""},
-    {77, ChartKind::kArea, kCol, kPct, false, ""},  {-4098, ChartKind::kArea, kCol, kStd, true, ""},
-    {-4169, ChartKind::kScatter, kCol, kStd, false, "lineMarker"},
-    {72, ChartKind::kScatter, kCol, kStd, false, "smoothMarker"},
-    {75, ChartKind::kScatter, kCol, kStd, false, "line"},
-    {-4120, ChartKind::kDoughnut, kCol, kStd, false, ""},
-    {-4151, ChartKind::kRadar, kCol, kStd, false, "standard"},
-    {81, ChartKind::kRadar, kCol, kStd, false, "marker"},
-    {82, ChartKind::kRadar, kCol, kStd, false, "filled"},
-    {15, ChartKind::kBubble, kCol, kStd, false, ""},
-    {88, ChartKind::kStock, kCol, kStd, false, ""},
-}};
+void AddBarLooks(std::vector<ChartLook>& looks) {
+  using K = ChartKind;
+  for (BarDirection d : {kCol, kBarD}) {
+    long flat = d == kCol ? 51 : 57, deep = d == kCol ? 54 : 60;
+    for (ChartGrouping g : {kClu, kSta, kPct}) {
+      long step = g == kClu ? 0 : g == kSta ? 1 : 2;
+      looks.push_back({.type = flat + step, .kind = K::kBar, .direction = d, .grouping = g});
+      looks.push_back(
+          {.type = deep + step, .kind = K::kBar, .direction = d, .grouping = g, .threeD = true});
+    }
+  }
+  looks.push_back({.type = -4100, .kind = K::kBar, .grouping = kStd, .threeD = true});
+  // Cylinders from 92, cones from 99, pyramids from 106: columns clustered, stacked and 100%,
+  // bars the same, then the 3-D column.
+  const std::pair<BarShape, long> kShaped[] = {
+      {BarShape::kCylinder, 92}, {BarShape::kCone, 99}, {BarShape::kPyramid, 106}};
+  for (auto [shape, first] : kShaped) {
+    for (long step = 0; step < 6; ++step) {
+      ChartGrouping g = step % 3 == 0 ? kClu : step % 3 == 1 ? kSta : kPct;
+      BarDirection d = step < 3 ? kCol : kBarD;
+      looks.push_back({.type = first + step,
+                       .kind = K::kBar,
+                       .direction = d,
+                       .grouping = g,
+                       .threeD = true,
+                       .shape = shape});
+    }
+    looks.push_back(
+        {.type = first + 6, .kind = K::kBar, .grouping = kStd, .threeD = true, .shape = shape});
+  }
+}
 
-bool Matches(const ChartLook& look, const Chart& chart, bool exactGrouping) {
-  if (look.kind != chart.kind || look.threeD != chart.threeD) return false;
-  if (chart.kind == ChartKind::kBar && look.direction != chart.barDirection) return false;
-  if (exactGrouping && look.grouping != chart.grouping) return false;
-  const std::string& style = chart.kind == ChartKind::kScatter ? chart.scatterStyle : chart.radarStyle;
-  if (*look.style != '\0' && exactGrouping && style != look.style) return false;
-  return true;
+const std::vector<ChartLook>& ChartLooks() {
+  using K = ChartKind;
+  static const std::vector<ChartLook> looks = [] {
+    std::vector<ChartLook> v;
+    AddBarLooks(v);
+    v.insert(v.end(), {
+        {.type = 4, .kind = K::kLine, .markers = false},
+        {.type = 63, .kind = K::kLine, .grouping = kSta, .markers = false},
+        {.type = 64, .kind = K::kLine, .grouping = kPct, .markers = false},
+        {.type = 65, .kind = K::kLine},
+        {.type = 66, .kind = K::kLine, .grouping = kSta},
+        {.type = 67, .kind = K::kLine, .grouping = kPct},
+        {.type = -4101, .kind = K::kLine, .threeD = true},
+        {.type = 5, .kind = K::kPie},
+        {.type = 69, .kind = K::kPie, .exploded = true},
+        {.type = -4102, .kind = K::kPie, .threeD = true},
+        {.type = 70, .kind = K::kPie, .threeD = true, .exploded = true},
+        {.type = 68, .kind = K::kOfPie},
+        {.type = 71, .kind = K::kOfPie, .barOfPie = true},
+        {.type = -4120, .kind = K::kDoughnut},
+        {.type = 80, .kind = K::kDoughnut, .exploded = true},
+        {.type = 1, .kind = K::kArea},
+        {.type = 76, .kind = K::kArea, .grouping = kSta},
+        {.type = 77, .kind = K::kArea, .grouping = kPct},
+        {.type = -4098, .kind = K::kArea, .threeD = true},
+        {.type = 78, .kind = K::kArea, .grouping = kSta, .threeD = true},
+        {.type = 79, .kind = K::kArea, .grouping = kPct, .threeD = true},
+        {.type = -4169, .kind = K::kScatter, .lines = false},
+        {.type = 74, .kind = K::kScatter},
+        {.type = 75, .kind = K::kScatter, .markers = false},
+        {.type = 72, .kind = K::kScatter, .smooth = true},
+        {.type = 73, .kind = K::kScatter, .markers = false, .smooth = true},
+        {.type = -4151, .kind = K::kRadar, .markers = false},
+        {.type = 81, .kind = K::kRadar},
+        {.type = 82, .kind = K::kRadar, .filled = true},
+        {.type = 15, .kind = K::kBubble},
+        {.type = 87, .kind = K::kBubble, .bubble3D = true},
+        {.type = 88, .kind = K::kStock},
+        {.type = 89, .kind = K::kStock, .upDownBars = true},
+        {.type = 83, .kind = K::kSurface, .threeD = true},
+        {.type = 84, .kind = K::kSurface, .threeD = true, .wireframe = true},
+        {.type = 85, .kind = K::kSurface},
+        {.type = 86, .kind = K::kSurface, .wireframe = true},
+    });
+    return v;
+  }();
+  return looks;
+}
+
+ChartGrouping GroupingOfLook(const Chart& chart) {
+  if (chart.kind == ChartKind::kBar) {
+    bool column3D = chart.threeD && chart.barDirection == kCol;
+    return chart.grouping == kStd && !column3D ? kClu : chart.grouping;
+  }
+  bool grouped = chart.kind == ChartKind::kLine || chart.kind == ChartKind::kArea;
+  if (!grouped || (chart.kind == ChartKind::kLine && chart.threeD)) return kStd;
+  return chart.grouping == kClu ? kStd : chart.grouping;
+}
+
+// The look of a model chart, with only what its kind distinguishes.
+ChartLook LookOf(const Chart& chart) {
+  using K = ChartKind;
+  ChartLook look{.kind = chart.kind, .grouping = GroupingOfLook(chart)};
+  K kind = chart.kind;
+  bool canBe3D = kind == K::kBar || kind == K::kLine || kind == K::kPie || kind == K::kArea ||
+                 kind == K::kSurface;
+  look.threeD = chart.threeD && canBe3D;
+  if (kind == K::kBar) look.direction = chart.barDirection;
+  if (kind == K::kBar && chart.threeD) look.shape = chart.barShape;
+  look.filled = kind == K::kRadar && chart.radarStyle == "filled";
+  bool marked = (kind == K::kLine && !chart.threeD) || (kind == K::kRadar && !look.filled);
+  if (marked) look.markers = chart.markers;
+  if (kind == K::kScatter) {
+    look.lines = chart.lines;
+    look.markers = chart.markers || !chart.lines;
+    look.smooth = chart.smooth && chart.lines;
+  }
+  look.exploded = (kind == K::kPie || kind == K::kDoughnut) && chart.exploded;
+  look.barOfPie = kind == K::kOfPie && chart.barOfPie;
+  look.bubble3D = kind == K::kBubble && chart.bubble3D;
+  look.wireframe = kind == K::kSurface && chart.wireframe;
+  look.upDownBars = kind == K::kStock && chart.upDownBars;
+  return look;
 }
 
 }  // namespace
 
 long ChartTypeValue(const Chart& chart) {
-  if (chart.kind == ChartKind::kSurface) return chart.threeD ? 83 : 85;
-  if (chart.kind == ChartKind::kScatter && chart.scatterStyle == "smooth") return 73;
-  if (chart.kind == ChartKind::kScatter && chart.scatterStyle == "marker") return -4169;
-  if (chart.kind == ChartKind::kBar && chart.grouping == ChartGrouping::kStandard && !chart.threeD)
-    return chart.barDirection == kCol ? 51 : 57;
-  for (const ChartLook& look : kChartLooks) {
-    if (Matches(look, chart, true)) return look.type;
+  ChartLook look = LookOf(chart);
+  for (ChartLook candidate : ChartLooks()) {
+    long type = candidate.type;
+    candidate.type = 0;
+    if (candidate == look) return type;
   }
-  for (const ChartLook& look : kChartLooks) {
-    if (Matches(look, chart, false)) return look.type;
+  // A grouping the kind has no type for reads as the kind's first type of that form.
+  for (ChartLook candidate : ChartLooks()) {
+    long type = candidate.type;
+    candidate.type = 0;
+    candidate.grouping = look.grouping;
+    if (candidate == look) return type;
   }
   return 51;
 }
 
 bool ApplyChartType(Chart& chart, long type) {
-  if (type == 83 || type == 85) {
-    chart.kind = ChartKind::kSurface;
-    chart.threeD = type == 83;
-    return true;
-  }
-  if (type == 73 || type == 74) {
-    chart.kind = ChartKind::kScatter;
-    chart.scatterStyle = type == 73 ? "smooth" : "lineMarker";
-    chart.threeD = false;
-    return true;
-  }
-  for (const ChartLook& look : kChartLooks) {
+  for (const ChartLook& look : ChartLooks()) {
     if (look.type != type) continue;
     chart.kind = look.kind;
     chart.barDirection = look.direction;
     chart.grouping = look.grouping;
     chart.threeD = look.threeD;
-    if (look.kind == ChartKind::kScatter) chart.scatterStyle = look.style;
-    if (look.kind == ChartKind::kRadar) chart.radarStyle = look.style;
+    chart.markers = look.markers;
+    chart.lines = look.lines;
+    chart.smooth = look.smooth;
+    chart.exploded = look.exploded;
+    chart.barOfPie = look.barOfPie;
+    chart.bubble3D = look.bubble3D;
+    chart.wireframe = look.wireframe;
+    chart.upDownBars = look.upDownBars;
+    chart.barShape = look.shape;
+    if (look.kind == ChartKind::kScatter) {
+      chart.scatterStyle = look.smooth ? "smoothMarker" : "lineMarker";
+    }
+    if (look.kind == ChartKind::kRadar) chart.radarStyle = look.filled ? "filled" : "marker";
     chart.varyColors = look.kind == ChartKind::kPie || look.kind == ChartKind::kDoughnut;
     return true;
   }

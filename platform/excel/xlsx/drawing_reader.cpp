@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 
+#include "platform/excel/xlsx/chart_variant.h"
 #include "platform/excel/xlsx/file_error.h"
 #include "platform/excel/xlsx/read_context.h"
 #include "platform/excel/xlsx/tokens.h"
@@ -77,11 +78,55 @@ std::string ChartRelationship(const pugi::xml_node& anchor) {
   return chart ? RelationshipId(chart) : std::string();
 }
 
+// The points of a numLit or strLit as an array constant: {1,2.5} or {"a","b"}.
+std::string LiteralArray(const pugi::xml_node& literal, bool text) {
+  std::string array = "{";
+  for (pugi::xml_node pt : literal.children()) {
+    if (LocalName(pt) != "pt") continue;
+    if (array.size() > 1) array += ",";
+    std::string value = Child(pt, "v").text().get();
+    if (!text) {
+      array += value.empty() ? "0" : value;
+      continue;
+    }
+    array += "\"";
+    for (char c : value) array += c == '"' ? std::string("\"\"") : std::string(1, c);
+    array += "\"";
+  }
+  return array + "}";
+}
+
+// A series reference in the application's spelling, or its literal values as an array.
 std::string ReferenceOf(const pugi::xml_node& node) {
   for (const char* kind : {"strRef", "numRef", "multiLvlStrRef"}) {
-    if (pugi::xml_node ref = Child(node, kind)) return Child(ref, "f").text().get();
+    pugi::xml_node ref = Child(node, kind);
+    if (ref) return NormalSeriesReference(Child(ref, "f").text().get());
   }
+  if (pugi::xml_node literal = Child(node, "numLit")) return LiteralArray(literal, false);
+  if (pugi::xml_node literal = Child(node, "strLit")) return LiteralArray(literal, true);
   return {};
+}
+
+// The text of a string constant "Series ""1""" (a name some programs write as its formula);
+// nullopt when text is none.
+std::optional<std::string> StringConstant(const std::string& text) {
+  if (text.size() < 2 || text.front() != '"' || text.back() != '"') return std::nullopt;
+  std::string value;
+  for (size_t i = 1; i + 1 < text.size(); ++i) {
+    value += text[i];
+    if (text[i] == '"') ++i;
+  }
+  return value;
+}
+
+void ReadSeriesName(const pugi::xml_node& tx, ChartSeries& s) {
+  if (pugi::xml_node literal = Child(tx, "v")) {
+    s.nameLiteral = literal.text().get();
+    return;
+  }
+  std::string ref = ReferenceOf(tx);
+  if (auto constant = StringConstant(ref)) s.nameLiteral = *constant;
+  else s.nameRef = ref;
 }
 
 std::string RichText(const pugi::xml_node& node) {
@@ -108,10 +153,7 @@ ChartKind KindOf(std::string_view element, bool& threeD) {
 void ReadSeries(const pugi::xml_node& ser, Chart& chart, const std::string& part) {
   if (chart.series.size() >= kMaxSeries) throw FileError(FileErrorKind::kTooLarge, part + " has too many series");
   ChartSeries s;
-  if (pugi::xml_node tx = Child(ser, "tx")) {
-    s.nameRef = ReferenceOf(tx);
-    if (s.nameRef.empty()) s.nameLiteral = Child(tx, "v").text().get();
-  }
+  if (pugi::xml_node tx = Child(ser, "tx")) ReadSeriesName(tx, s);
   pugi::xml_node cat = Child(ser, "cat");
   if (!cat) cat = Child(ser, "xVal");
   s.categoriesRef = ReferenceOf(cat);
@@ -146,6 +188,7 @@ Chart ReadChartPart(ReadContext& ctx, const std::string& part) {
       chart.varyColors = ChildVal(group, "varyColors", "0") == "1";
       chart.scatterStyle = ChildVal(group, "scatterStyle");
       chart.radarStyle = ChildVal(group, "radarStyle");
+      ReadChartVariant(group, chart);
       first = false;
     }
     for (pugi::xml_node ser : group.children()) {

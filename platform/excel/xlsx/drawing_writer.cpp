@@ -1,5 +1,6 @@
 // Writing drawings and charts: a drawing part with one anchor per chart (and the kept
 // pictures and shapes), a chart part per chart, and chart sheets.
+#include "platform/excel/xlsx/chart_variant.h"
 #include "platform/excel/xlsx/tokens.h"
 #include "platform/excel/xlsx/write_context.h"
 #include "platform/excel/xlsx/xml_writer.h"
@@ -35,9 +36,70 @@ KindNames NamesOf(ChartKind kind) {
   return {"c:barChart", "c:bar3DChart", 2};
 }
 
+// The values of an array constant {1,2} or {"a","b"}, strings without their quotes.
+std::vector<std::string> ArrayValues(std::string_view array) {
+  std::vector<std::string> values(1);
+  bool quoted = false;
+  for (size_t i = 1; i + 1 < array.size(); ++i) {
+    char c = array[i];
+    if (c == '"' && quoted && i + 2 < array.size() && array[i + 1] == '"') {
+      values.back() += c;
+      ++i;
+    } else if (c == '"') {
+      quoted = !quoted;
+    } else if (c == ',' && !quoted) {
+      values.emplace_back();
+    } else {
+      values.back() += c;
+    }
+  }
+  return values;
+}
+
+// Literal values: numLit for numbers, strLit for text.
+void WriteLiteral(XmlWriter& xml, const char* element, bool numbers, const std::string& array) {
+  std::vector<std::string> values = ArrayValues(array);
+  xml.Open(element).Open(numbers ? "c:numLit" : "c:strLit");
+  if (numbers) xml.Open("c:formatCode").Text("General").Close();
+  xml.Val("c:ptCount", std::to_string(values.size()));
+  for (size_t i = 0; i < values.size(); ++i) {
+    xml.Open("c:pt").Attr("idx", (long long)i).Open("c:v").Text(values[i]).Close().Close();
+  }
+  xml.Close().Close();
+}
+
 void WriteReference(XmlWriter& xml, const char* element, const char* refKind, const std::string& ref) {
   if (ref.empty()) return;
+  if (ref.front() == '{') {
+    bool numbers = std::string_view(refKind) == "c:numRef" && ref.find('"') == std::string::npos;
+    WriteLiteral(xml, element, numbers, ref);
+    return;
+  }
   xml.Open(element).Open(refKind).Open("c:f").Text(ref).Close().Close().Close();
+}
+
+const std::string& StyleOf(const Chart& chart) {
+  static const std::string kLineMarker = "lineMarker", kMarker = "marker";
+  if (chart.kind == ChartKind::kScatter) {
+    return chart.scatterStyle.empty() ? kLineMarker : chart.scatterStyle;
+  }
+  return chart.radarStyle.empty() ? kMarker : chart.radarStyle;
+}
+
+// Line presence and markers of a series where the plot's style would not show them.
+void WriteLinesAndMarkers(XmlWriter& xml, const Chart& chart) {
+  bool line2D = chart.kind == ChartKind::kLine && !chart.threeD;
+  bool styled = chart.kind == ChartKind::kScatter || chart.kind == ChartKind::kRadar;
+  if (!line2D && !styled) return;
+  StyleLook look = styled ? LookOfStyle(chart.kind, StyleOf(chart)) : StyleLook{};
+  if (chart.kind == ChartKind::kScatter && chart.lines != look.lines) {
+    xml.Open("c:spPr").Open("a:ln").Attr("w", 19050LL);
+    if (!chart.lines) xml.Leaf("a:noFill");
+    xml.Close().Close();
+  }
+  if (chart.markers != look.markers) {
+    xml.Open("c:marker").Val("c:symbol", chart.markers ? "auto" : "none").Close();
+  }
 }
 
 void WriteSeries(XmlWriter& xml, const Chart& chart, const ChartSeries& s, size_t index) {
@@ -48,13 +110,15 @@ void WriteSeries(XmlWriter& xml, const Chart& chart, const ChartSeries& s, size_
   } else if (!s.nameLiteral.empty()) {
     xml.Open("c:tx").Open("c:v").Text(s.nameLiteral).Close().Close();
   }
+  WriteLinesAndMarkers(xml, chart);
+  bool pieLike = chart.kind == ChartKind::kPie || chart.kind == ChartKind::kDoughnut;
+  if (pieLike && chart.exploded) xml.Val("c:explosion", "25");
   if (chart.kind == ChartKind::kBar) xml.Val("c:invertIfNegative", "0");
-  if (chart.kind == ChartKind::kScatter || chart.kind == ChartKind::kLine) {
-    // No smoothing and default markers: the element order puts marker before the data.
-  }
   WriteReference(xml, xy ? "c:xVal" : "c:cat", xy ? "c:numRef" : "c:strRef", s.categoriesRef);
   WriteReference(xml, xy ? "c:yVal" : "c:val", "c:numRef", s.valuesRef);
-  if (chart.kind == ChartKind::kLine || chart.kind == ChartKind::kScatter) xml.Val("c:smooth", "0");
+  if (chart.kind == ChartKind::kLine) xml.Val("c:smooth", "0");
+  if (chart.kind == ChartKind::kScatter) xml.Val("c:smooth", chart.smooth ? "1" : "0");
+  if (chart.kind == ChartKind::kBubble) xml.Val("c:bubble3D", chart.bubble3D ? "1" : "0");
   xml.Close();
 }
 
@@ -100,9 +164,10 @@ std::string ChartXml(const Chart& chart) {
     case ChartKind::kArea:
       xml.Val("c:grouping", GroupingToken(chart.grouping));
       break;
-    case ChartKind::kScatter: xml.Val("c:scatterStyle", chart.scatterStyle.empty() ? "lineMarker" : chart.scatterStyle); break;
-    case ChartKind::kRadar: xml.Val("c:radarStyle", chart.radarStyle.empty() ? "marker" : chart.radarStyle); break;
-    case ChartKind::kOfPie: xml.Val("c:ofPieType", "pie"); break;
+    case ChartKind::kScatter: xml.Val("c:scatterStyle", StyleOf(chart)); break;
+    case ChartKind::kRadar: xml.Val("c:radarStyle", StyleOf(chart)); break;
+    case ChartKind::kOfPie: xml.Val("c:ofPieType", chart.barOfPie ? "bar" : "pie"); break;
+    case ChartKind::kSurface: xml.Val("c:wireframe", chart.wireframe ? "1" : "0"); break;
     default: break;
   }
   if (chart.kind != ChartKind::kStock && chart.kind != ChartKind::kSurface) xml.Val("c:varyColors", chart.varyColors ? "1" : "0");
@@ -112,6 +177,11 @@ std::string ChartXml(const Chart& chart) {
     if (chart.grouping == ChartGrouping::kStacked || chart.grouping == ChartGrouping::kPercentStacked) {
       if (!chart.threeD) xml.Val("c:overlap", "100");
     }
+    if (chart.threeD) xml.Val("c:shape", BarShapeToken(chart.barShape));
+  }
+  if (chart.kind == ChartKind::kBubble) xml.Val("c:bubble3D", chart.bubble3D ? "1" : "0");
+  if (chart.kind == ChartKind::kStock && chart.upDownBars) {
+    xml.Open("c:upDownBars").Val("c:gapWidth", "150").Leaf("c:upBars").Leaf("c:downBars").Close();
   }
   if (chart.kind == ChartKind::kLine && !chart.threeD) xml.Val("c:marker", "1");
   if (chart.kind == ChartKind::kOfPie) xml.Val("c:secondPieSize", "75");

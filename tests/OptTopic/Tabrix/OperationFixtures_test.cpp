@@ -340,6 +340,17 @@ const std::vector<RuleCase>& RuleCases() {
       {"the chart left on Data", {"chart_to_sheet"}, {"base"}, 0x03000008, kWorkbook, 0x0},
       {"the chart changed in type on Data", {"chart_to_sheet"}, {"chart_type"}, 0x03000008, kWorkbook, 0x0},
       {"the chart left on Data, other sub-items", {"chart_to_sheet"}, {"base"}, 0x03000007, kWorkbook, 0x7},
+      // Chart style: the variants of a type differ; the data source whatever the references' spelling.
+      {"a line with markers against a plain line", {"charts/line_markers"}, {"chart_type"}, 0x03000001,
+       kWorkbook, 0x0},
+      {"a line with markers against itself", {"charts/line_markers"}, {"charts/line_markers"}, 0x03000001,
+       kWorkbook, 0x1},
+      {"scatter with lines against markers only", {"charts/scatter_lines"}, {"charts/scatter_markers"},
+       0x03000001, kWorkbook, 0x0},
+      {"the series references spelled by another program", {"chart_type"}, {"charts/refs_spelled"}, 0x0300000F,
+       kWorkbook, 0xF},
+      {"a plain line with spelled references against markers", {"charts/line_markers"}, {"charts/refs_spelled"},
+       0x0300000F, kWorkbook, 0xE},
       // Hidden rows both ways: hide and unhide are judged alike.
       {"row 12 not hidden", {"hide_row"}, {"base"}, 0x12000003, Line("Sheet1", 12), 0x0},
       {"row 16 hidden against hidden", {"hide_row"}, {"base"}, 0x12000003, Line("Sheet1", 16), 0x3},
