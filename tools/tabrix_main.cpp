@@ -5,6 +5,8 @@
 
 #include "tools/workbook_view.h"
 #ifdef TABRIX_HAS_GRADE
+#include "tools/author_command.h"
+#include "tools/author_options.h"
 #include "tools/grade_command.h"
 #include "tools/grade_options.h"
 #endif
@@ -20,6 +22,8 @@ const char* const kUsage =
 #ifdef TABRIX_HAS_GRADE
     "  grade QUESTION.dat SUBMISSION... [--out DIR] [--jobs N] [--json]\n"
     "                 grade submissions against a question unattended, in parallel\n"
+    "  author --start START --model MODEL --out Q.dat --op SPEC...\n"
+    "                 author a question file from a start and model workbook pair\n"
 #endif
     "\n"
     "Run 'tabrix COMMAND --help' for one command.\n";
@@ -59,6 +63,13 @@ int main(int argc, char** argv) {
       return 0;
     }
     return RunGrade(args);
+  }
+  if (command == "author") {
+    if (WantsHelp(args)) {
+      std::fputs(kAuthorHelp, stdout);
+      return 0;
+    }
+    return RunAuthor(args);
   }
 #endif
   std::fprintf(stderr, "tabrix: unknown command '%s'\n\n%s", command.c_str(), kUsage);

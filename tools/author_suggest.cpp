@@ -1,0 +1,175 @@
+// Finding what differs between the starting workbook and the model answer, sheet by sheet,
+// and running the capture of each category on it without keeping what it stores.
+#include "tools/author_suggest.h"
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+#include "OptTopic/Tabrix/ExcelApp.h"
+#include "platform/com/dispatch_exception.h"
+#include "platform/win/text.h"
+#include "tools/author_session.h"
+
+namespace {
+
+// Cells bigger than this are not searched for changes cell by cell.
+constexpr long kMaxSearchedCells = 20000;
+
+struct Box {
+  LONG firstRow = 0, lastRow = 0, firstColumn = 0, lastColumn = 0;
+  bool Empty() const { return firstRow == 0; }
+  void Add(LONG row, LONG column) {
+    if (Empty()) {
+      *this = {row, row, column, column};
+      return;
+    }
+    firstRow = std::min(firstRow, row), lastRow = std::max(lastRow, row);
+    firstColumn = std::min(firstColumn, column), lastColumn = std::max(lastColumn, column);
+  }
+  long Cells() const { return long(lastRow - firstRow + 1) * long(lastColumn - firstColumn + 1); }
+};
+
+Box UsedBox(const Worksheet& sheet) {
+  Range used = sheet.GetUsedRange();
+  const LONG row = used.GetRow(), column = used.GetColumn();
+  return {row, row + used.GetRows().GetCount() - 1, column, column + used.GetColumns().GetCount() - 1};
+}
+
+Box Union(const Box& a, const Box& b) {
+  Box u = a;
+  if (!b.Empty()) u.Add(b.firstRow, b.firstColumn), u.Add(b.lastRow, b.lastColumn);
+  return u;
+}
+
+std::string Address(const Box& box) {
+  return COperation::CellAddress(box.firstRow, box.firstColumn, box.lastRow, box.lastColumn).str();
+}
+
+struct Candidate {
+  DWORD code;
+  std::string target;  // UTF-8, "Sheet1!A1:B2"
+};
+
+class Suggester {
+ public:
+  explicit Suggester(AuthorSession& session) : session_(session), op_(session.Workspace()) {}
+
+  std::vector<std::string> Run() {
+    Try({0x02000001, ""});
+    Try({0x0300000F, ""});
+    COleDispatchDriver active;
+    if (!op_.GetActiveObject(active)) return found_;
+    Sheets sheets = Workbook(active).GetSheets();
+    for (LONG i = 1; i <= sheets.GetCount(); ++i) SuggestForSheet(sheets.GetItem(VARIANT::I4(i)));
+    return found_;
+  }
+
+ private:
+  void SuggestForSheet(const Worksheet& model) {
+    const std::string name = GbkToUtf8(model.GetName().str());
+    Worksheet start;
+    if (!op_.SearchSheet(op_.m_Target, model.GetName(), start)) return;
+    const std::string sheet = QuoteSheetForTarget(name);
+    if (model.GetVisible() != start.GetVisible()) {
+      Try({model.GetVisible() == 0 ? 0x14000001u : 0x14000002u, sheet});
+      if (model.GetVisible() == 0) return;  // a hidden sheet cannot be selected
+    }
+    if (model.GetPageSetup().IsEmpty()) return;  // a chart sheet
+    for (DWORD category = 14; category <= 17; ++category) Try({(category << 24) | 0xF, sheet});
+    const Box box = Union(UsedBox(model), UsedBox(start));
+    SuggestHidden(model, start, box, sheet);
+    if (box.Cells() > kMaxSearchedCells) return;
+    for (DWORD category = 4; category <= 13; ++category) SuggestCells(category, model, start, box, sheet);
+  }
+
+  void SuggestHidden(const Worksheet& model, const Worksheet& start, const Box& box, const std::string& sheet) {
+    auto hidden = [](const Worksheet& ws, const CString& address, bool row) {
+      Range r = ws.GetRange(XlText(address));
+      return XlToBool(row ? r.GetEntireRow().GetHidden() : r.GetEntireColumn().GetHidden()) != FALSE;
+    };
+    for (LONG row = 1; row <= box.lastRow; ++row) {
+      const CString a = COperation::CellAddress(row, 1);
+      const bool now = hidden(model, a, true);
+      if (now != hidden(start, a, true)) Try({now ? 0x12000001u : 0x12000002u, sheet + "#" + std::to_string(row)});
+    }
+    for (LONG column = 1; column <= box.lastColumn; ++column) {
+      const CString a = COperation::CellAddress(1, column);
+      const bool now = hidden(model, a, false);
+      if (now != hidden(start, a, false)) Try({now ? 0x13000001u : 0x13000002u, sheet + "#" + std::to_string(column)});
+    }
+  }
+
+  // The cells of box where some sub-item of category differs; size (10) and comments (11)
+  // are captured one cell at a time, the others over the box of the changed cells.
+  void SuggestCells(DWORD category, const Worksheet& model, const Worksheet& start, const Box& box,
+                    const std::string& sheet) {
+    const DWORD all = AllSubItems(category);
+    Box changed;
+    for (LONG r = box.firstRow; r <= box.lastRow; ++r) {
+      for (LONG c = box.firstColumn; c <= box.lastColumn; ++c) {
+        if (!CellDiffers(category, all, model, start, r, c)) continue;
+        if (category == 10 || category == 11) Try({(category << 24) | all, sheet + "!" + Address({r, r, c, c})});
+        else changed.Add(r, c);
+      }
+    }
+    if (!changed.Empty()) Try({(category << 24) | all, sheet + "!" + Address(changed)});
+  }
+
+  bool CellDiffers(DWORD category, DWORD all, const Worksheet& model, const Worksheet& start, LONG r, LONG c) {
+    const CellArea area{r, r, static_cast<SHORT>(c), static_cast<SHORT>(c)};
+    for (DWORD bit = 1; bit != 0 && bit <= all; bit <<= 1) {
+      if ((all & bit) && !op_.CmpCells((category << 24) | bit, model, start, &area, 1)) return true;
+    }
+    return false;
+  }
+
+  DWORD AllSubItems(DWORD category) const {
+    DWORD bits = 0;
+    for (int i = 0;; ++i) {
+      DWORD bit = 0;
+      if (session_.Catalog().GetSubItem(category << 24, i, bit).IsEmpty()) break;
+      bits |= bit & OPT_SUBITEM_MASK;
+    }
+    return bits;
+  }
+
+  // Captures candidate; keeps its SPEC when something was stored, and drops the record.
+  void Try(const Candidate& candidate) {
+    const std::string text = FormatOpSpec(candidate.code, candidate.target, session_.Catalog());
+    OpSpec spec;
+    std::string error;
+    if (!ParseOpSpec(text, session_.Catalog(), spec, error)) return;
+    try {
+      const CaptureReport report = session_.Capture(spec);
+      if (!report.stored) return;
+      found_.push_back(FormatOpSpec(report.code, candidate.target, session_.Catalog()));
+      op_.DeleteOperation(op_.GetCount() - 1);
+    } catch (const AuthorFailure&) {
+      // Not a capture this workbook pair offers.
+    }
+  }
+
+  AuthorSession& session_;
+  COperation& op_;
+  std::vector<std::string> found_;
+};
+
+}  // namespace
+
+int Suggest(const AuthorOptions& options) {
+  AuthorSession session;
+  session.StartNew(options.start, options.model, false);
+  std::vector<std::string> suggestions;
+  try {
+    suggestions = Suggester(session).Run();
+  } catch (const CDispatchException& e) {
+    throw AuthorFailure{std::string("the workbooks could not be compared: ") + e.what()};
+  }
+  if (options.json) {
+    std::printf("%s\n", nlohmann::json{{"suggestions", suggestions}, {"error", nullptr}}.dump().c_str());
+    return 0;
+  }
+  if (suggestions.empty()) std::printf("nothing differs that an operation could record\n");
+  for (const std::string& s : suggestions) std::printf("--op '%s'\n", s.c_str());
+  return 0;
+}
