@@ -126,7 +126,7 @@ std::string UsageText() {
     text += "  " + synopsis + std::string(synopsis.size() < 22 ? 22 - synopsis.size() : 1, ' ') +
             command.help + "\n";
   }
-  text += "\nRun 'examhost COMMAND --help' for one command.\n";
+  text += "\nRun 'examhost COMMAND --help' for one command, 'examhost --version' for the version.\n";
   return text;
 }
 

@@ -26,6 +26,12 @@ int main(int argc, char** argv) {
       more = true;
     }
   }
+  for (const std::string& arg : args) {
+    if (arg == "--version") {
+      std::printf("examhost %s\n", TABRIX_VERSION);
+      return 0;
+    }
+  }
   // The machine's spreadsheet application: the embedded one answers "Excel.Application".
   if (spreadsheet) tabrix::excel::om::RegisterExcelApplication();
   if (args.empty() || args[0] == "--help" || args[0] == "-h") {

@@ -26,7 +26,14 @@ const char* const kUsage =
     "                 author a question file from a start and model workbook pair\n"
 #endif
     "\n"
-    "Run 'tabrix COMMAND --help' for one command.\n";
+    "Run 'tabrix COMMAND --help' for one command, 'tabrix --version' for the version.\n";
+
+bool WantsVersion(const std::vector<std::string>& args) {
+  for (const std::string& a : args) {
+    if (a == "--version") return true;
+  }
+  return false;
+}
 
 bool WantsHelp(const std::vector<std::string>& args) {
   for (const std::string& a : args) {
@@ -42,6 +49,10 @@ int main(int argc, char** argv) {
   if (args.empty()) {
     std::fputs(kUsage, stderr);
     return 2;
+  }
+  if (WantsVersion(args)) {
+    std::printf("tabrix %s\n", TABRIX_VERSION);
+    return 0;
   }
   std::string command = args[0];
   args.erase(args.begin());
