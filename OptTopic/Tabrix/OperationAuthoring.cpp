@@ -89,8 +89,7 @@ DWORD WriteDescriptionChunk(DWORD_PTR cookie, LPBYTE buffer, LONG count, LONG* w
 // so that no question is saved with a description missing or left from an earlier save.
 bool WriteDescriptionFile(CRichEditCtrl& description, const CString& path) {
   CFile file;
-  if (!file.Open(path, CFile::modeCreate | CFile::modeReadWrite | CFile::typeBinary))
-    return false;
+  if (!file.Open(path, CFile::modeCreate | CFile::modeReadWrite | CFile::typeBinary)) return false;
   EDITSTREAM stream{};
   stream.dwCookie = reinterpret_cast<DWORD_PTR>(&file);
   stream.pfnCallback = WriteDescriptionChunk;
