@@ -338,19 +338,30 @@ TEST(AuthoringTest, SaveTQRefusesInOrderAndWritesNothing) {
 
 TEST(AuthoringTest, ASavedQuestionReadsBackWhole) {
   struct Case {
+    const char* name;
     const char* weights[2];
     DWORD stored[2];
+    int mode;                // the run mode at the save
+    const char* descFolder;  // a description folder that is yet to be made, or null
   } cases[] = {
-      {{"40", "60"}, {40, 60}},
-      {{"", "100"}, {0, 100}},
+      {"weights 40 and 60", {"40", "60"}, {40, 60}, 1, nullptr},
+      {"an empty weight and 100, a new description folder", {"", "100"}, {0, 100}, 1, "new"},
+      {"a question outside any run still gets a name of its own",
+       {"50", "50"},
+       {50, 50},
+       0,
+       nullptr},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.weights[0]) + "+" + c.weights[1]);
+    SCOPED_TRACE(c.name);
     Authoring run;
     COperation& op = run.op();
     run.StartBoldQuestion();
     run.AddOperation(kFontStyle, "粗体", c.weights[0]);
     run.AddOperation(kFontStyle, "再次粗体", c.weights[1]);
+    op.m_nMode = c.mode;
+    const std::string descPrefix = c.descFolder ? std::string(c.descFolder) + "/" : "";
+    if (c.descFolder) op.m_strDescDir = run.descs_.Module(c.descFolder) + "\\";
     const std::vector<BYTE> payload(op.m_pPayload[0],
                                     op.m_pPayload[0] + op.m_Records[0].dwPayloadSize);
 
@@ -363,7 +374,7 @@ TEST(AuthoringTest, ASavedQuestionReadsBackWhole) {
     EXPECT_TRUE(IsGuidName(name)) << name;
     EXPECT_EQ(std::string(COperation::SavedQuestionName()), name);
 
-    EXPECT_EQ(run.descs_.Read(name + ".rtf").rfind("{\\rtf", 0), 0u);
+    EXPECT_EQ(run.descs_.Read(descPrefix + name + ".rtf").rfind("{\\rtf", 0), 0u);
     Loaded loaded(run.questions_.Module(name + ".dat"));
     ASSERT_TRUE(loaded.ok);
     const COperation& q = loaded.question;
@@ -489,7 +500,9 @@ TEST(AuthoringTest, AQuestionFileOpensForEditingAndSavesBackUnderItsOwnName) {
   std::filesystem::remove(folder.Linux("q.rtf"));
   op.m_strDescDir = ".\\";
 
+  op.m_bEditing = TRUE;  // left by an edit in an earlier run: no part of this question
   ASSERT_TRUE(op.EditQuestion(folder.Module("q.dat"), run.list_, run.description_));
+  EXPECT_FALSE(op.m_bEditing);
   EXPECT_EQ(op.m_nMode, 3);
   EXPECT_EQ(std::string(op.m_strQuestionDir), std::string(folder.Module()));
   EXPECT_EQ(std::string(op.m_strDescDir), std::string(folder.Module()));
