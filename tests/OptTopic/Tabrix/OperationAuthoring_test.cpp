@@ -4,6 +4,7 @@
 // editing and saved back under its own name.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -158,7 +159,7 @@ bool IsGuidName(const std::string& name) {
   return name.size() == 32 && name.find_first_not_of("0123456789ABCDEF") == std::string::npos;
 }
 
-// The question file path as loaded, and whether it loaded.
+// A question file loaded into a workspace of its own, as the next run would load it.
 struct Loaded {
   explicit Loaded(const CString& path) { ok = question.ImportFile(path); }
   std::string Attachment(int i) const {
