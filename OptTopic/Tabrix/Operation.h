@@ -189,6 +189,22 @@ class COperation : public COptData {
                            const CString& copy);
   void WriteResults();
 
+  // Steps of authoring a question file.
+  // The checks of SaveTQ before anything is written; a refusal is shown on the message line.
+  BOOL IsReadyToSave(const CRichEditCtrl& description, const CListCtrl& list);
+  // The base name of the question file: the edited file's own (own TRUE) or a new one.
+  CString NameToSaveUnder(BOOL& own) const;
+  // Closes the starting workbook without saving and lets it go; FALSE when the spreadsheet
+  // refused the close (the workbook is let go all the same).
+  BOOL CloseTarget();
+  // Appends the starting snapshot as the starting-workbook attachment; FALSE, attaching
+  // nothing, when it cannot be read whole. DetachStartingWorkbook takes it back.
+  BOOL AttachStartingWorkbook();
+  void DetachStartingWorkbook();
+  // Writes the starting snapshot from the file's starting-workbook attachment; name receives
+  // the workbook's own file name. FALSE when there is none or it cannot be written.
+  BOOL WriteStartingSnapshot(CString& name);
+
   CExcelConnection* m_pExcel = nullptr;
   const COptCatalog* m_pCatalog = nullptr;
   HintSink m_fnHint;
