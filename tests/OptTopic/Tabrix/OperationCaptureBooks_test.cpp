@@ -96,7 +96,7 @@ TEST(CaptureSheetsTest, AFullRecordTableIsAFailedStore) {
   EXPECT_TRUE(bench.items().empty());
 }
 
-TEST(CaptureWorkbookTest, DISABLED_SaveAsRecordsTheChosenNameEndingInXls) {
+TEST(CaptureWorkbookTest, SaveAsRecordsTheChosenNameEndingInXls) {
   struct Case { const char* chosen; const char* recorded; } cases[] = {
       {"Z:\\t\\book", "book.xls"},       {"Z:\\t\\a.xls", "a.xls"},     {"Z:\\t\\BOOK.XLS", "BOOK.XLS.xls"},
       {"Z:\\t\\.xls", ".xls.xls"},       {"D:\\t\\q.xls", "q.xls"},     {"成绩", "成绩.xls"},
@@ -118,7 +118,7 @@ TEST(CaptureWorkbookTest, DISABLED_SaveAsRecordsTheChosenNameEndingInXls) {
   }
 }
 
-TEST(CaptureWorkbookTest, DISABLED_OpenRecordsTheFileNameOfAnExistingWorkbook) {
+TEST(CaptureWorkbookTest, OpenRecordsTheFileNameOfAnExistingWorkbook) {
   ScratchFolder folder;
   std::filesystem::copy_file(TestDataPath("workbooks/base.xlsx"), folder.Linux("q.xls"));
   CaptureBench bench("", "base");
