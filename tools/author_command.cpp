@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "OptTopic/Tabrix/OptCatalog.h"
 #include "tools/author_session.h"
 #include "tools/author_weights.h"
 #include "tools/author_suggest.h"
@@ -70,10 +71,10 @@ json Report(const std::string& out, const std::vector<Recorded>& added, const st
 }
 
 int Author(const AuthorOptions& options) {
-  AuthorSession session;
   std::string error;
-  const std::vector<OpSpec> specs = ParseOps(options, session.Catalog(), error);
+  const std::vector<OpSpec> specs = ParseOps(options, COptCatalog(), error);
   if (!error.empty()) return Fail(options.json, error, 2);
+  AuthorSession session;
   const bool opening = !specs.empty() && specs.front().code == 0x01000001;
   if (options.mode == AuthorOptions::Mode::kEdit) {
     session.StartEdit(options.edit, options.model.empty() ? std::nullopt : std::optional<std::string>(options.model));

@@ -7,6 +7,7 @@
 
 #include "OptTopic/Tabrix/ExcelApp.h"
 #include "platform/com/dispatch_exception.h"
+#include "platform/excel/object_model/registration.h"
 #include "platform/mfc/list_ctrl.h"
 #include "platform/mfc/rich_edit_ctrl.h"
 #include "platform/win/paths.h"
@@ -100,6 +101,7 @@ AuthorSession::AuthorSession() : folder_(MakeWorkFolder()), stdout_(std::make_un
   op_.SetHintSink([this](COLORREF colour, const CString& text) { hints_.push_back({colour, Utf8(text)}); });
   op_.m_strQuestionDir = Gbk(Module(fs::path(folder_) / "question") + "\\");
   op_.m_strDescDir = op_.m_strQuestionDir;
+  tabrix::excel::om::RegisterExcelApplication();
   if (!excel_.ConnectExcel()) throw AuthorFailure{"the spreadsheet application could not be started"};
 }
 

@@ -115,20 +115,20 @@ bool ParseOpSpec(const std::string& text, const COptCatalog& catalog, OpSpec& sp
   spec = OpSpec{};
   spec.text = text;
   std::string rest = text;
-  const size_t at = rest.find('@');
-  std::string head = at == std::string::npos ? rest : rest.substr(0, at);
-  std::string target = at == std::string::npos ? "" : rest.substr(at + 1);
   // =WEIGHT at the very end.
-  const size_t equals = target.rfind('=');
+  const size_t equals = rest.rfind('=');
   if (equals != std::string::npos) {
-    auto weight = Number(target.substr(equals + 1));
+    auto weight = Number(rest.substr(equals + 1));
     if (!weight || *weight > 100) {
       error = "the weight of '" + text + "' must be a whole number from 0 to 100";
       return false;
     }
     spec.weight = static_cast<int>(*weight);
-    target.erase(equals);
+    rest.erase(equals);
   }
+  const size_t at = rest.find('@');
+  std::string head = at == std::string::npos ? rest : rest.substr(0, at);
+  std::string target = at == std::string::npos ? "" : rest.substr(at + 1);
   const size_t hash = target.rfind('#');
   if (hash != std::string::npos) {
     spec.answer = target.substr(hash + 1);
