@@ -4,71 +4,18 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "tests/tools/tool_run.h"
 
 namespace {
 
 using nlohmann::json;
 
-struct ToolRun {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
+ToolRun Tabrix(const std::vector<std::string>& args) { return RunTabrix(args); }
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// Runs tabrix with exactly these arguments (no shell), capturing both output streams.
-ToolRun Tabrix(const std::vector<std::string>& args) {
-  char dir[] = "/tmp/tabrix-tool-test-XXXXXX";
-  if (mkdtemp(dir) == nullptr) return {};
-  std::string outPath = std::string(dir) + "/out", errPath = std::string(dir) + "/err";
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  std::vector<std::string> all{TABRIX_PATH};
-  all.insert(all.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& a : all) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  ToolRun run;
-  pid_t pid;
-  if (posix_spawn(&pid, TABRIX_PATH, &actions, nullptr, argv.data(), environ) == 0) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  posix_spawn_file_actions_destroy(&actions);
-  run.out = ReadAll(outPath);
-  run.err = ReadAll(errPath);
-  std::remove(outPath.c_str());
-  std::remove(errPath.c_str());
-  rmdir(dir);
-  return run;
-}
-
-std::string Workbook(const std::string& name) {
-  const char* dir = std::getenv("TABRIX_TEST_DATA");
-  return std::string(dir != nullptr ? dir : TABRIX_TEST_DATA_DIR) + "/workbooks/" + name + ".xlsx";
-}
+std::string Workbook(const std::string& name) { return ToolTestDataDir() + "/workbooks/" + name + ".xlsx"; }
 
 json JsonOf(const ToolRun& run) {
   EXPECT_EQ(run.exitCode, 0) << run.err;

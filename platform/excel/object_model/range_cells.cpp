@@ -110,6 +110,27 @@ class FormatOffer {
   std::function<bool(const CellFormat&)> visit_;
 };
 
+// The property of everything walk offers: one value when they all agree, VT_NULL otherwise (the
+// walk stops at the first disagreement).
+template <class T>
+VARIANT Agreed(const std::function<void(const std::function<bool(const T&)>&)>& walk,
+               const std::function<VARIANT(const T&)>& property) {
+  VARIANT result;
+  bool first = true;
+  walk([&](const T& item) {
+    VARIANT value = property(item);
+    if (first) {
+      result = std::move(value);
+      first = false;
+      return true;
+    }
+    if (SameValue(result, value)) return true;
+    result = VARIANT::Null();
+    return false;
+  });
+  return result;
+}
+
 }  // namespace
 
 void VisitFormats(const Workbook& book, const Sheet& sheet, const std::vector<Area>& areas,
@@ -141,20 +162,7 @@ void VisitFonts(const Workbook& book, const Sheet& sheet, const std::vector<Area
 
 VARIANT CommonFontValue(const Workbook& book, const Sheet& sheet, const std::vector<Area>& areas,
                         const std::function<VARIANT(const Font&)>& property) {
-  VARIANT result;
-  bool first = true;
-  VisitFonts(book, sheet, areas, [&](const Font& font) {
-    VARIANT value = property(font);
-    if (first) {
-      result = std::move(value);
-      first = false;
-      return true;
-    }
-    if (SameValue(result, value)) return true;
-    result = VARIANT::Null();
-    return false;
-  });
-  return result;
+  return Agreed<Font>([&](const auto& visit) { VisitFonts(book, sheet, areas, visit); }, property);
 }
 
 void UpdateRunFonts(Sheet& sheet, const std::vector<Area>& areas, const std::function<void(Font&)>& change) {
@@ -177,20 +185,7 @@ void UpdateRunFonts(Sheet& sheet, const std::vector<Area>& areas, const std::fun
 VARIANT CommonValue(const Workbook& book, const Sheet& sheet, const std::vector<Area>& areas,
                     const std::function<VARIANT(const CellFormat&)>& property) {
   if (IsSingleCell(areas)) return property(book.styles.At(EffectiveStyle(sheet, areas[0].first)));
-  VARIANT result;
-  bool first = true;
-  VisitFormats(book, sheet, areas, [&](const CellFormat& format) {
-    VARIANT value = property(format);
-    if (first) {
-      result = std::move(value);
-      first = false;
-      return true;
-    }
-    if (SameValue(result, value)) return true;
-    result = VARIANT::Null();
-    return false;
-  });
-  return result;
+  return Agreed<CellFormat>([&](const auto& visit) { VisitFormats(book, sheet, areas, visit); }, property);
 }
 
 void UpdateFormats(Workbook& book, Sheet& sheet, const std::vector<Area>& areas,
