@@ -66,6 +66,22 @@ struct StoredCase {
   std::vector<BYTE> payload;
 };
 
+void CheckStored(const StoredCase& c) {
+  CaptureBench bench("base", c.entry.teacher);
+  const Outcome outcome = CaptureEntry(bench, c.entry);
+  ASSERT_EQ(outcome.result, 1);
+  ASSERT_EQ(bench.op().GetCount(), 1) << bench.LastHint().text << outcome.trace;
+  const OptRecord& record = bench.op().m_Records[0];
+  EXPECT_EQ(record.dwCode, c.entry.code);
+  EXPECT_STREQ(record.szText, c.description);
+  EXPECT_EQ(bench.Payload(0), c.payload);
+  ASSERT_EQ(bench.items().size(), 1u);
+  EXPECT_EQ(bench.items()[0].text, c.description);
+  EXPECT_EQ(bench.LastHint().colour, OPT_HINT_BLUE);
+  EXPECT_EQ(bench.LastHint().text, kReady);
+  EXPECT_EQ(outcome.trace, "");
+}
+
 TEST(CaptureHiddenTest, AnItemThatWentTheWayAskedIsStoredWithTheCodeAsRequested) {
   const StoredCase cases[] = {
       {"row 12 hidden",
@@ -99,19 +115,7 @@ TEST(CaptureHiddenTest, AnItemThatWentTheWayAskedIsStoredWithTheCodeAsRequested)
   };
   for (const StoredCase& c : cases) {
     SCOPED_TRACE(c.name);
-    CaptureBench bench("base", c.entry.teacher);
-    const Outcome outcome = CaptureEntry(bench, c.entry);
-    ASSERT_EQ(outcome.result, 1);
-    ASSERT_EQ(bench.op().GetCount(), 1) << bench.LastHint().text << outcome.trace;
-    const OptRecord& record = bench.op().m_Records[0];
-    EXPECT_EQ(record.dwCode, c.entry.code);
-    EXPECT_STREQ(record.szText, c.description);
-    EXPECT_EQ(bench.Payload(0), c.payload);
-    ASSERT_EQ(bench.items().size(), 1u);
-    EXPECT_EQ(bench.items()[0].text, c.description);
-    EXPECT_EQ(bench.LastHint().colour, OPT_HINT_BLUE);
-    EXPECT_EQ(bench.LastHint().text, kReady);
-    EXPECT_EQ(outcome.trace, "");
+    CheckStored(c);
   }
 }
 

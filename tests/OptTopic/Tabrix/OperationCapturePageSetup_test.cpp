@@ -125,47 +125,51 @@ const Case kCases[] = {
      "操作0F000000系统没有定义!"},
 };
 
+void CheckCase(const Case& c) {
+  CaptureBench bench("base", c.teacher);
+  if (c.edit) c.edit(bench.teacher());
+  bench.Select(c.sheet, "A1");
+  DWORD code = c.code;
+  const int result = bench.Capture(code);
+  EXPECT_EQ(bench.trace(), "");
+  if (c.stored == 0) {
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(code, c.code) << "a refusal leaves the code as it was";
+    EXPECT_EQ(bench.LastHint().colour, OPT_HINT_RED);
+    EXPECT_EQ(bench.LastHint().text, c.text);
+    EXPECT_EQ(bench.op().GetCount(), 0);
+    return;
+  }
+  ASSERT_EQ(result, 1) << bench.LastHint().text;
+  EXPECT_EQ(code, c.code & 0xFF000000u);
+  ASSERT_EQ(bench.op().GetCount(), 1);
+  const OptRecord& record = bench.op().m_Records[0];
+  const std::string description = std::string(kPrefix) + c.text + kSuffix;
+  EXPECT_EQ(record.dwCode, c.stored);
+  EXPECT_EQ(std::string(record.szText), description.substr(0, 191));
+  ASSERT_EQ(bench.items().size(), 1u);
+  EXPECT_EQ(bench.items()[0].text, description);
+  const std::vector<BYTE> payload = bench.Payload(0);
+  EXPECT_EQ(payload, PageSetupPayload(bench.teacher().GetName(), c.sheet));
+  EXPECT_EQ(payload.size(), 66u);
+  EXPECT_EQ(payload[0] | payload[1] << 8, 0) << "no areas";
+  std::vector<CHintLine> expected;
+  if (*c.warning != '\0') {
+    expected.push_back({OPT_HINT_DARK_RED,
+                        std::string("在选中的操作项中有") + c.warning + "没有进行相应的操作！"});
+  }
+  expected.push_back({OPT_HINT_BLUE, kReady});
+  ASSERT_EQ(bench.hints().size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(bench.hints()[i].colour, expected[i].colour);
+    EXPECT_EQ(bench.hints()[i].text, expected[i].text);
+  }
+}
+
 TEST(CapturePageSetupTest, TheChangedSubItemsAreStoredWithAPayloadWithoutAreas) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
-    CaptureBench bench("base", c.teacher);
-    if (c.edit) c.edit(bench.teacher());
-    bench.Select(c.sheet, "A1");
-    DWORD code = c.code;
-    const int result = bench.Capture(code);
-    EXPECT_EQ(bench.trace(), "");
-    if (c.stored == 0) {
-      EXPECT_EQ(result, 0);
-      EXPECT_EQ(code, c.code) << "a refusal leaves the code as it was";
-      EXPECT_EQ(bench.LastHint().colour, OPT_HINT_RED);
-      EXPECT_EQ(bench.LastHint().text, c.text);
-      EXPECT_EQ(bench.op().GetCount(), 0);
-      continue;
-    }
-    ASSERT_EQ(result, 1) << bench.LastHint().text;
-    EXPECT_EQ(code, c.code & 0xFF000000u);
-    ASSERT_EQ(bench.op().GetCount(), 1);
-    const OptRecord& record = bench.op().m_Records[0];
-    const std::string description = std::string(kPrefix) + c.text + kSuffix;
-    EXPECT_EQ(record.dwCode, c.stored);
-    EXPECT_EQ(std::string(record.szText), description.substr(0, 191));
-    ASSERT_EQ(bench.items().size(), 1u);
-    EXPECT_EQ(bench.items()[0].text, description);
-    const std::vector<BYTE> payload = bench.Payload(0);
-    EXPECT_EQ(payload, PageSetupPayload(bench.teacher().GetName(), c.sheet));
-    EXPECT_EQ(payload.size(), 66u);
-    EXPECT_EQ(payload[0] | payload[1] << 8, 0) << "no areas";
-    std::vector<CHintLine> expected;
-    if (*c.warning != '\0') {
-      expected.push_back({OPT_HINT_DARK_RED,
-                          std::string("在选中的操作项中有") + c.warning + "没有进行相应的操作！"});
-    }
-    expected.push_back({OPT_HINT_BLUE, kReady});
-    ASSERT_EQ(bench.hints().size(), expected.size());
-    for (size_t i = 0; i < expected.size(); ++i) {
-      EXPECT_EQ(bench.hints()[i].colour, expected[i].colour);
-      EXPECT_EQ(bench.hints()[i].text, expected[i].text);
-    }
+    CheckCase(c);
   }
 }
 
