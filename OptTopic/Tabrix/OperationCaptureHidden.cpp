@@ -87,6 +87,23 @@ bool LineHidden(const CCapture& capture, const Worksheet& sheet, const VARIANT& 
   return XlToBool(line.GetHidden()) != FALSE;
 }
 
+// The texts of a row or column capture.
+struct CLineTexts {
+  const char* prompt;          // of the input dialog
+  const char* nothingEntered;  // the dialog cancelled or left empty
+  const char* invalid;         // no such row or column on the sheet
+  const char* word;            // 行 or 列
+};
+
+CLineTexts LineTexts(bool rows, bool hide) {
+  if (rows) {
+    return {hide ? "隐藏的行:" : "取消隐藏的行:", "没有输入行号，没有操作可添加！",
+            "输入的行号无效！", "行"};
+  }
+  return {hide ? "隐藏的列:" : "取消隐藏的列:", "没有输入列号，没有操作可添加！",
+          "输入的列号无效！", "列"};
+}
+
 }  // namespace
 
 int COperation::OptForCellsHidden(DWORD& code) {
@@ -102,25 +119,21 @@ int COperation::OptForCellsHidden(DWORD& code) {
     const CString sheetName = sheet.GetName();
     COleDispatchDriver startSheet;
     capture.Require(SearchSheet(m_Target, sheetName, startSheet));
-    const char* prompt =
-        rows ? (hide ? "隐藏的行:" : "取消隐藏的行:") : (hide ? "隐藏的列:" : "取消隐藏的列:");
-    const CString entry =
-        AskEntry(capture, prompt,
-                 rows ? "没有输入行号，没有操作可添加！" : "没有输入列号，没有操作可添加！");
-    capture.Stage(rows ? "输入的行号无效！" : "输入的列号无效！");
+    const CLineTexts texts = LineTexts(rows, hide);
+    const CString entry = AskEntry(capture, texts.prompt, texts.nothingEntered);
+    capture.Stage(texts.invalid);
     const LONG number = EnteredNumber(entry);
     // The cell in column 1 of the row, or in row 1 of the column; no cell for a number that
     // names no row or column, which the spreadsheet rejects.
     const VARIANT address = XlText(rows ? CellAddress(number, 1) : CellAddress(1, number));
     const bool hiddenNow = LineHidden(capture, sheet, address, rows);
     const bool hiddenAtStart = LineHidden(capture, Worksheet(startSheet), address, rows);
-    const char* word = rows ? "行" : "列";
     CString item;
-    item.Format("第%d%s", static_cast<int>(number), word);
+    item.Format("第%d%s", static_cast<int>(number), texts.word);
     RequireDirection(capture, hide, hiddenNow, hiddenAtStart, item);
     CString description;
     description.Format(hide ? "隐藏\"%s\"表中的第%d%s" : "显示\"%s\"表中的第%d%s",
-                       static_cast<const char*>(sheetName), static_cast<int>(number), word);
+                       static_cast<const char*>(sheetName), static_cast<int>(number), texts.word);
     capture.Stage("保存操作失败!");
     const BOOL stored = AddOperation(capture.Category() | capture.Requested(), description,
                                      sheetName.c_str(), static_cast<int>(number));
