@@ -82,4 +82,5 @@ class Application : public CExcelWrapper {
   BOOL GetVisible() const { return GetBool("Visible"); }
   void SetVisible(BOOL visible) const { Put("Visible", VARIANT::Bool(visible != FALSE)); }
   void Quit() const { InvokeMethod("Quit"); }
+  Sheets GetWorksheets() const { return Sheets(Get("Worksheets")); }
 };
