@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "OptTopic/Tabrix/OptCatalog.h"
+#include "tools/author_output.h"
 #include "tools/author_session.h"
 #include "tools/author_weights.h"
 #include "tools/author_suggest.h"
@@ -22,13 +23,13 @@ struct Recorded {
 };
 
 void PrintOperation(const Recorded& r, int number) {
-  std::printf("%d. %s\n   stored 0x%08X: %s\n", number, r.spec.c_str(), static_cast<unsigned>(r.report.code),
+  std::fprintf(AuthorOut(), "%d. %s\n   stored 0x%08X: %s\n", number, r.spec.c_str(), static_cast<unsigned>(r.report.code),
               r.report.text.c_str());
-  if (!r.report.unchanged.empty()) std::printf("   unchanged: %s\n", r.report.unchanged.c_str());
+  if (!r.report.unchanged.empty()) std::fprintf(AuthorOut(), "   unchanged: %s\n", r.report.unchanged.c_str());
 }
 
 int Fail(bool asJson, const std::string& why, int code) {
-  if (asJson) std::printf("%s\n", json{{"out", nullptr}, {"operations", json::array()}, {"error", why}}.dump().c_str());
+  if (asJson) std::fprintf(AuthorOut(), "%s\n", json{{"out", nullptr}, {"operations", json::array()}, {"error", why}}.dump().c_str());
   else std::fprintf(stderr, "tabrix author: %s\n", why.c_str());
   return code;
 }
@@ -96,11 +97,11 @@ int Author(const AuthorOptions& options) {
   session.Save(weights, options.description, options.descriptionIsRtf, options.out);
   const size_t kept = weights.size() - added.size();
   if (options.json) {
-    std::printf("%s\n", Report(options.out, added, weights, kept).dump().c_str());
+    std::fprintf(AuthorOut(), "%s\n", Report(options.out, added, weights, kept).dump().c_str());
   } else {
     std::string list;
     for (int w : weights) list += (list.empty() ? "" : "+") + std::to_string(w);
-    std::printf("saved %s: %zu operations, weights %s\n", options.out.c_str(), weights.size(), list.c_str());
+    std::fprintf(AuthorOut(), "saved %s: %zu operations, weights %s\n", options.out.c_str(), weights.size(), list.c_str());
   }
   return 0;
 }
@@ -114,10 +115,13 @@ int RunAuthor(const std::vector<std::string>& args) {
     std::fprintf(stderr, "tabrix author: %s\nRun 'tabrix author --help' for the options.\n", error.c_str());
     return 2;
   }
+  AuthorOut();
+  int code = 1;
   try {
-    if (options.mode == AuthorOptions::Mode::kSuggest) return Suggest(options);
-    return Author(options);
+    code = options.mode == AuthorOptions::Mode::kSuggest ? Suggest(options) : Author(options);
   } catch (const AuthorFailure& failure) {
-    return Fail(options.json, failure.why, 1);
+    code = Fail(options.json, failure.why, 1);
   }
+  std::fflush(AuthorOut());
+  return code;
 }

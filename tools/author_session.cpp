@@ -164,8 +164,7 @@ void AuthorSession::StartEdit(const std::string& question, const std::optional<s
   CListCtrl list;
   list.InsertColumn(0, "分数");
   list.InsertColumn(1, "操作");
-  CRichEditCtrl description;
-  if (!op_.EditQuestion(Gbk(Module(copy)), list, description)) {
+  if (!op_.EditQuestion(Gbk(Module(copy)), list, description_)) {
     throw AuthorFailure{"question file " + question + " cannot be opened for editing " + Drain()};
   }
   COleDispatchDriver active;
@@ -252,8 +251,7 @@ CaptureReport AuthorSession::Capture(const OpSpec& spec) {
 
 void AuthorSession::Save(const std::vector<int>& weights, const std::string& description, bool isRtf,
                          const std::string& out) {
-  CRichEditCtrl control;
-  if (!description.empty()) LoadDescription(control, description, isRtf);
+  if (!description.empty()) LoadDescription(description_, description, isRtf);
   CListCtrl list;
   list.InsertColumn(0, "分数");
   list.InsertColumn(1, "操作");
@@ -263,7 +261,7 @@ void AuthorSession::Save(const std::vector<int>& weights, const std::string& des
   }
   hints_.clear();
   Drain();
-  if (!op_.SaveTQ(control, list, FALSE)) {
+  if (!op_.SaveTQ(description_, list, FALSE)) {
     const std::string trace = Drain();
     throw AuthorFailure{hints_.empty() ? "the question could not be saved " + trace : hints_.back().second};
   }

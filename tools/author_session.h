@@ -14,6 +14,7 @@
 #include "OptTopic/Tabrix/ExcelConnection.h"
 #include "OptTopic/Tabrix/Operation.h"
 #include "OptTopic/Tabrix/OptCatalog.h"
+#include "platform/mfc/rich_edit_ctrl.h"
 #include "tools/author_spec.h"
 
 // Raised with a message for the user (UTF-8) when a step cannot be done.
@@ -49,8 +50,8 @@ class AuthorSession {
   // Removes operation index (0-based) as the list's delete does.
   void Drop(int index);
   CaptureReport Capture(const OpSpec& spec);
-  // Saves the question with weights (one per operation) and the description to out; the
-  // module's refusal is raised as a failure.
+  // Saves the question with weights (one per operation) to out, with description (the one
+  // of the edited question when empty); the module's refusal is raised as a failure.
   void Save(const std::vector<int>& weights, const std::string& description, bool descriptionIsRtf,
             const std::string& out);
 
@@ -70,6 +71,7 @@ class AuthorSession {
   std::string startCopy_;     // the starting workbook's copy under its own name
   std::string modelPath_;     // what replaces the teacher's workbook after the snapshot
   bool snapshotPending_ = false;
+  CRichEditCtrl description_;  // the question's description
   std::vector<std::pair<COLORREF, std::string>> hints_;
   std::unique_ptr<class StdoutCapture> stdout_;
   COptCatalog catalog_;

@@ -2,12 +2,15 @@
 // and running the capture of each category on it without keeping what it stores.
 #include "tools/author_suggest.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
 #include "OptTopic/Tabrix/ExcelApp.h"
 #include "platform/com/dispatch_exception.h"
 #include "platform/win/text.h"
+#include "tools/author_output.h"
 #include "tools/author_session.h"
 
 namespace {
@@ -42,6 +45,9 @@ Box Union(const Box& a, const Box& b) {
 }
 
 std::string Address(const Box& box) {
+  if (box.firstRow == box.lastRow && box.firstColumn == box.lastColumn) {
+    return COperation::CellAddress(box.firstRow, box.firstColumn).str();
+  }
   return COperation::CellAddress(box.firstRow, box.firstColumn, box.lastRow, box.lastColumn).str();
 }
 
@@ -99,28 +105,79 @@ class Suggester {
     }
   }
 
-  // The cells of box where some sub-item of category differs; size (10) and comments (11)
-  // are captured one cell at a time, the others over the box of the changed cells.
+  // For each sub-item of category, the cells where it differs, in blocks of touching cells;
+  // sub-items with the same block are captured together. Comments are captured one cell at a
+  // time, sizes one column or row at a time (hidden ones are the hiding categories' business).
   void SuggestCells(DWORD category, const Worksheet& model, const Worksheet& start, const Box& box,
                     const std::string& sheet) {
     const DWORD all = AllSubItems(category);
-    Box changed;
-    for (LONG r = box.firstRow; r <= box.lastRow; ++r) {
-      for (LONG c = box.firstColumn; c <= box.lastColumn; ++c) {
-        if (!CellDiffers(category, all, model, start, r, c)) continue;
-        if (category == 10 || category == 11) Try({(category << 24) | all, sheet + "!" + Address({r, r, c, c})});
-        else changed.Add(r, c);
+    std::vector<std::pair<Box, DWORD>> groups;
+    for (DWORD bit = 1; bit != 0 && bit <= all; bit <<= 1) {
+      if ((all & bit) == 0) continue;
+      std::vector<std::pair<LONG, LONG>> changed;
+      for (LONG r = box.firstRow; r <= box.lastRow; ++r) {
+        for (LONG c = box.firstColumn; c <= box.lastColumn; ++c) {
+          if (!CellDiffers((category << 24) | bit, model, start, r, c)) continue;
+          if (category == 11) Try({(category << 24) | bit, sheet + "!" + Address({r, r, c, c})});
+          else if (category == 10) SuggestSize(bit, model, r, c, sheet);
+          else changed.push_back({r, c});
+        }
+      }
+      for (const Box& block : Blocks(changed)) {
+        auto same = std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return SameBox(g.first, block); });
+        if (same == groups.end()) groups.push_back({block, bit});
+        else same->second |= bit;
       }
     }
-    if (!changed.Empty()) Try({(category << 24) | all, sheet + "!" + Address(changed)});
+    for (const auto& [block, bits] : groups) Try({(category << 24) | bits, sheet + "!" + Address(block)});
   }
 
-  bool CellDiffers(DWORD category, DWORD all, const Worksheet& model, const Worksheet& start, LONG r, LONG c) {
-    const CellArea area{r, r, static_cast<SHORT>(c), static_cast<SHORT>(c)};
-    for (DWORD bit = 1; bit != 0 && bit <= all; bit <<= 1) {
-      if ((all & bit) && !op_.CmpCells((category << 24) | bit, model, start, &area, 1)) return true;
+  // The bounding boxes of the groups of cells that touch one another (side by side or corner to
+  // corner), in the order of their first cell.
+  static std::vector<Box> Blocks(const std::vector<std::pair<LONG, LONG>>& cells) {
+    std::vector<Box> blocks;
+    std::vector<bool> taken(cells.size(), false);
+    for (size_t i = 0; i < cells.size(); ++i) {
+      if (taken[i]) continue;
+      Box block;
+      std::vector<size_t> pending{i};
+      taken[i] = true;
+      while (!pending.empty()) {
+        const auto [r, c] = cells[pending.back()];
+        pending.pop_back();
+        block.Add(r, c);
+        for (size_t j = 0; j < cells.size(); ++j) {
+          if (taken[j] || std::abs(cells[j].first - r) > 1 || std::abs(cells[j].second - c) > 1) continue;
+          taken[j] = true;
+          pending.push_back(j);
+        }
+      }
+      blocks.push_back(block);
     }
-    return false;
+    return blocks;
+  }
+
+  // A changed width is suggested once per column, a changed height once per row.
+  void SuggestSize(DWORD bit, const Worksheet& model, LONG r, LONG c, const std::string& sheet) {
+    const bool width = bit == 0x1;
+    const LONG line = width ? c : r;
+    std::vector<LONG>& done = width ? widthsDone_ : heightsDone_;
+    if (std::find(done.begin(), done.end(), line) != done.end()) return;
+    done.push_back(line);
+    Range cell = model.GetRange(XlText(COperation::CellAddress(r, c)));
+    const VARIANT hidden = width ? cell.GetEntireColumn().GetHidden() : cell.GetEntireRow().GetHidden();
+    if (XlToBool(hidden)) return;
+    Try({0x0A000000u | bit, sheet + "!" + Address({r, r, c, c})});
+  }
+
+  static bool SameBox(const Box& a, const Box& b) {
+    return a.firstRow == b.firstRow && a.lastRow == b.lastRow && a.firstColumn == b.firstColumn &&
+           a.lastColumn == b.lastColumn;
+  }
+
+  bool CellDiffers(DWORD code, const Worksheet& model, const Worksheet& start, LONG r, LONG c) {
+    const CellArea area{r, r, static_cast<SHORT>(c), static_cast<SHORT>(c)};
+    return !op_.CmpCells(code, model, start, &area, 1);
   }
 
   DWORD AllSubItems(DWORD category) const {
@@ -152,6 +209,8 @@ class Suggester {
   AuthorSession& session_;
   COperation& op_;
   std::vector<std::string> found_;
+  std::vector<LONG> widthsDone_;
+  std::vector<LONG> heightsDone_;
 };
 
 }  // namespace
@@ -166,10 +225,10 @@ int Suggest(const AuthorOptions& options) {
     throw AuthorFailure{std::string("the workbooks could not be compared: ") + e.what()};
   }
   if (options.json) {
-    std::printf("%s\n", nlohmann::json{{"suggestions", suggestions}, {"error", nullptr}}.dump().c_str());
+    std::fprintf(AuthorOut(), "%s\n", nlohmann::json{{"suggestions", suggestions}, {"error", nullptr}}.dump().c_str());
     return 0;
   }
-  if (suggestions.empty()) std::printf("nothing differs that an operation could record\n");
-  for (const std::string& s : suggestions) std::printf("--op '%s'\n", s.c_str());
+  if (suggestions.empty()) std::fprintf(AuthorOut(), "nothing differs that an operation could record\n");
+  for (const std::string& s : suggestions) std::fprintf(AuthorOut(), "--op '%s'\n", s.c_str());
   return 0;
 }

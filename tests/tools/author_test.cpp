@@ -45,7 +45,7 @@ TEST(TabrixAuthor, SixOperationsAreCapturedSavedAndGradeTheModelFullAndTheStartZ
   const json& result = run.lines[0];
   ASSERT_EQ(result["operations"].size(), 7u);
   struct Expected { unsigned code; const char* text; int weight; } expected[] = {
-      {0x07000002, "请将单元格[A1:B2]的字形设为", 13},
+      {0x07000002, "请将单元格[A1:B2]的字型设为加粗、", 13},
       {0x09000001, "请将单元格[A2:E2]的背景色", 13},
       {0x05000001, "请将单元格[B3:D6]的数字属性按要求进行设置(由老师给出具体操作描述或示例)", 13},
       {0x06000001, "请将单元格[B3:E7]的", 13},
