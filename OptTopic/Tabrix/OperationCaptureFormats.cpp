@@ -111,7 +111,7 @@ CaptureResult CaptureFormatItem(CCapture& capture, const CCellSelection& cells,
 // A pattern colour means nothing without a pattern: the sub-item is then left out silently.
 bool WithoutPattern(const Interior& interior) {
   const VARIANT pattern = interior.GetPattern();
-  return !pattern.IsNull() && !pattern.IsEmpty() && XlToLong(pattern) == xlPatternNone;
+  return !pattern.IsNull() && XlToLong(pattern) == xlPatternNone;
 }
 
 void CaptureItems(CCapture& capture, const CCellSelection& cells,

@@ -118,6 +118,26 @@ const Edit kLinkTipAndText = [](const Workbook& b) {
   Put(cell, "Value", XlText("成绩网站"));
 };
 
+// A3 holds a name in 宋体 11, left as it came from the base workbook.
+const Edit kA3FontLook = [](const Workbook& b) {
+  const Font font = RangeOf(b, "Sheet1", "A3").GetFont();
+  Put(font, "Name", XlText("黑体"));
+  Put(font, "Underline", VARIANT::I4(2));
+  Put(font, "Strikethrough", VARIANT::Bool(true));
+  Put(font, "Superscript", VARIANT::Bool(true));
+};
+const Edit kB3Layout = [](const Workbook& b) {
+  const Range cell = RangeOf(b, "Sheet1", "B3");
+  Put(cell, "VerticalAlignment", VARIANT::I4(-4160));
+  Put(cell, "IndentLevel", VARIANT::I4(2));
+  Put(cell, "Orientation", VARIANT::I4(45));
+};
+const Edit kA3GreyPattern = [](const Workbook& b) {
+  const Interior interior = RangeOf(b, "Sheet1", "A3").GetInterior();
+  Put(interior, "Pattern", VARIANT::I4(-4125));
+  Put(interior, "PatternColor", VARIANT::I4(kRed));
+};
+
 struct StoredCase {
   const char* name;
   const char* start;    // the starting snapshot's fixture
@@ -146,6 +166,11 @@ TEST(CaptureCellsTest, EachCategoryStoresTheChangedSubItemsOfTheSelectedArea) {
        0x06000010, {{18, 18, 2, 5}}, "文本设置设为合并单元格、自动换行、" + sfx, ""},
       {"text control: merged only", "base", "base", kMergeC22, "C22:D22", 0x06000010, 0x06000010,
        {{22, 22, 3, 4}}, "文本设置设为合并单元格、" + sfx, ""},
+      {"alignment: vertical, indent and orientation", "base", "base", kB3Layout, "B3", 0x0600000E,
+       0x0600000E, {{3, 3, 2, 2}}, "垂直对齐设为靠上、缩进为2、文字方向为+45度、" + sfx, ""},
+      {"font: name, underline and effects", "base", "base", kA3FontLook, "A3", 0x07000031,
+       0x07000031, {{3, 3, 1, 1}},
+       "字体改为黑体、下划线设为单下加线、特殊效果设为删除线、上标、" + sfx, ""},
       {"font: only the style changed", "base", "font_bold", {}, "A1:B2", 0x0700003F, 0x07000002,
        {{1, 2, 1, 2}}, "字型设为加粗、" + sfx, "字体、字号、颜色、下划线、特殊效果"},
       {"font: bold and 14 points", "base", "font_bold", kBoldAnd14, "A1:B2", 0x07000006,
@@ -165,6 +190,8 @@ TEST(CaptureCellsTest, EachCategoryStoresTheChangedSubItemsOfTheSelectedArea) {
        "图案色"},
       {"pattern: fill removed, no pattern colour to speak of", "fill_colour", "base", {}, "A2:E2",
        0x09000007, 0x09000003, {{2, 2, 1, 5}}, "背景色设为白色、图案设为无、" + sfx, ""},
+      {"pattern: a grey pattern in red", "base", "base", kA3GreyPattern, "A3", 0x09000006,
+       0x09000006, {{3, 3, 1, 1}}, "图案设为50%灰色、图案色设为红色、" + sfx, ""},
       {"size: width", "base", "column_width", {}, "B3", 0x0A000003, 0x0A000001, {{3, 3, 2, 2}},
        "宽度15.43、" + sfx, "高度"},
       {"size: height", "base", "row_height", {}, "B3", 0x0A000002, 0x0A000002, {{3, 3, 2, 2}},
