@@ -39,9 +39,16 @@ CellArea MakeArea(LONG firstRow, LONG lastRow, LONG firstColumn, LONG lastColumn
   return {firstRow, lastRow, static_cast<SHORT>(firstColumn), static_cast<SHORT>(lastColumn)};
 }
 
-// Adds one area of the selection to the area list and its reference to the address text. A
-// whole row or column is stored with the grid's bounds; an area that cannot be had stays all
-// zero and has no reference.
+// The area as the payload stores it: a whole row or column with the bounds of the grid.
+CellArea StoredArea(LONG count, LONG row, LONG column, LONG rows, LONG columns) {
+  if (count == 1) return MakeArea(row, row, column, column);
+  if (count == kSheetColumns && rows == 1) return MakeArea(row, row, 1, kSheetColumns);
+  if (count == kSheetRows && columns == 1) return MakeArea(1, kSheetRows, column, column);
+  return MakeArea(row, row + rows - 1, column, column + columns - 1);
+}
+
+// Adds one area of the selection to the area list and its reference to the address text; an
+// area that cannot be had stays all zero and has no reference.
 void AddArea(const Range& area, CCellSelection& cells) {
   if (area.IsEmpty()) {
     cells.m_Areas.push_back(CellArea{});
@@ -52,15 +59,7 @@ void AddArea(const Range& area, CCellSelection& cells) {
   const LONG column = area.GetColumn();
   const LONG rows = area.GetRows().GetCount();
   const LONG columns = area.GetColumns().GetCount();
-  CellArea item;
-  if (count == 1)
-    item = MakeArea(row, row, column, column);
-  else if (count == kSheetColumns && rows == 1)
-    item = MakeArea(row, row, 1, kSheetColumns);
-  else if (count == kSheetRows && columns == 1)
-    item = MakeArea(1, kSheetRows, column, column);
-  else
-    item = MakeArea(row, row + rows - 1, column, column + columns - 1);
+  const CellArea item = StoredArea(count, row, column, rows, columns);
   cells.m_Areas.push_back(item);
   const CString reference = count == 1 ? COperation::CellAddress(item.nFirstRow, item.nFirstColumn)
                                        : COperation::CellAddress(item.nFirstRow, item.nFirstColumn,
@@ -108,20 +107,32 @@ CCellSelection SelectedCells(CCapture& capture, const Application& app) {
   return cells;
 }
 
-CaptureResult CaptureContents(CCapture& capture, const CCellSelection& cells, DWORD bit) {
-  if (bit != 0x1) return CaptureResult::kUnhandled;
-  if (CellsUnchanged(capture, cells, bit)) return CaptureResult::kNotDone;
-  capture.m_strText += "文本内容按要求进行修改";
+// Contents and formulas word no values: a change is described by a fixed text.
+CaptureResult CaptureFixedText(CCapture& capture, const CCellSelection& cells, const char* text) {
+  if (CellsUnchanged(capture, cells, 0x1)) return CaptureResult::kNotDone;
+  capture.m_strText += text;
   return CaptureResult::kChanged;
 }
 
 // Mixed number formats inside the selection refuse the capture: the teacher must give one.
-CaptureResult CaptureNumberFormat(CCapture& capture, const CCellSelection& cells, DWORD bit) {
-  if (bit != 0x1) return CaptureResult::kUnhandled;
+CaptureResult CaptureNumberFormat(CCapture& capture, const CCellSelection& cells) {
   if (cells.m_Selection.GetNumberFormatLocal().IsNull()) capture.Refuse(kMixedNumberFormats);
-  if (CellsUnchanged(capture, cells, bit)) return CaptureResult::kNotDone;
-  capture.m_strText += "数字属性按要求进行设置";
-  return CaptureResult::kChanged;
+  return CaptureFixedText(capture, cells, "数字属性按要求进行设置");
+}
+
+// The one sub-item of the contents, number format and formula categories.
+CaptureResult CaptureContentItem(CCapture& capture, const CCellSelection& cells, DWORD bit) {
+  if (bit != 0x1) return CaptureResult::kUnhandled;
+  switch (capture.Category()) {
+    case kContents:
+      return CaptureFixedText(capture, cells, "文本内容按要求进行修改");
+    case kNumberFormat:
+      return CaptureNumberFormat(capture, cells);
+    case kFormula:
+      return CaptureFixedText(capture, cells, "公式按要求进行修改");
+    default:
+      return CaptureResult::kUnhandled;
+  }
 }
 
 // The comment described is that of the selection's first cell.
@@ -134,13 +145,6 @@ void CaptureComment(CCapture& capture, const CCellSelection& cells) {
     capture.m_strText += COptCatalog::MakePhrase(kComment, bit, comment.Text());
     return CaptureResult::kChanged;
   });
-}
-
-CaptureResult CaptureFormula(CCapture& capture, const CCellSelection& cells, DWORD bit) {
-  if (bit != 0x1) return CaptureResult::kUnhandled;
-  if (CellsUnchanged(capture, cells, bit)) return CaptureResult::kNotDone;
-  capture.m_strText += "公式按要求进行修改";
-  return CaptureResult::kChanged;
 }
 
 // The first hyperlink of the selection, which the description words.
@@ -179,26 +183,12 @@ void CaptureHyperlink(CCapture& capture, const CCellSelection& cells) {
 // The sub-item step of the cell-content categories; the property text ends with the suffix
 // that leaves the details to the teacher.
 void CaptureCellContents(CCapture& capture, const CCellSelection& cells) {
-  switch (capture.Category()) {
-    case kComment:
-      CaptureComment(capture, cells);
-      break;
-    case kHyperlink:
-      CaptureHyperlink(capture, cells);
-      break;
-    default:
-      capture.ForEachSubItem([&](DWORD bit) {
-        switch (capture.Category()) {
-          case kContents:
-            return CaptureContents(capture, cells, bit);
-          case kNumberFormat:
-            return CaptureNumberFormat(capture, cells, bit);
-          case kFormula:
-            return CaptureFormula(capture, cells, bit);
-          default:
-            return CaptureResult::kUnhandled;
-        }
-      });
+  if (capture.Category() == kComment) {
+    CaptureComment(capture, cells);
+  } else if (capture.Category() == kHyperlink) {
+    CaptureHyperlink(capture, cells);
+  } else {
+    capture.ForEachSubItem([&](DWORD bit) { return CaptureContentItem(capture, cells, bit); });
   }
   capture.m_strText += OPTTEXT_TEACHER_EXAMPLE;
 }
