@@ -3,7 +3,6 @@
 #include "tools/author_suggest.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
@@ -105,56 +104,67 @@ class Suggester {
     }
   }
 
-  // For each sub-item of category, the cells where it differs, in blocks of touching cells;
-  // sub-items with the same block are captured together. Comments are captured one cell at a
-  // time, sizes one column or row at a time (hidden ones are the hiding categories' business).
+  // For each sub-item of category, the cells where it differs, as the areas that cover exactly
+  // them; sub-items with the same areas are captured together. Comments and hyperlinks are
+  // captured one cell at a time where the model has one, sizes one column or row at a time
+  // (hidden ones are the hiding categories' business).
   void SuggestCells(DWORD category, const Worksheet& model, const Worksheet& start, const Box& box,
                     const std::string& sheet) {
     const DWORD all = AllSubItems(category);
-    std::vector<std::pair<Box, DWORD>> groups;
+    std::vector<std::pair<std::string, DWORD>> groups;
     for (DWORD bit = 1; bit != 0 && bit <= all; bit <<= 1) {
       if ((all & bit) == 0) continue;
       std::vector<std::pair<LONG, LONG>> changed;
       for (LONG r = box.firstRow; r <= box.lastRow; ++r) {
         for (LONG c = box.firstColumn; c <= box.lastColumn; ++c) {
+          if ((category == 11 || category == 13) && !HasNote(category, model, r, c)) continue;
           if (!CellDiffers((category << 24) | bit, model, start, r, c)) continue;
-          if (category == 11) Try({(category << 24) | bit, sheet + "!" + Address({r, r, c, c})});
-          else if (category == 10) SuggestSize(bit, model, r, c, sheet);
+          if (category == 10) SuggestSize(bit, model, r, c, sheet);
           else changed.push_back({r, c});
         }
       }
-      for (const Box& block : Blocks(changed)) {
-        auto same = std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return SameBox(g.first, block); });
-        if (same == groups.end()) groups.push_back({block, bit});
+      std::vector<std::string> targets;
+      if (category == 11 || category == 13) {
+        for (const auto& [r, c] : changed) targets.push_back(Address({r, r, c, c}));
+      } else if (!changed.empty()) {
+        targets.push_back(AreasText(changed));
+      }
+      for (const std::string& target : targets) {
+        auto same = std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.first == target; });
+        if (same == groups.end()) groups.push_back({target, bit});
         else same->second |= bit;
       }
     }
-    for (const auto& [block, bits] : groups) Try({(category << 24) | bits, sheet + "!" + Address(block)});
+    for (const auto& [target, bits] : groups) Try({(category << 24) | bits, sheet + "!" + target});
   }
 
-  // The bounding boxes of the groups of cells that touch one another (side by side or corner to
-  // corner), in the order of their first cell.
-  static std::vector<Box> Blocks(const std::vector<std::pair<LONG, LONG>>& cells) {
-    std::vector<Box> blocks;
-    std::vector<bool> taken(cells.size(), false);
-    for (size_t i = 0; i < cells.size(); ++i) {
-      if (taken[i]) continue;
-      Box block;
-      std::vector<size_t> pending{i};
-      taken[i] = true;
-      while (!pending.empty()) {
-        const auto [r, c] = cells[pending.back()];
-        pending.pop_back();
-        block.Add(r, c);
-        for (size_t j = 0; j < cells.size(); ++j) {
-          if (taken[j] || std::abs(cells[j].first - r) > 1 || std::abs(cells[j].second - c) > 1) continue;
-          taken[j] = true;
-          pending.push_back(j);
-        }
-      }
-      blocks.push_back(block);
+  // Whether the model's cell has a comment (11) or a hyperlink (13).
+  static bool HasNote(DWORD category, const Worksheet& model, LONG r, LONG c) {
+    Range cell = model.GetRange(XlText(COperation::CellAddress(r, c)));
+    if (category == 11) return !cell.GetComment().IsEmpty();
+    Hyperlinks links = cell.GetHyperlinks();
+    return !links.IsEmpty() && links.GetCount() > 0;
+  }
+
+  // "A1:E1,A2:B2": rectangles covering exactly cells (in row order): the runs of each row,
+  // joined with the run of the same columns in the row above.
+  static std::string AreasText(std::vector<std::pair<LONG, LONG>> cells) {
+    std::sort(cells.begin(), cells.end());
+    std::vector<Box> areas;
+    for (size_t i = 0; i < cells.size();) {
+      size_t j = i;
+      while (j + 1 < cells.size() && cells[j + 1].first == cells[i].first && cells[j + 1].second == cells[j].second + 1) ++j;
+      const Box run{cells[i].first, cells[i].first, cells[i].second, cells[j].second};
+      auto above = std::find_if(areas.begin(), areas.end(), [&](const Box& a) {
+        return a.lastRow + 1 == run.firstRow && a.firstColumn == run.firstColumn && a.lastColumn == run.lastColumn;
+      });
+      if (above != areas.end()) above->lastRow = run.lastRow;
+      else areas.push_back(run);
+      i = j + 1;
     }
-    return blocks;
+    std::string text;
+    for (const Box& area : areas) text += (text.empty() ? "" : ",") + Address(area);
+    return text;
   }
 
   // A changed width is suggested once per column, a changed height once per row.
@@ -168,11 +178,6 @@ class Suggester {
     const VARIANT hidden = width ? cell.GetEntireColumn().GetHidden() : cell.GetEntireRow().GetHidden();
     if (XlToBool(hidden)) return;
     Try({0x0A000000u | bit, sheet + "!" + Address({r, r, c, c})});
-  }
-
-  static bool SameBox(const Box& a, const Box& b) {
-    return a.firstRow == b.firstRow && a.lastRow == b.lastRow && a.firstColumn == b.firstColumn &&
-           a.lastColumn == b.lastColumn;
   }
 
   bool CellDiffers(DWORD code, const Worksheet& model, const Worksheet& start, LONG r, LONG c) {

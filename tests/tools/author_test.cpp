@@ -152,7 +152,8 @@ TEST(TabrixAuthor, SuggestionsNameWhatDiffers) {
   EXPECT_TRUE(has("工作表:工作表操作@")) << s;
   EXPECT_TRUE(has("行隐藏:隐藏@Sheet1#12")) << s;
   EXPECT_TRUE(has("页面设置-页面:方向@Data")) << s;
-  EXPECT_TRUE(has("单元格字体:字形@Sheet1!A1:B2")) << s;
+  // LibreOffice made the whole merged title bold: A1:E1 and A2:B2.
+  EXPECT_TRUE(has("单元格字体:字形@Sheet1!A1:E1,A2:B2")) << s;
   EXPECT_TRUE(has("单元格数字:数字类型@Sheet1!B3:D6")) << s;
 }
 
