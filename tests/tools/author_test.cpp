@@ -63,6 +63,28 @@ TEST(TabrixAuthor, SixOperationsAreCapturedSavedAndGradeTheModelFullAndTheStartZ
   // The weights left out share what 20 leaves: 80 / 6 = 13, the last 15.
   EXPECT_EQ(result["weights"], json({13, 13, 13, 13, 13, 20, 15}));
 
+  // What a reader of the published file layout finds in the file.
+  ToolRun layout = RunCommand({"python3", ToolTestDataDir() + "/../tools/question_layout.py", q});
+  ASSERT_EQ(layout.exitCode, 0) << layout.err;
+  const json file = json::parse(layout.out);
+  ASSERT_EQ(file["records"].size(), 7u);
+  EXPECT_EQ(file["module"], "Tabrix.dll");
+  const json& bold = file["records"][0];
+  EXPECT_EQ(bold["code"], 0x07000002);
+  EXPECT_EQ(bold["weight"], 13);
+  EXPECT_EQ(bold["result"], 0);
+  EXPECT_EQ(bold["payload"], json({{"book", "start.xlsx"}, {"sheet", "Sheet1"}, {"areas", {{1, 2, 1, 2}}}}));
+  EXPECT_EQ(file["records"][4]["payload"], json({{"sheet", "Sheet1"}, {"number", 12}}));
+  EXPECT_EQ(file["records"][5]["payload"], json({{"book", "start.xlsx"}, {"sheet", "Data"}, {"areas", json::array()}}));
+  EXPECT_EQ(file["records"][6]["payload"], nullptr);
+  ASSERT_EQ(file["attachments"].size(), 1u);
+  EXPECT_EQ(file["attachments"][0]["type"], 1);
+  EXPECT_EQ(file["attachments"][0]["name"], "start.xlsx");
+  EXPECT_GT(file["attachments"][0]["workbook_bytes"], 0) << "the starting snapshot as the spreadsheet saved it";
+  EXPECT_TRUE(file["attachments"][0]["workbook_is_zip"]);
+  EXPECT_TRUE(file["description_is_rtf"]);
+  EXPECT_TRUE(file["model_answer_is_zip"]);
+
   ToolRun graded = RunTabrix({"grade", q, Sample("model.xlsx"), Sample("start.xlsx"), Sample("partial.xlsx"),
                               "--json", "--out", dir / "graded"});
   ASSERT_EQ(graded.exitCode, 0) << graded.out << graded.err;

@@ -38,6 +38,12 @@ Scratch::~Scratch() {
 }
 
 ToolRun RunTabrix(const std::vector<std::string>& args) {
+  std::vector<std::string> all{TABRIX_PATH};
+  all.insert(all.end(), args.begin(), args.end());
+  return RunCommand(all);
+}
+
+ToolRun RunCommand(std::vector<std::string> all) {
   Scratch streams;
   const std::string outPath = streams / "out", errPath = streams / "err";
   posix_spawn_file_actions_t actions;
@@ -45,8 +51,6 @@ ToolRun RunTabrix(const std::vector<std::string>& args) {
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  std::vector<std::string> all{TABRIX_PATH};
-  all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& a : all) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -59,7 +63,7 @@ ToolRun RunTabrix(const std::vector<std::string>& args) {
   envp.push_back(nullptr);
   ToolRun run;
   pid_t pid;
-  if (posix_spawn(&pid, TABRIX_PATH, &actions, nullptr, argv.data(), envp.data()) == 0) {
+  if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
     int status = 0;
     waitpid(pid, &status, 0);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

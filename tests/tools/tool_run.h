@@ -33,3 +33,5 @@ struct ToolRun {
 
 // Runs `tabrix ARGS` with TMPDIR in a scratch folder of its own.
 ToolRun RunTabrix(const std::vector<std::string>& args);
+// Runs the program argv[0] (looked up on PATH) likewise.
+ToolRun RunCommand(std::vector<std::string> argv);
