@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <stdexcept>
 #include <nlohmann/json.hpp>
 
 #include "OptTopic/Tabrix/OptCatalog.h"
@@ -121,6 +122,8 @@ int RunAuthor(const std::vector<std::string>& args) {
     code = options.mode == AuthorOptions::Mode::kSuggest ? Suggest(options) : Author(options);
   } catch (const AuthorFailure& failure) {
     code = Fail(options.json, failure.why, 1);
+  } catch (const std::runtime_error& failure) {
+    code = Fail(options.json, failure.what(), 1);
   }
   std::fflush(AuthorOut());
   return code;

@@ -14,6 +14,7 @@
 #include "platform/win/text.h"
 #include "platform/win/user.h"
 #include "tools/grade_stdout_capture.h"
+#include "tools/work_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -22,17 +23,6 @@ namespace {
 std::string Module(const fs::path& path) { return LinuxToModulePath(fs::absolute(path).string()); }
 std::string Utf8(const CString& gbk) { return GbkToUtf8(gbk.str()); }
 CString Gbk(const std::string& utf8) { return CString(Utf8ToGbk(utf8)); }
-
-// A private folder under TMPDIR; the module's temporary folder and settings go into it.
-std::string MakeWorkFolder() {
-  const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/tabrix-author-XXXXXX";
-  if (mkdtemp(pattern.data()) == nullptr) throw AuthorFailure{"cannot make a work folder in " + pattern};
-  for (const char* sub : {"tmp", "registry", "book", "question"}) fs::create_directories(fs::path(pattern) / sub);
-  setenv("TMPDIR", (fs::path(pattern) / "tmp").c_str(), 1);
-  setenv("TABRIX_REGISTRY_ROOT", (fs::path(pattern) / "registry").c_str(), 1);
-  return pattern;
-}
 
 void CheckReadable(const std::string& what, const std::string& path) {
   std::error_code ec;
@@ -92,9 +82,18 @@ void LoadDescription(CRichEditCtrl& control, const std::string& description, boo
   if (stream.dwError != 0) throw AuthorFailure{"description " + description + " cannot be read"};
 }
 
+// The work folder with the author's own sub-folders.
+std::string MakeWorkFolder(const WorkFolder& work) {
+  for (const char* sub : {"book", "question"}) fs::create_directories(fs::path(work.Path()) / sub);
+  return work.Path();
+}
+
 }  // namespace
 
-AuthorSession::AuthorSession() : folder_(MakeWorkFolder()), stdout_(std::make_unique<StdoutCapture>()) {
+AuthorSession::AuthorSession()
+    : work_(std::make_unique<WorkFolder>("author")),
+      folder_(MakeWorkFolder(*work_)),
+      stdout_(std::make_unique<StdoutCapture>()) {
   op_.SetCatalog(&catalog_);
   op_.SetExcel(&excel_);
   excel_.SetCloseAll([this] { op_.CloseAll(); });
@@ -113,8 +112,6 @@ AuthorSession::~AuthorSession() {
     // The instance ends with the process anyway.
   }
   stdout_.reset();
-  std::error_code ec;
-  fs::remove_all(folder_, ec);
 }
 
 std::string AuthorSession::Drain() { return stdout_->Take(); }

@@ -66,6 +66,7 @@ class AuthorSession {
   void Select(const OpSpec& spec);
   std::string Drain();  // the module's trace output since the last call
 
+  std::unique_ptr<class WorkFolder> work_;  // made first: the workspace reads TMPDIR
   std::string folder_;        // the work folder
   std::string teacherBook_;   // the teacher's workbook, Linux path
   std::string startCopy_;     // the starting workbook's copy under its own name

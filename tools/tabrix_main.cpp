@@ -9,6 +9,7 @@
 #include "tools/author_options.h"
 #include "tools/grade_command.h"
 #include "tools/grade_options.h"
+#include "tools/question_commands.h"
 #endif
 
 namespace {
@@ -24,6 +25,10 @@ const char* const kUsage =
     "                 grade submissions against a question unattended, in parallel\n"
     "  author --start START --model MODEL --out Q.dat --op SPEC...\n"
     "                 author a question file from a start and model workbook pair\n"
+    "  show Q.dat [--json]\n"
+    "                 show the records, attachments and description of a question file\n"
+    "  extract Q.dat [--start] [--model] [--description] --out DIR\n"
+    "                 write a question's starting workbook, model answer and description\n"
 #endif
     "\n"
     "Run 'tabrix COMMAND --help' for one command, 'tabrix --version' for the version.\n";
@@ -74,6 +79,13 @@ int main(int argc, char** argv) {
       return 0;
     }
     return RunGrade(args);
+  }
+  if (command == "show" || command == "extract") {
+    if (WantsHelp(args)) {
+      std::fputs(command == "show" ? kShowHelp : kExtractHelp, stdout);
+      return 0;
+    }
+    return command == "show" ? RunShow(args) : RunExtract(args);
   }
   if (command == "author") {
     if (WantsHelp(args)) {
