@@ -71,7 +71,9 @@ pid_t StopOneWorker(pid_t command) {
     for (pid_t worker : ChildrenOf(command)) {
       if (kill(worker, SIGSTOP) != 0) continue;
       // A worker that had already ended does not stop; the next one is tried.
-      if (WaitUntil([&] { return ProcessState(worker) != 'R'; }) && ProcessState(worker) == 'T') {
+      // Once sent, the stop takes hold unless the worker ends first.
+      WaitUntil([&] { return ProcessState(worker) == 'T' || Gone(worker); });
+      if (ProcessState(worker) == 'T') {
         stopped = worker;
         return true;
       }
@@ -165,17 +167,21 @@ TEST(TabrixGradeLimits, AKilledRunLeavesNoWorkersAndNothingHalfDone) {
     return false;
   };
   ASSERT_TRUE(WaitUntil(someGraded));
+  // One worker is caught in the middle of its grading, as a kill may catch any of them.
+  const pid_t stopped = StopOneWorker(process.Pid());
+  ASSERT_GT(stopped, 0) << "no worker could be stopped";
   std::vector<pid_t> workers = ChildrenOf(process.Pid());
   kill(process.Pid(), SIGKILL);
   process.Wait();
   for (pid_t worker : workers) EXPECT_TRUE(WaitUntil([&] { return Gone(worker); })) << worker;
+  kill(stopped, SIGKILL);
 
   const std::string question = ReadAll(Question());
   for (const auto& folder : fs::directory_iterator(runs)) {
     SCOPED_TRACE(folder.path().string());
     const fs::path answer = folder.path() / "mixed.dat";
     if (fs::exists(answer)) {
-      EXPECT_NE(ReadAll(answer), question) << "an ungraded answer file";
+      EXPECT_TRUE(ReadAll(answer) != question) << "an ungraded answer file";
     }
     if (!fs::exists(folder.path() / "grade.json")) continue;
     const json saved = json::parse(ReadAll(folder.path() / "grade.json"), nullptr, false);
