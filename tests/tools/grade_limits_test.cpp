@@ -99,7 +99,8 @@ TEST(TabrixGradeLimits, AFifoAndAStalledWorkerFailAloneInABigBatch) {
   const std::string fifo = files / "a000.xlsx";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   std::vector<std::string> args = Batch(200);
-  args.insert(args.begin() + 2, fifo);
+  // Last, so that the worker stopped early in the run is not the FIFO's.
+  args.push_back(fifo);
   ToolProcess process(
       With(args, {"--json", "--jobs", "4", "--timeout", "3", "--out", files / "runs"}));
   ASSERT_GT(StopOneWorker(process.Pid()), 0) << "no worker could be stopped";
@@ -109,7 +110,7 @@ TEST(TabrixGradeLimits, AFifoAndAStalledWorkerFailAloneInABigBatch) {
   const std::map<std::string, int> expected = {
       {"submission " + fifo + ": is not a regular file", 1}, {"timed out after 3 s", 1}};
   EXPECT_EQ(Errors(run), expected);
-  for (size_t i = 1; i < run.lines.size(); ++i) {
+  for (size_t i = 0; i < run.lines.size(); ++i) {
     const json& line = run.lines[i];
     if (!line["error"].is_null()) continue;
     EXPECT_EQ(line["score"], kScores.at(line["submission"].get<std::string>())) << i;
