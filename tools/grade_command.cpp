@@ -1,13 +1,14 @@
 // Ties the grade command together: the operation folders under --out, one worker process per
-// job, results printed in the order the submissions were given, whatever order they finish in.
+// submission within its limits, results printed in the order the submissions were given,
+// whatever order they finish in.
 #include "tools/grade_command.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
+#include "tools/grade_files.h"
 #include "tools/grade_job.h"
 #include "tools/grade_json.h"
 #include "tools/grade_options.h"
@@ -77,18 +78,6 @@ GradeOutcome FromWorker(const std::string& submission, const WorkerEnd& end) {
   return outcome;
 }
 
-// GradeSubmission in this process, with a failure it did not expect reported like a worker's.
-GradeOutcome GradeHere(const GradeJob& job) {
-  try {
-    return GradeSubmission(job);
-  } catch (...) {
-    GradeOutcome outcome;
-    outcome.submission = job.submission;
-    outcome.error = "grading ended with an unexpected failure";
-    return outcome;
-  }
-}
-
 void PrintText(const GradeOutcome& outcome) {
   std::printf("=== %s\n", outcome.submission.c_str());
   if (!outcome.answerFile.empty()) std::printf("answer file: %s\n", outcome.answerFile.c_str());
@@ -136,10 +125,24 @@ class OrderedPrinter {
   size_t failures_ = 0;
 };
 
-void SaveOutcome(const std::string& folder, const GradeOutcome& outcome) {
+// Writes grade.json; a submission whose outcome cannot be kept fails with the reason.
+void SaveOutcome(const std::string& folder, GradeOutcome& outcome) {
   std::error_code ec;
   fs::create_directories(folder, ec);
-  std::ofstream(fs::path(folder) / "grade.json") << GradeOutcomeToJson(outcome, true) << '\n';
+  std::string why =
+      WriteFileWhole(fs::path(folder) / "grade.json", GradeOutcomeToJson(outcome, true) + "\n");
+  if (why.empty()) return;
+  outcome.score.reset();
+  outcome.records.clear();
+  outcome.report.clear();
+  outcome.error = outcome.error ? *outcome.error + "; " + why : why;
+}
+
+// False, with a message, when standard output could not take everything printed on it.
+bool StdoutWritten() {
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return true;
+  std::fprintf(stderr, "tabrix grade: the results could not all be written to standard output\n");
+  return false;
 }
 
 }  // namespace
@@ -169,21 +172,20 @@ int RunGrade(const std::vector<std::string>& args) {
     progress.Show(++finished);
   };
   progress.Show(0);
-  if (count == 1) {
-    // One submission is graded in this process: a worker of its own would only add a fork and
-    // the start and end of a second process.
-    finish(0, GradeHere(jobs[0]));
-  } else {
-    RunInWorkerProcesses(
-        count, EffectiveJobs(options),
-        [&](size_t i) { return GradeOutcomeToJson(GradeSubmission(jobs[i]), true); },
-        [&](size_t i, const WorkerEnd& end) { finish(i, FromWorker(jobs[i].submission, end)); });
-  }
+  // Even a single submission is graded in a worker: only there can its time and memory be
+  // limited and a crash be reported as its error.
+  const WorkerLimits limits{options.timeoutSeconds, options.memoryMegabytes};
+  RunInWorkerProcesses(
+      count, EffectiveJobs(options),
+      [&](size_t i) { return GradeOutcomeToJson(GradeSubmission(jobs[i]), true); },
+      [&](size_t i, const WorkerEnd& end) { finish(i, FromWorker(jobs[i].submission, end)); },
+      limits);
   progress.Clear();
+  const bool printed = StdoutWritten();
   if (printer.Failures() != 0) {
     std::fprintf(stderr, "tabrix grade: %zu of %zu submissions could not be graded\n",
                  printer.Failures(), count);
     return 1;
   }
-  return 0;
+  return printed ? 0 : 1;
 }

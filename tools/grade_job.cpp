@@ -1,16 +1,19 @@
 // The steps of one grading job: checks of the inputs, the answering run's layout, the
 // submission in the candidate's place, the final grading and the readings of the answer file.
+// The answer file is graded under unfinished/ and moved into the folder once it is graded.
 #include "tools/grade_job.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "OptTopic/ComFile/OptNames.h"
 #include "OptTopic/ComFile/OptScore.h"
+#include "OptTopic/Tabrix/ExcelApp.h"
 #include "OptTopic/Tabrix/ExcelConnection.h"
 #include "OptTopic/Tabrix/Operation.h"
 #include "OptTopic/Tabrix/OptCatalog.h"
@@ -31,15 +34,21 @@ struct JobFailure {
 
 std::string Module(const fs::path& path) { return LinuxToModulePath(path.string()); }
 
-// The reason a file cannot be read, or "" when it can.
+// The reason a file cannot be read, or "" when it can. Anything but a regular file is refused
+// before it is opened: opening a FIFO or a device may wait forever.
 std::string Unreadable(const std::string& path) {
   std::error_code ec;
   fs::file_status status = fs::status(path, ec);
   if (ec || !fs::exists(status)) return "not found";
   if (fs::is_directory(status)) return "is a folder, not a file";
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return "cannot be read";
-  return "";
+  if (!fs::is_regular_file(status)) return "is not a regular file";
+  // O_NONBLOCK: should it have become a FIFO since, the open still returns.
+  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return "cannot be read";
+  struct stat opened {};
+  const bool regular = fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode);
+  close(fd);
+  return regular ? "" : "is not a regular file";
 }
 
 void CheckInput(const std::string& what, const std::string& path) {
@@ -49,7 +58,7 @@ void CheckInput(const std::string& what, const std::string& path) {
 
 void MakeFolders(const fs::path& folder) {
   std::error_code ec;
-  for (const char* sub : {"work", "tmp", "registry"}) {
+  for (const char* sub : {"work", "tmp", "registry", "unfinished"}) {
     fs::create_directories(folder / sub, ec);
     if (ec) throw JobFailure{"cannot create " + (folder / sub).string() + ": " + ec.message()};
   }
@@ -100,17 +109,25 @@ class Run {
     fs::copy_file(submission, book, fs::copy_options::overwrite_existing, ec);
     if (ec) throw JobFailure{"cannot copy submission " + submission + ": " + ec.message()};
     // The candidate finishes with the workbook open; EndTest grades the active workbook.
-    COleDispatchDriver workbook;
-    if (!op_.OpenObject(workbook, op_.m_strAnswerBook, TRUE, 0)) {
-      throw JobFailure{"submission " + submission + " is not a workbook the spreadsheet can open"};
-    }
-    workbook.ReleaseDispatch();
+    OpenSubmission(submission);
     op_.EndTest();
   }
 
   COperation& Workspace() { return op_; }
 
  private:
+  // Opens the candidate's copy as OpenObject would, but keeps the object model's reason.
+  void OpenSubmission(const std::string& submission) {
+    try {
+      Workbooks books = Application(excel_.m_App).GetWorkbooks();
+      Workbook book = books.Open(op_.m_strAnswerBook, VARIANT::I4(0));
+      if (book.IsEmpty()) throw CDispatchException(E_FAIL, "no workbook was opened");
+    } catch (const CDispatchException& e) {
+      throw JobFailure{"submission " + submission +
+                       " is not a workbook the spreadsheet can open: " + e.ToString()};
+    }
+  }
+
   COptCatalog catalog_;
   CExcelConnection excel_;
   COperation op_;
@@ -123,6 +140,13 @@ void ReadResults(COperation& op, const fs::path& answer, GradeOutcome& outcome) 
   if (!COptData::ReadRecordTable(path.c_str(), header, records)) {
     throw JobFailure{"the answer file " + answer.string() + " cannot be read back"};
   }
+  // The module does not report a failed write of the result bits; the file must hold them.
+  bool written = records.size() == static_cast<size_t>(op.m_nCount);
+  for (size_t i = 0; written && i < records.size(); ++i)
+    written = records[i].dwResult == op.m_Records[i].dwResult;
+  if (!written) {
+    throw JobFailure{"the result bits could not be written to the answer file " + answer.string()};
+  }
   for (const OptRecord& r : records) {
     outcome.records.push_back({r.dwCode, r.dwWeight, r.dwResult, OptRecordScore(r)});
   }
@@ -130,16 +154,27 @@ void ReadResults(COperation& op, const fs::path& answer, GradeOutcome& outcome) 
   outcome.report = GbkToUtf8(static_cast<const char*>(op.GetStuInfo(path.c_str())));
 }
 
+// The graded answer file goes to its final name; only then is it named in the outcome.
+void MoveIntoPlace(const fs::path& graded, const fs::path& final, GradeOutcome& outcome) {
+  std::error_code ec;
+  fs::rename(graded, final, ec);
+  if (ec)
+    throw JobFailure{"cannot move the answer file to " + final.string() + ": " + ec.message()};
+  fs::remove(graded.parent_path(), ec);
+  outcome.answerFile = final.string();
+}
+
 void GradeInProcess(const GradeJob& job, GradeOutcome& outcome, std::string& trace) {
   CheckInput("question file", job.question);
   CheckInput("submission", job.submission);
   const fs::path folder(job.folder);
   MakeFolders(folder);
-  const fs::path answer = folder / fs::path(job.question).filename();
+  const fs::path name = fs::path(job.question).filename();
+  // Graded under unfinished/ (same file name, so the result workbook's name is the same).
+  const fs::path answer = folder / "unfinished" / name;
   std::error_code ec;
   fs::copy_file(job.question, answer, fs::copy_options::overwrite_existing, ec);
   if (ec) throw JobFailure{"cannot copy question file " + job.question + ": " + ec.message()};
-  outcome.answerFile = answer.string();
   {
     OptHeader header;
     std::vector<OptRecord> records;
@@ -164,6 +199,10 @@ void GradeInProcess(const GradeJob& job, GradeOutcome& outcome, std::string& tra
     throw;
   }
   trace = GbkToUtf8(capture.Take());
+  if (!capture.Failure().empty()) {
+    throw JobFailure{"the module's trace lines could not be collected (" + capture.Failure() +
+                     "), so a failed grading cannot be told from a good one"};
+  }
   std::string failure = EndTestFailure(trace);
   if (!failure.empty()) {
     throw JobFailure{
@@ -172,6 +211,7 @@ void GradeInProcess(const GradeJob& job, GradeOutcome& outcome, std::string& tra
         failure};
   }
   ReadResults(run.Workspace(), answer, outcome);
+  MoveIntoPlace(answer, folder / name, outcome);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tools/utf8_escape.h"
+
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -29,8 +31,8 @@ std::string DumpSpaced(const Json& value) {
 
 std::string GradeOutcomeToJson(const GradeOutcome& outcome, bool withTrace) {
   Json line;
-  line["submission"] = outcome.submission;
-  line["answer_file"] = outcome.answerFile;
+  line["submission"] = EscapeInvalidUtf8(outcome.submission);
+  line["answer_file"] = EscapeInvalidUtf8(outcome.answerFile);
   if (outcome.score) {
     line["score"] = *outcome.score;
     Json records = Json::array();
@@ -43,9 +45,9 @@ std::string GradeOutcomeToJson(const GradeOutcome& outcome, bool withTrace) {
     line["score"] = nullptr;
     line["records"] = nullptr;
   }
-  line["report"] = outcome.report;
-  line["error"] = outcome.error ? Json(*outcome.error) : Json(nullptr);
-  if (withTrace) line["trace"] = outcome.trace;
+  line["report"] = EscapeInvalidUtf8(outcome.report);
+  line["error"] = outcome.error ? Json(EscapeInvalidUtf8(*outcome.error)) : Json(nullptr);
+  if (withTrace) line["trace"] = EscapeInvalidUtf8(outcome.trace);
   return DumpSpaced(line);
 }
 

@@ -8,6 +8,7 @@
 
 const char* const kGradeHelp =
     "usage: tabrix grade QUESTION.dat SUBMISSION... [--out DIR] [--jobs N] [--json]\n"
+    "                    [--timeout SECONDS] [--memory MB]\n"
     "Grades each submission (a workbook) against the question unattended, as the end of an\n"
     "answering run does: the answer file (a copy of the question) gets the result bits, the\n"
     "result workbook is saved, and the report and score are printed.\n"
@@ -17,29 +18,59 @@ const char* const kGradeHelp =
     "              the result workbook). DIR must be new or empty. Default: a new temporary\n"
     "              folder, named on standard error.\n"
     "  --jobs N    grade N submissions at once, one worker process each (default: one per\n"
-    "              core; a single submission is graded in this process). The results and\n"
-    "              their order do not depend on N.\n"
+    "              core). The results and their order do not depend on N.\n"
+    "  --timeout SECONDS\n"
+    "              a submission still being graded after SECONDS (default 60) fails with\n"
+    "              \"timed out after SECONDS s\"; its worker is killed.\n"
+    "  --memory MB a worker may take MB megabytes (default 2048) of address space beyond\n"
+    "              what it starts with; a submission that needs more fails with \"ran out\n"
+    "              of memory (limit MB MB)\".\n"
     "  --json      one JSON object per line and submission, in the order given:\n"
     "              {\"submission\": PATH, \"answer_file\": PATH, \"score\": 75,\n"
     "               \"records\": [{\"code\": 117440515, \"weight\": 50, \"result\": 1, \"score\": "
     "25}],\n"
     "               \"report\": TEXT, \"error\": null}\n"
-    "              On failure score and records are null and error says why.\n"
+    "              On failure score and records are null and error says why, and\n"
+    "              answer_file is \"\" unless the answer file was graded. Bytes of a path\n"
+    "              that are not UTF-8 are written as \\xHH.\n"
     "\n"
     "Without --json each submission is printed as a block: \"=== SUBMISSION\", the answer\n"
     "file, the report and \"score: N\" (or \"error: WHY\"). Reports are UTF-8. A progress bar\n"
     "is shown on standard error when it is a terminal and there are several submissions.\n"
-    "A bad submission (missing, unreadable, not a workbook) or a bad question file fails\n"
-    "only its items; the others are graded.\n"
+    "A bad submission (missing, not a regular file, unreadable, not a workbook, too slow,\n"
+    "too large) or a bad question file fails only its items; the others are graded. Every\n"
+    "file is written under a temporary name and renamed when complete, so an interrupted\n"
+    "run leaves no answer file or grade.json that looks graded; the workers end with it.\n"
     "\n"
     "Exit code: 0 when every submission was graded, 1 when any failed, 2 for a usage error.\n";
 
 namespace {
 
-bool ParseJobs(const std::string& text, int& jobs) {
+// A whole number of at least 1.
+template <typename Number>
+bool ParseCount(const std::string& text, Number& number) {
   const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, jobs);
-  return ec == std::errc() && ptr == end && jobs >= 1;
+  auto [ptr, ec] = std::from_chars(text.data(), end, number);
+  return ec == std::errc() && ptr == end && number >= 1;
+}
+
+bool ParseValue(const std::string& option, const std::string& value, GradeOptions& options,
+                std::string& error) {
+  bool ok = true;
+  if (option == "--out")
+    options.out = value;
+  else if (option == "--jobs")
+    ok = ParseCount(value, options.jobs);
+  else if (option == "--timeout")
+    ok = ParseCount(value, options.timeoutSeconds);
+  else
+    ok = ParseCount(value, options.memoryMegabytes);
+  if (!ok) error = option + " needs a whole number of at least 1, not '" + value + "'";
+  return ok;
+}
+
+bool TakesValue(const std::string& option) {
+  return option == "--out" || option == "--jobs" || option == "--timeout" || option == "--memory";
 }
 
 }  // namespace
@@ -51,18 +82,12 @@ bool ParseGradeOptions(const std::vector<std::string>& args, GradeOptions& optio
     const std::string& a = args[i];
     if (a == "--json") {
       options.json = true;
-    } else if (a == "--out" || a == "--jobs") {
+    } else if (TakesValue(a)) {
       if (i + 1 == args.size()) {
         error = a + " needs a value";
         return false;
       }
-      const std::string& value = args[++i];
-      if (a == "--out") {
-        options.out = value;
-      } else if (!ParseJobs(value, options.jobs)) {
-        error = "--jobs needs a whole number of at least 1, not '" + value + "'";
-        return false;
-      }
+      if (!ParseValue(a, args[++i], options, error)) return false;
     } else if (a == "--") {
       files.insert(files.end(), args.begin() + static_cast<long>(i) + 1, args.end());
       break;

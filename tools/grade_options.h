@@ -1,5 +1,6 @@
 // The command line of `tabrix grade`: the question, the submissions and the options that say
-// where the operation folders go, how many workers grade at once and how results are printed.
+// where the operation folders go, how many workers grade at once, how long and how much memory
+// each submission may take and how results are printed.
 #pragma once
 
 #include <string>
@@ -8,9 +9,11 @@
 struct GradeOptions {
   std::string question;                  // the question file (.dat), as typed
   std::vector<std::string> submissions;  // workbooks to grade, as typed, in order
-  std::string out;    // folder of the operation folders; "" = a new temporary one
-  int jobs = 0;       // worker processes at once; 0 = one per core
-  bool json = false;  // one JSON object per line and submission
+  std::string out;              // folder of the operation folders; "" = a new temporary one
+  int jobs = 0;                 // worker processes at once; 0 = one per core
+  bool json = false;            // one JSON object per line and submission
+  int timeoutSeconds = 60;      // wall-clock time one submission may take
+  long memoryMegabytes = 2048;  // memory one submission's worker may add to its start
 };
 
 // Parses the arguments after "grade". false with a message in error for a usage mistake.

@@ -6,8 +6,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 extern char** environ;
@@ -43,14 +45,86 @@ ToolRun RunTabrix(const std::vector<std::string>& args) {
   return RunCommand(all);
 }
 
+namespace {
+
+void ParseLines(ToolRun& run) {
+  std::istringstream lines(run.out);
+  for (std::string line; std::getline(lines, line);) {
+    json parsed = json::parse(line, nullptr, false);
+    if (!parsed.is_discarded()) run.lines.push_back(parsed);
+  }
+}
+
+[[noreturn]] void ExecTabrix(const std::vector<std::string>& args, const Scratch& streams) {
+  int in = open("/dev/null", O_RDONLY);
+  int out = open((streams / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  int err = open((streams / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (in < 0 || out < 0 || err < 0) _exit(127);
+  dup2(in, 0);
+  dup2(out, 1);
+  dup2(err, 2);
+  setenv("TMPDIR", streams.Path().c_str(), 1);
+  std::vector<std::string> all{TABRIX_PATH};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& a : all) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  execv(argv[0], argv.data());
+  _exit(127);
+}
+
+}  // namespace
+
+ToolProcess::ToolProcess(const std::vector<std::string>& args,
+                         const std::function<bool()>& prepare) {
+  pid_ = fork();
+  if (pid_ != 0) return;
+  if (prepare && !prepare()) _exit(kNotPrepared);
+  ExecTabrix(args, streams_);
+}
+
+ToolProcess::~ToolProcess() {
+  if (pid_ <= 0) return;
+  kill(pid_, SIGKILL);
+  waitpid(pid_, nullptr, 0);
+}
+
+ToolRun ToolProcess::Wait() {
+  ToolRun run;
+  int status = 0;
+  if (pid_ > 0 && waitpid(pid_, &status, 0) == pid_)
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  pid_ = -1;
+  run.out = ReadAll(streams_ / "out");
+  run.err = ReadAll(streams_ / "err");
+  ParseLines(run);
+  return run;
+}
+
+std::vector<pid_t> ChildrenOf(pid_t pid) {
+  std::ifstream list("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+  std::vector<pid_t> children;
+  for (pid_t child; list >> child;) children.push_back(child);
+  return children;
+}
+
+char ProcessState(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  size_t close = text.rfind(')');
+  return close == std::string::npos || close + 2 >= text.size() ? '\0' : text[close + 2];
+}
+
 ToolRun RunCommand(std::vector<std::string> all) {
   Scratch streams;
   const std::string outPath = streams / "out", errPath = streams / "err";
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0600);
+  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0600);
   std::vector<char*> argv;
   for (std::string& a : all) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -71,10 +145,6 @@ ToolRun RunCommand(std::vector<std::string> all) {
   posix_spawn_file_actions_destroy(&actions);
   run.out = ReadAll(outPath);
   run.err = ReadAll(errPath);
-  std::istringstream lines(run.out);
-  for (std::string line; std::getline(lines, line);) {
-    json parsed = json::parse(line, nullptr, false);
-    if (!parsed.is_discarded()) run.lines.push_back(parsed);
-  }
+  ParseLines(run);
   return run;
 }

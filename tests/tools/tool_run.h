@@ -2,7 +2,10 @@
 // away with the test, and one run of `tabrix ARGS` (no shell) with its output and exit code.
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -35,3 +38,29 @@ struct ToolRun {
 ToolRun RunTabrix(const std::vector<std::string>& args);
 // Runs the program argv[0] (looked up on PATH) likewise.
 ToolRun RunCommand(std::vector<std::string> argv);
+
+// `tabrix ARGS` started in the background, for tests that act on the process while it runs.
+// prepare runs in the child before the program starts; when it returns false the child exits
+// with kNotPrepared instead.
+class ToolProcess {
+ public:
+  static constexpr int kNotPrepared = 125;
+  explicit ToolProcess(const std::vector<std::string>& args,
+                       const std::function<bool()>& prepare = {});
+  ~ToolProcess();
+  ToolProcess(const ToolProcess&) = delete;
+  ToolProcess& operator=(const ToolProcess&) = delete;
+
+  pid_t Pid() const { return pid_; }
+  // Waits for the end and collects what it wrote (exitCode -1 when it ended by a signal).
+  ToolRun Wait();
+
+ private:
+  Scratch streams_;
+  pid_t pid_ = -1;
+};
+
+// The child processes of pid now.
+std::vector<pid_t> ChildrenOf(pid_t pid);
+// The state letter of a process from /proc (R, S, T, Z, ...); '\0' when it is gone.
+char ProcessState(pid_t pid);
