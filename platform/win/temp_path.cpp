@@ -5,12 +5,17 @@
 #include <string>
 
 #include "platform/win/full_path.h"
+#include "platform/win/last_error.h"
 #include "platform/win/paths.h"
 
 DWORD GetTempPathA(DWORD bufferLength, LPSTR buffer) {
   const char* tmp = std::getenv("TMPDIR");
   std::string folder = tmp && *tmp ? tmp : "/tmp";
-  std::string path = LinuxToModulePath(folder);
+  std::string path;
+  if (!LinuxToModulePath(folder, &path)) {
+    SetLastError(ERROR_INVALID_NAME);
+    return 0;
+  }
   if (path.empty() || path.back() != '\\') path += '\\';
   return CopyPathResult(path, buffer, bufferLength);
 }
