@@ -95,7 +95,8 @@ int ResultFile(const ModuleExports& m, const std::vector<std::string>& a) {
 int Clear(const ModuleExports& m, const std::vector<std::string>& a) {
   std::string file, dir;
   if (!ToModulePath(a[0], &file) || !ToModulePath(a[1], &dir)) return 1;
-  if (!dir.empty() && dir.back() != '\\') dir += '\\';
+  // Decided on the Linux side: in GBK a last byte 0x5C may be a trail byte, not a separator.
+  if (!dir.empty() && (a[1].empty() || a[1].back() != '/')) dir += '\\';
   m.ClearTest(file.c_str(), dir.c_str());
   return 0;
 }

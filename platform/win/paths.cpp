@@ -123,6 +123,15 @@ std::vector<std::string> Normalise(const std::vector<std::string>& parts) {
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
+// Whether the last character is a separator; a trail byte 0x5C that ends the path is none.
+bool EndsWithSeparator(std::string_view path) {
+  bool separator = false;
+  for (std::size_t pos = 0; pos < path.size(); pos += MbCharLength(path, pos)) {
+    separator = MbCharLength(path, pos) == 1 && IsSeparator(path[pos]);
+  }
+  return separator;
+}
+
 // prefix is the Linux root of an absolute path ("" for "/"), or absent for a relative one.
 // False when a component has no exact UTF-8 form: it could only be replaced, and the
 // replacement would name some other file.
@@ -181,7 +190,7 @@ bool LoadDriveMappings(std::string_view text) {
 
 bool ModuleToLinuxPath(std::string_view path, std::string* linuxPath) {
   if (path.size() >= 2 && IsSeparator(path[0]) && IsSeparator(path[1])) return false;  // network
-  bool trailing = !path.empty() && IsSeparator(path.back());
+  bool trailing = EndsWithSeparator(path);
   if (path.size() >= 2 && IsDriveLetter(path[0]) && path[1] == ':') {
     std::string root;
     if (!LookupRoot(path[0], &root)) return false;

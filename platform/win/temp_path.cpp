@@ -11,11 +11,12 @@
 DWORD GetTempPathA(DWORD bufferLength, LPSTR buffer) {
   const char* tmp = std::getenv("TMPDIR");
   std::string folder = tmp && *tmp ? tmp : "/tmp";
+  // The final separator is added on the Linux side: in GBK a last byte 0x5C may be a trail byte.
+  if (folder.back() != '/') folder += '/';
   std::string path;
   if (!LinuxToModulePath(folder, &path)) {
     SetLastError(ERROR_INVALID_NAME);
     return 0;
   }
-  if (path.empty() || path.back() != '\\') path += '\\';
   return CopyPathResult(path, buffer, bufferLength);
 }
