@@ -88,8 +88,8 @@ TEST(Examhost, ExitCodesTellWhatWentWrong) {
 TEST(Examhost, RefusesPathsTheModuleCannotBeGiven) {
   // "work😀" has no GBK form; replaced, it would have named "work?".
   const std::string path = "/tmp/work\xF0\x9F\x98\x80";
-  const std::string message =
-      "examhost: the path '" + path + "' cannot be given to the module: it has characters outside GBK\n";
+  const std::string message = "examhost: the path '" + path +
+                              "' cannot be given to the module: it has characters outside GBK\n";
   const std::string cases[] = {
       "score " + path,
       "report " + path,

@@ -197,7 +197,9 @@ const DamageCase kDamageCases[] = {
      [](std::string& f) { std::memcpy(f.data() + RecordOf(f, 0).dwPayloadOffset, "C:a.xls", 8); },
      true},
     {"workbook name with a slash after a double-byte lead byte", false,
-     [](std::string& f) { std::memcpy(f.data() + RecordOf(f, 0).dwPayloadOffset, "\x81/ab.xls", 9); },
+     [](std::string& f) {
+       std::memcpy(f.data() + RecordOf(f, 0).dwPayloadOffset, "\x81/ab.xls", 9);
+     },
      true},
     {"result bits outside the code", false,
      [](std::string& f) { RecordOf(f, 1).dwResult = 0x00FFFFFF; }},
@@ -253,8 +255,9 @@ TEST(QuestionFileCheck, RecordsHoldOnlyResultsOfTheirCodeAndWeightsUpTo100) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(RecordsAreSound({MakeRecord(0x01000001, 1, 0), MakeRecord(c.code, c.result, c.weight)}),
-              c.sound);
+    EXPECT_EQ(
+        RecordsAreSound({MakeRecord(0x01000001, 1, 0), MakeRecord(c.code, c.result, c.weight)}),
+        c.sound);
   }
 }
 

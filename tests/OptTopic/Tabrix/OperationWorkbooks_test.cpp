@@ -156,7 +156,8 @@ TEST_F(WorkbooksTest, ClearTestSeesNamesAsTheFileSystemWould) {
   // that name, here a link to somewhere else, must not be reached through the stored names.
   const std::string replacement = "\xEF\xBF\xBD";
   ScratchFolder outside;
-  for (const char* name : {"evil.xlsx", "evil.xlsx.xls", "start.xls", "start.xls.xls"}) outside.Write(name, "x");
+  for (const char* name : {"evil.xlsx", "evil.xlsx.xls", "start.xls", "start.xls.xls"})
+    outside.Write(name, "x");
   std::filesystem::create_directory_symlink(outside.Linux(), folder_.Linux(replacement));
   std::filesystem::create_directory_symlink(outside.Linux(), temp_.Linux(replacement));
   folder_.Write("q.dat", BuildQuestionFile({{0x01000002, 100, TextPayloadOf("\x81/evil.xlsx")}},

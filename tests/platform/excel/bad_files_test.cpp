@@ -1,7 +1,6 @@
 // Damaged, hostile and foreign files fail the open with a FileError of the right kind and a
 // message that names the problem; none crashes, hangs or is half read.
 #include <gtest/gtest.h>
-
 #include <pthread.h>
 
 #include <functional>
@@ -204,8 +203,10 @@ std::string PackageWithChainedParts(int count) {
     return "<Relationships xmlns=\"" + relsNs + "\"><Relationship Id=\"rId9\" Type=\"" + type +
            "\" Target=\"" + target + "\"/></Relationships>";
   };
-  auto entries = testing::Unzip(testing::PackWorksheet(
-      "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData/></worksheet>"));
+  auto entries =
+      testing::Unzip(testing::PackWorksheet("<worksheet "
+                                            "xmlns=\"http://schemas.openxmlformats.org/"
+                                            "spreadsheetml/2006/main\"><sheetData/></worksheet>"));
   for (auto& [name, data] : entries) {
     if (name == "xl/_rels/workbook.xml.rels") {
       data.insert(data.rfind("</Relationships>"),
@@ -233,7 +234,8 @@ void RunWithStack(size_t stackBytes, const std::function<void()>& work) {
     (*static_cast<const std::function<void()>*>(argument))();
     return nullptr;
   };
-  ASSERT_EQ(pthread_create(&thread, &attributes, run, const_cast<std::function<void()>*>(&work)), 0);
+  ASSERT_EQ(pthread_create(&thread, &attributes, run, const_cast<std::function<void()>*>(&work)),
+            0);
   pthread_join(thread, nullptr);
   pthread_attr_destroy(&attributes);
 }

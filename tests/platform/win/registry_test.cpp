@@ -124,7 +124,7 @@ TEST_F(RegistryTest, RefusesNamesThatWouldLeaveTheRoot) {
                            "Software\\\\x",
                            "..",
                            ".",
-                           "a\x81/b",       // no GBK character: U+FFFD and '/' once replaced
+                           "a\x81/b",         // no GBK character: U+FFFD and '/' once replaced
                            "Software\\\x81",  // a lead byte with nothing to lead
                            "\xFF"};
   for (const char* name : refused) {
