@@ -19,10 +19,14 @@ struct Command {
   std::function<int(const ModuleExports&, const std::vector<std::string>&)> run;
 };
 
-std::string ToModulePath(const std::string& user_path) {
+// The module form of a path the user typed. A path the module cannot be given unchanged is
+// refused (reported on the standard error) rather than passed on with a character replaced.
+bool ToModulePath(const std::string& user_path, std::string* module_path) {
   std::error_code ec;
   std::filesystem::path absolute = std::filesystem::absolute(user_path, ec);
-  return LinuxToModulePath(ec ? user_path : absolute.string());
+  if (LinuxToModulePath(ec ? user_path : absolute.string(), module_path)) return true;
+  std::fprintf(stderr, "examhost: %s\n", UnrepresentablePathMessage(user_path).c_str());
+  return false;
 }
 
 std::string ToUserPath(const char* module_path) {
@@ -39,13 +43,15 @@ int Desc(const ModuleExports& m, const std::vector<std::string>&) {
 }
 
 int Score(const ModuleExports& m, const std::vector<std::string>& a) {
-  std::string file = ToModulePath(a[0]);
+  std::string file;
+  if (!ToModulePath(a[0], &file)) return 1;
   std::printf("%d\n", m.Answer(nullptr, file.c_str(), "", 0, 0, 1, 0));
   return 0;
 }
 
 int Report(const ModuleExports& m, const std::vector<std::string>& a) {
-  std::string file = ToModulePath(a[0]);
+  std::string file;
+  if (!ToModulePath(a[0], &file)) return 1;
   const char* report = m.GetStuInfo(file.c_str());
   if (report == nullptr || *report == '\0') {
     std::fprintf(stderr, "examhost: no report: %s is not a readable answer file\n", a[0].c_str());
@@ -56,7 +62,8 @@ int Report(const ModuleExports& m, const std::vector<std::string>& a) {
 }
 
 int Enum(const ModuleExports& m, const std::vector<std::string>& a) {
-  std::string file = ToModulePath(a[0]);
+  std::string file;
+  if (!ToModulePath(a[0], &file)) return 1;
   short index = 0;
   for (;; ++index) {
     short kind = 0;
@@ -79,15 +86,17 @@ int Enum(const ModuleExports& m, const std::vector<std::string>& a) {
 }
 
 int ResultFile(const ModuleExports& m, const std::vector<std::string>& a) {
-  std::string file = ToModulePath(a[0]);
+  std::string file;
+  if (!ToModulePath(a[0], &file)) return 1;
   std::printf("%s\n", ToUserPath(m.GetResultFile(file.c_str())).c_str());
   return 0;
 }
 
 int Clear(const ModuleExports& m, const std::vector<std::string>& a) {
-  std::string file = ToModulePath(a[0]);
-  std::string dir = ToModulePath(a[1]);
-  if (!dir.empty() && dir.back() != '\\') dir += '\\';
+  std::string file, dir;
+  if (!ToModulePath(a[0], &file) || !ToModulePath(a[1], &dir)) return 1;
+  // Decided on the Linux side: in GBK a last byte 0x5C may be a trail byte, not a separator.
+  if (!dir.empty() && (a[1].empty() || a[1].back() != '/')) dir += '\\';
   m.ClearTest(file.c_str(), dir.c_str());
   return 0;
 }

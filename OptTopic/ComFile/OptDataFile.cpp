@@ -17,6 +17,7 @@
 #include "OptTopic/ComFile/OptData.h"
 #include "OptTopic/ComFile/OptFileCheck.h"
 #include "OptTopic/Tabrix/SysTool.h"
+#include "platform/win/plain_name.h"
 
 namespace {
 

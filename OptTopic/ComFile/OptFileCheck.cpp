@@ -5,6 +5,8 @@
 
 namespace {
 
+constexpr DWORD kMaxWeight = 100;  // percent
+
 bool RangeFits(unsigned long long offset, unsigned long long size, unsigned long long length) {
   return offset + size <= length;
 }
@@ -22,7 +24,7 @@ bool ReadTables(CFile& file, WORD kind, OptFileTables& tables) {
   if (!ReadExactlyAt(file, header.dwAttachOffset, tables.attachments.data(),
                      sizeof(OptAttachment) * tables.attachments.size()))
     return false;
-  return BlocksFitFile(tables, length);
+  return BlocksFitFile(tables, length) && RecordsAreSound(tables.records);
 }
 
 }  // namespace
@@ -61,6 +63,14 @@ bool BlocksFitFile(const OptFileTables& tables, unsigned long long length) {
   }
   for (const OptAttachment& entry : tables.attachments) {
     if (entry.dwSize != 0 && !RangeFits(entry.dwOffset, entry.dwSize, length)) return false;
+  }
+  return true;
+}
+
+bool RecordsAreSound(const std::vector<OptRecord>& records) {
+  for (const OptRecord& record : records) {
+    if ((record.dwResult & ~record.dwCode) != 0) return false;
+    if (record.dwWeight > kMaxWeight) return false;
   }
   return true;
 }

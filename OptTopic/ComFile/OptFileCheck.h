@@ -2,6 +2,8 @@
 // magic, its real length and the module kind, and when every table and block it points to lies
 // inside the file: record table, payloads, description, attachment table and blocks, model
 // answer. At most 100 records and 16 attachments are accepted, the sizes of the workspace.
+// Every record must hold what a record can: result bits only among its code's bits and a weight
+// of 0-100 percent, so that no file can report a score the rule could not give.
 #pragma once
 
 #include <vector>
@@ -20,6 +22,8 @@ struct OptFileTables {
 bool HeaderFitsFile(const OptHeader& header, unsigned long long length, WORD kind);
 // Whether every record's payload and every attachment's block lies inside length bytes.
 bool BlocksFitFile(const OptFileTables& tables, unsigned long long length);
+// Whether every record's result bits lie within its code and its weight in 0-100.
+bool RecordsAreSound(const std::vector<OptRecord>& records);
 // Reads and checks the header and both tables of an open file; false for an invalid file or one
 // that cannot be read (tables then hold what was read so far). Never throws.
 bool ReadFileTables(CFile& file, WORD kind, OptFileTables& tables);

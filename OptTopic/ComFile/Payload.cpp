@@ -1,10 +1,7 @@
-// Builders and bounds-checked readers of operation payload blocks, and the vetting of the file
-// names that payloads and attachments carry.
+// Builders and bounds-checked readers of operation payload blocks.
 #include "OptTopic/ComFile/Payload.h"
 
 #include <cstring>
-
-#include "platform/win/text.h"
 
 OptPayloadKind PayloadKindOf(DWORD code) {
   DWORD category = OptCodeCategoryNumber(code);
@@ -62,20 +59,4 @@ BOOL PayloadTextNumber(const BYTE* block, DWORD size, CString* text, LONG* numbe
   *text = CString(reinterpret_cast<const char*>(block), static_cast<int>(length));
   std::memcpy(number, block + length + 1, sizeof(LONG));
   return TRUE;
-}
-
-BOOL IsPlainFileName(const char* name) {
-  if (!name || !*name) return FALSE;
-  bool only_dots = true;
-  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(name); *p; ++p) {
-    if (IsGbkLeadByte(*p) && p[1]) {
-      // A trail byte may equal '\' without being one.
-      ++p;
-      only_dots = false;
-      continue;
-    }
-    if (*p == '\\' || *p == '/' || *p == ':') return FALSE;
-    if (*p != '.') only_dots = false;
-  }
-  return only_dots ? FALSE : TRUE;
 }

@@ -69,7 +69,5 @@ CString PayloadAreaSheet(const BYTE* block, DWORD size);
 // text followed by four bytes.
 BOOL PayloadTextNumber(const BYTE* block, DWORD size, CString* text, LONG* number);
 
-// Whether name is a plain file name that stays inside the folder it is appended to: not empty,
-// no "\" or "/" (double-byte aware), no ":" (drive or stream) and not made of dots only (".",
-// ".."). Every payload or attachment name is vetted with it before it becomes part of a path.
-BOOL IsPlainFileName(const char* name);
+// Every payload or attachment name is vetted with IsPlainFileName (platform/win/plain_name.h)
+// before it becomes part of a path.

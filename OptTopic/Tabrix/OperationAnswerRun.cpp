@@ -13,6 +13,7 @@
 #include "platform/mfc/file.h"
 #include "platform/mfc/rich_edit_ctrl.h"
 #include "platform/win/files.h"
+#include "platform/win/plain_name.h"
 #include "platform/win/window.h"
 
 namespace {

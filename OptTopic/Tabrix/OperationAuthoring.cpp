@@ -16,6 +16,7 @@
 #include "platform/mfc/rich_edit_ctrl.h"
 #include "platform/win/files.h"
 #include "platform/win/message.h"
+#include "platform/win/plain_name.h"
 #include "platform/win/text.h"
 
 namespace {

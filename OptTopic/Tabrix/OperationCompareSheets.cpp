@@ -9,6 +9,7 @@
 #include "OptTopic/Tabrix/SysTool.h"
 #include "platform/com/dispatch_exception.h"
 #include "platform/mfc/file.h"
+#include "platform/win/plain_name.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "OptTopic/Tabrix/SysTool.h"
 #include "platform/com/dispatch_exception.h"
 #include "platform/win/files.h"
+#include "platform/win/plain_name.h"
 
 namespace {
 

@@ -85,7 +85,10 @@ bool FindMatching(const std::string& linuxFolder, bool isRoot, std::string_view 
   if (!isRoot) names.insert(names.begin(), {".", ".."});
   bool matchAll = pattern == "*" || pattern == "*.*";
   for (const std::string& utf8 : names) {
-    std::string name = Utf8ToGbk(utf8);
+    // An entry whose name has no GBK form is not listed: any name given for it would be
+    // another file's.
+    std::string name;
+    if (!Utf8ToGbkExact(utf8, &name)) continue;
     if (!FitsFindData(name) || !(matchAll || MbWildcardMatch(pattern, name))) continue;
     CFoundEntry entry{name, {}};
     std::string target = utf8 == "." || utf8 == ".." ? folder : JoinLinux(folder, utf8);
@@ -114,10 +117,15 @@ HANDLE FindFirstFileA(LPCSTR fileName, WIN32_FIND_DATAA* data) {
   if (!MapPathArgument(std::string(text.substr(0, split)).c_str(), &folderPath)) {
     return INVALID_HANDLE_VALUE;
   }
-  bool found =
-      MbHasWildcards(name)
-          ? FindMatching(folderPath, IsDriveRoot(text.substr(0, split)), name, search.get())
-          : FindExact(JoinLinux(folderPath, GbkToUtf8(name)), name, search.get());
+  bool found = false;
+  std::string linuxName;
+  if (MbHasWildcards(name)) {
+    found = FindMatching(folderPath, IsDriveRoot(text.substr(0, split)), name, search.get());
+  } else if (GbkToUtf8Exact(name, &linuxName)) {
+    found = FindExact(JoinLinux(folderPath, linuxName), name, search.get());
+  } else {
+    SetLastError(ERROR_INVALID_NAME);
+  }
   if (!found) return INVALID_HANDLE_VALUE;
   if (search->m_entries.empty()) {
     SetLastError(ERROR_FILE_NOT_FOUND);

@@ -45,12 +45,15 @@ DWORD GetFullPathNameA(LPCSTR fileName, DWORD bufferLength, LPSTR buffer, LPSTR*
   }
   if (linuxPath.front() != '/') linuxPath = CurrentFolder() + "/" + linuxPath;
   // A second pass through the mapping resolves "." and ".." of the now absolute path.
-  std::string normalised;
-  if (!ModuleToLinuxPath(LinuxToModulePath(linuxPath), &normalised)) {
+  std::string absolute, normalised, full;
+  if (!LinuxToModulePath(linuxPath, &absolute)) {
+    SetLastError(ERROR_INVALID_NAME);
+    return 0;
+  }
+  if (!ModuleToLinuxPath(absolute, &normalised) || !LinuxToModulePath(normalised, &full)) {
     SetLastError(ERROR_PATH_NOT_FOUND);
     return 0;
   }
-  std::string full = LinuxToModulePath(normalised);
   DWORD result = CopyPathResult(full, buffer, bufferLength);
   if (filePart && result < bufferLength) {
     std::size_t start = FileNameStart(full);
@@ -68,5 +71,10 @@ DWORD GetShortPathNameA(LPCSTR longPath, LPSTR shortPath, DWORD bufferLength) {
     SetLastError(error == ENOTDIR ? ERROR_PATH_NOT_FOUND : Win32ErrorFromErrno(error));
     return 0;
   }
-  return CopyPathResult(LinuxToModulePath(canonical), shortPath, bufferLength);
+  std::string modulePath;
+  if (!LinuxToModulePath(canonical, &modulePath)) {
+    SetLastError(ERROR_INVALID_NAME);
+    return 0;
+  }
+  return CopyPathResult(modulePath, shortPath, bufferLength);
 }

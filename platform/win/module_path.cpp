@@ -49,7 +49,11 @@ DWORD GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size) {
     SetLastError(ERROR_MOD_NOT_FOUND);
     return 0;
   }
-  std::string path = LinuxToModulePath(linuxPath);
+  std::string path;
+  if (!LinuxToModulePath(linuxPath, &path)) {
+    SetLastError(ERROR_INVALID_NAME);
+    return 0;
+  }
   if (!fileName || size == 0) {
     SetLastError(ERROR_INSUFFICIENT_BUFFER);
     return 0;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <map>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "platform/win/last_error.h"
@@ -122,16 +123,45 @@ std::vector<std::string> Normalise(const std::vector<std::string>& parts) {
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
-// prefix is the Linux root of an absolute path ("" for "/"), or absent for a relative one.
-std::string JoinUtf8(const std::string* prefix, const std::vector<std::string>& parts,
-                     bool trailing) {
-  std::string out = prefix ? *prefix : std::string();
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    if (i > 0 || prefix) out += '/';
-    out += GbkToUtf8(parts[i]);
+// Whether the last character is a separator; a trail byte 0x5C that ends the path is none.
+bool EndsWithSeparator(std::string_view path) {
+  bool separator = false;
+  for (std::size_t pos = 0; pos < path.size(); pos += MbCharLength(path, pos)) {
+    separator = MbCharLength(path, pos) == 1 && IsSeparator(path[pos]);
   }
-  if (trailing && !parts.empty()) out += '/';
-  return out;
+  return separator;
+}
+
+// prefix is the Linux root of an absolute path ("" for "/"), or absent for a relative one.
+// False when a component has no exact UTF-8 form: it could only be replaced, and the
+// replacement would name some other file.
+bool JoinUtf8(const std::string* prefix, const std::vector<std::string>& parts, bool trailing,
+              std::string* out) {
+  std::string joined = prefix ? *prefix : std::string();
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (i > 0 || prefix) joined += '/';
+    std::string utf8;
+    if (!GbkToUtf8Exact(parts[i], &utf8)) return false;
+    joined += utf8;
+  }
+  if (trailing && !parts.empty()) joined += '/';
+  *out = std::move(joined);
+  return true;
+}
+
+// The drive whose root holds the absolute Linux path, the longest root winning, and the length
+// of that root ('Z' and 0 when no mapped drive holds it).
+std::pair<char, std::size_t> DriveHolding(std::string_view linuxPath) {
+  CDriveTable& table = Drives();
+  std::lock_guard<std::mutex> lock(table.m_mutex);
+  EnsureLoadedLocked(table);
+  std::pair<char, std::size_t> best{kRootDrive, 0};
+  for (const auto& [drive, root] : table.m_roots) {
+    bool inside = linuxPath.compare(0, root.size(), root) == 0 &&
+                  (linuxPath.size() == root.size() || linuxPath[root.size()] == '/');
+    if (inside && root.size() > best.second) best = {drive, root.size()};
+  }
+  return best;
 }
 
 }  // namespace
@@ -160,53 +190,62 @@ bool LoadDriveMappings(std::string_view text) {
 
 bool ModuleToLinuxPath(std::string_view path, std::string* linuxPath) {
   if (path.size() >= 2 && IsSeparator(path[0]) && IsSeparator(path[1])) return false;  // network
-  bool trailing = !path.empty() && IsSeparator(path.back());
+  bool trailing = EndsWithSeparator(path);
   if (path.size() >= 2 && IsDriveLetter(path[0]) && path[1] == ':') {
     std::string root;
     if (!LookupRoot(path[0], &root)) return false;
     // "C:x" (relative to the drive's current folder) is taken from the drive's root.
     std::vector<std::string> parts = Normalise(SplitComponents(path.substr(2)));
-    *linuxPath = parts.empty() ? root + "/" : JoinUtf8(&root, parts, trailing);
-    return true;
+    if (parts.empty()) {
+      *linuxPath = root + "/";
+      return true;
+    }
+    return JoinUtf8(&root, parts, trailing, linuxPath);
   }
   if (!path.empty() && IsSeparator(path[0])) {
     std::vector<std::string> parts = Normalise(SplitComponents(path));
+    if (parts.empty()) {
+      *linuxPath = "/";
+      return true;
+    }
     std::string root;
-    *linuxPath = parts.empty() ? "/" : JoinUtf8(&root, parts, trailing);
-    return true;
+    return JoinUtf8(&root, parts, trailing, linuxPath);
   }
-  std::vector<std::string> parts = SplitComponents(path);
-  *linuxPath = JoinUtf8(nullptr, parts, trailing);
+  return JoinUtf8(nullptr, SplitComponents(path), trailing, linuxPath);
+}
+
+bool LinuxToModulePath(std::string_view linuxPath, std::string* modulePath) {
+  std::string prefix;
+  std::string_view rest = linuxPath;
+  if (!linuxPath.empty() && linuxPath.front() == '/') {
+    auto [drive, rootLength] = DriveHolding(linuxPath);
+    prefix = std::string(1, drive) + ":";
+    rest = linuxPath.substr(rootLength);
+    if (rest.empty()) rest = "/";
+  }
+  std::string gbk;
+  if (!Utf8ToGbkExact(rest, &gbk)) return false;
+  // Every '/' of the UTF-8 text is a separator, and GBK keeps it as the byte it was.
+  std::string out = prefix;
+  out.reserve(prefix.size() + gbk.size());
+  for (char c : gbk) out += c == '/' ? '\\' : c;
+  *modulePath = std::move(out);
   return true;
 }
 
 std::string LinuxToModulePath(std::string_view linuxPath) {
-  std::string gbk = Utf8ToGbk(linuxPath);
-  std::string prefix;
-  std::string_view rest = gbk;
-  if (!gbk.empty() && gbk.front() == '/') {
-    prefix = std::string(1, kRootDrive) + ":";
-    CDriveTable& table = Drives();
-    std::lock_guard<std::mutex> lock(table.m_mutex);
-    EnsureLoadedLocked(table);
-    std::size_t best = 0;
-    for (const auto& [drive, root] : table.m_roots) {
-      std::string rootGbk = Utf8ToGbk(root);
-      bool inside = gbk.compare(0, rootGbk.size(), rootGbk) == 0 &&
-                    (gbk.size() == rootGbk.size() || gbk[rootGbk.size()] == '/');
-      if (inside && rootGbk.size() > best) {
-        best = rootGbk.size();
-        prefix = std::string(1, drive) + ":";
-      }
-    }
-    rest = std::string_view(gbk).substr(best);
-    if (rest.empty()) rest = "/";
-  }
-  std::string out = prefix;
-  out.reserve(prefix.size() + rest.size());
-  for (char c : rest) out += c == '/' ? '\\' : c;
-  return out;
+  std::string modulePath;
+  if (!LinuxToModulePath(linuxPath, &modulePath)) throw CUnrepresentablePath(linuxPath);
+  return modulePath;
 }
+
+std::string UnrepresentablePathMessage(std::string_view linuxPath) {
+  return "the path '" + std::string(linuxPath) +
+         "' cannot be given to the module: it has characters outside GBK";
+}
+
+CUnrepresentablePath::CUnrepresentablePath(std::string_view linuxPath)
+    : std::runtime_error(UnrepresentablePathMessage(linuxPath)) {}
 
 bool MapPathArgument(const char* modulePath, std::string* linuxPath) {
   if (!modulePath) {
@@ -214,7 +253,8 @@ bool MapPathArgument(const char* modulePath, std::string* linuxPath) {
     return false;
   }
   if (!ModuleToLinuxPath(modulePath, linuxPath)) {
-    SetLastError(ERROR_PATH_NOT_FOUND);
+    std::string utf8;
+    SetLastError(GbkToUtf8Exact(modulePath, &utf8) ? ERROR_PATH_NOT_FOUND : ERROR_INVALID_NAME);
     return false;
   }
   return true;

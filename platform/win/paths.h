@@ -4,6 +4,7 @@
 // Relative paths stay relative. '/' is accepted as a separator on input, as Windows does.
 #pragma once
 
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -17,11 +18,24 @@ void ResetDriveMappings();
 bool LoadDriveMappings(std::string_view table);
 
 // Converts a module path to a Linux path. Absolute paths are normalised ("." and ".." resolved,
-// never above the drive's root). Fails for an unmapped drive letter or a network path.
+// never above the drive's root). Fails for an unmapped drive letter, a network path or a name
+// that is no valid GBK text.
 bool ModuleToLinuxPath(std::string_view modulePath, std::string* linuxPath);
-// Converts a Linux path the system gave (temporary folder, executable) to module form.
+// Converts a Linux path (typed by a user, or given by the system: temporary folder, executable)
+// to module form. Fails for a path with characters outside GBK (or no valid UTF-8): such a path
+// is refused, never given to the module with a character replaced, which would name another.
+bool LinuxToModulePath(std::string_view linuxPath, std::string* modulePath);
+// The same for callers that cannot report a failure: throws CUnrepresentablePath.
 std::string LinuxToModulePath(std::string_view linuxPath);
 
+// "the path '...' cannot be given to the module: it has characters outside GBK".
+std::string UnrepresentablePathMessage(std::string_view linuxPath);
+class CUnrepresentablePath : public std::runtime_error {
+ public:
+  explicit CUnrepresentablePath(std::string_view linuxPath);
+};
+
 // For the Win32-style calls: maps a path argument, setting the last error and returning false
-// when it is null (ERROR_INVALID_PARAMETER) or cannot be mapped (ERROR_PATH_NOT_FOUND).
+// when it is null (ERROR_INVALID_PARAMETER), is no valid GBK text (ERROR_INVALID_NAME) or
+// cannot be mapped (ERROR_PATH_NOT_FOUND).
 bool MapPathArgument(const char* modulePath, std::string* linuxPath);

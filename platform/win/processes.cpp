@@ -79,14 +79,12 @@ bool RealExePath(DWORD pid, std::string* path) {
         target.compare(target.size() - deleted.size(), deleted.size(), deleted) == 0) {
       target.resize(target.size() - deleted.size());
     }
-    *path = LinuxToModulePath(target);
-    return true;
+    return LinuxToModulePath(target, path);
   }
   std::ifstream in(ProcFile(pid, "comm"));
   std::string name;
   if (!std::getline(in, name) || name.empty()) return false;
-  *path = LinuxToModulePath(name);
-  return true;
+  return LinuxToModulePath(name, path);
 }
 
 std::vector<DWORD> RealIds() {

@@ -89,8 +89,9 @@ bool FolderOf(HKEY key, std::string* folder, REGSAM* access, LONG* error) {
   return true;
 }
 
-// Splits a key path at '\'. A single final '\' is allowed; empty, ".", ".." and components
-// with '/' are not.
+// Splits a key path at '\'. A single final '\' is allowed; empty components are not, nor those
+// that are ".", ".." or have a '/' once converted to the folder names they become, nor those
+// that have no exact UTF-8 form.
 bool SplitKeyPath(std::string_view path, std::vector<std::string>* parts) {
   std::string current;
   bool pending = false;
@@ -109,7 +110,9 @@ bool SplitKeyPath(std::string_view path, std::vector<std::string>* parts) {
   }
   if (pending) parts->push_back(current);
   for (const std::string& part : *parts) {
-    if (part == "." || part == ".." || part.find('/') != std::string::npos) return false;
+    std::string name;
+    if (!GbkToUtf8Exact(part, &name)) return false;
+    if (name == "." || name == ".." || name.find('/') != std::string::npos) return false;
   }
   return true;
 }
@@ -121,7 +124,8 @@ bool FindChild(IFileSystem& fs, const std::string& parent, const std::string& pa
   if (fs.ListFolder(parent, &names) != 0) return false;
   for (const std::string& name : names) {
     if (name == kValuesFile || name == kValuesTemp) continue;
-    if (MbEqualNoCase(Utf8ToGbk(name), part)) {
+    std::string gbk;
+    if (Utf8ToGbkExact(name, &gbk) && MbEqualNoCase(gbk, part)) {
       CFileInfo info;
       if (fs.Status(parent + "/" + name, &info) == 0 && info.m_bFolder) {
         *child = parent + "/" + name;

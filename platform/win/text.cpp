@@ -7,6 +7,7 @@
 #include <cstring>
 #include <iconv.h>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -86,7 +87,9 @@ class Converters {
   std::array<std::array<iconv_t, 3>, 3> cds_;
 };
 
-std::string Convert(Encoding from, Encoding to, const char* data, size_t size) {
+// *replaced, when given, tells whether any unit had to be replaced.
+std::string Convert(Encoding from, Encoding to, const char* data, size_t size,
+                    bool* replaced = nullptr) {
   static thread_local Converters converters;
   iconv_t cd = converters.Get(from, to);
   std::string out;
@@ -106,6 +109,7 @@ std::string Convert(Encoding from, Encoding to, const char* data, size_t size) {
     in += skip;
     in_left -= skip;
     out += Replacement(to);
+    if (replaced) *replaced = true;
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
   }
   return out;
@@ -155,4 +159,20 @@ std::u16string Utf8ToUtf16(std::string_view utf8) {
 std::string Utf16ToUtf8(std::u16string_view utf16) {
   std::string bytes = FromU16(utf16);
   return Convert(Encoding::kUtf16, Encoding::kUtf8, bytes.data(), bytes.size());
+}
+
+bool GbkToUtf8Exact(std::string_view gbk, std::string* utf8) {
+  bool replaced = false;
+  std::string out = Convert(Encoding::kGbk, Encoding::kUtf8, gbk.data(), gbk.size(), &replaced);
+  if (replaced) return false;
+  *utf8 = std::move(out);
+  return true;
+}
+
+bool Utf8ToGbkExact(std::string_view utf8, std::string* gbk) {
+  bool replaced = false;
+  std::string out = Convert(Encoding::kUtf8, Encoding::kGbk, utf8.data(), utf8.size(), &replaced);
+  if (replaced) return false;
+  *gbk = std::move(out);
+  return true;
 }

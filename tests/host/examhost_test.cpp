@@ -19,10 +19,12 @@ struct CommandRun {
   std::string out;
 };
 
-// Runs examhost with a scratch temporary folder and registry; captures standard output.
-CommandRun Examhost(const std::string& args) {
+// Runs examhost with a scratch temporary folder and registry; captures standard output, or
+// standard error with errors set.
+CommandRun Examhost(const std::string& args, bool errors = false) {
   std::string command = "env TMPDIR=\"$(mktemp -d)\" TABRIX_REGISTRY_ROOT=\"$(mktemp -d)\" " +
-                        std::string(EXAMHOST_PATH) + " " + args + " 2>/dev/null </dev/null";
+                        std::string(EXAMHOST_PATH) + " " + args +
+                        (errors ? " 2>&1 >/dev/null" : " 2>/dev/null") + " </dev/null";
   FILE* pipe = popen(command.c_str(), "r");
   std::string out;
   std::array<char, 4096> buffer;
@@ -80,6 +82,27 @@ TEST(Examhost, ExitCodesTellWhatWentWrong) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(Examhost(c.args).exitCode, c.exitCode);
+  }
+}
+
+TEST(Examhost, RefusesPathsTheModuleCannotBeGiven) {
+  // "work😀" has no GBK form; replaced, it would have named "work?".
+  const std::string path = "/tmp/work\xF0\x9F\x98\x80";
+  const std::string message = "examhost: the path '" + path +
+                              "' cannot be given to the module: it has characters outside GBK\n";
+  const std::string cases[] = {
+      "score " + path,
+      "report " + path,
+      "enum " + path,
+      "result-file " + path,
+      "clear " + path + " /tmp",
+      "clear " + AnswerFile("two_halves.dat") + " " + path,
+  };
+  for (const std::string& args : cases) {
+    SCOPED_TRACE(args);
+    CommandRun run = Examhost(args, true);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, message);
   }
 }
 

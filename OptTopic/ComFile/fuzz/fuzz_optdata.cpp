@@ -35,9 +35,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string input = ScratchBase() + ".dat";
   std::ofstream(input, std::ios::binary | std::ios::trunc)
       .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  CString path(LinuxToModulePath(input));
+  std::string modulePath, answerPath;
+  if (!LinuxToModulePath(input, &modulePath) ||
+      !LinuxToModulePath(ScratchBase() + ".xls", &answerPath))
+    return 0;
+  CString path(modulePath);
   if (workspace.ImportFile(path)) {
-    workspace.MakeAnswerFile(CString(LinuxToModulePath(ScratchBase() + ".xls")));
+    workspace.MakeAnswerFile(CString(answerPath));
     CString summary;
     workspace.ScoreSummary(summary);
   }

@@ -1,6 +1,9 @@
 // Relationship lookup and the preservation of unread parts.
 #include "platform/excel/xlsx/read_context.h"
 
+#include <iterator>
+#include <utility>
+
 #include "platform/excel/xlsx/file_error.h"
 
 namespace tabrix::excel {
@@ -15,20 +18,35 @@ const std::vector<Relationship>& ReadContext::RelationshipsOf(const std::string&
 }
 
 void ReadContext::PreserveTree(const std::string& part) {
-  if (preservedPaths.count(part) || !zip.Has(part)) return;
+  // Depth first, in the order a walk of the relationships meets the parts, with a list of the
+  // parts still to visit: a chain of related parts is as long as the file makes it.
+  std::vector<std::string> pending{part};
+  while (!pending.empty()) {
+    std::string next = std::move(pending.back());
+    pending.pop_back();
+    std::vector<std::string> targets = PreservePart(next);
+    pending.insert(pending.end(), std::make_move_iterator(targets.rbegin()),
+                   std::make_move_iterator(targets.rend()));
+  }
+}
+
+std::vector<std::string> ReadContext::PreservePart(const std::string& part) {
+  if (preservedPaths.count(part) || !zip.Has(part)) return {};
   preservedPaths.insert(part);
   std::string type = types.Of(part);
   // A package must give every part a type; a part that lacks one is written as plain bytes.
   if (type.empty()) type = "application/octet-stream";
   book.parts.push_back(PreservedPart{part, type, zip.Read(part)});
   std::string rels = RelsPathOf(part);
-  if (!zip.Has(rels)) return;
+  if (!zip.Has(rels)) return {};
   preservedPaths.insert(rels);
   std::string relsData = zip.Read(rels);
   book.parts.push_back(PreservedPart{rels, "", relsData});
+  std::vector<std::string> targets;
   for (const Relationship& r : ParseRelationships(relsData, rels)) {
-    if (!r.external) PreserveTree(ResolveTarget(part, r.target));
+    if (!r.external) targets.push_back(ResolveTarget(part, r.target));
   }
+  return targets;
 }
 
 PreservedRelationship ReadContext::Preserve(const std::string& sourcePart, const Relationship& r) {

@@ -34,6 +34,8 @@ struct ReadContext {
   // Copies a part, its .rels and whatever they lead to into book.parts (once each). Parts that
   // are missing are skipped: a dangling relationship to an unused part does not fail the open.
   void PreserveTree(const std::string& part);
+  // Copies one part and its .rels (once each) and returns the parts they lead to.
+  std::vector<std::string> PreservePart(const std::string& part);
   // Keeps a relationship of a part the model writes, preserving its target.
   PreservedRelationship Preserve(const std::string& sourcePart, const Relationship& r);
 };

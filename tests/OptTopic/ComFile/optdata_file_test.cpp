@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "OptTopic/ComFile/OptData.h"
+#include "OptTopic/ComFile/OptFileCheck.h"
 #include "platform/win/clock.h"
 #include "tests/OptTopic/ComFile/optdata_fixture.h"
 
@@ -195,6 +196,15 @@ const DamageCase kDamageCases[] = {
     {"workbook name with a drive", false,
      [](std::string& f) { std::memcpy(f.data() + RecordOf(f, 0).dwPayloadOffset, "C:a.xls", 8); },
      true},
+    {"workbook name with a slash after a double-byte lead byte", false,
+     [](std::string& f) {
+       std::memcpy(f.data() + RecordOf(f, 0).dwPayloadOffset, "\x81/ab.xls", 9);
+     },
+     true},
+    {"result bits outside the code", false,
+     [](std::string& f) { RecordOf(f, 1).dwResult = 0x00FFFFFF; }},
+    {"weight 101", false, [](std::string& f) { RecordOf(f, 1).dwWeight = 101; }},
+    {"weight 0xFFFFFFFF", false, [](std::string& f) { RecordOf(f, 0).dwWeight = 0xFFFFFFFF; }},
 };
 
 TEST(QuestionFileCheck, DamagedFilesAreRefusedByEveryReader) {
@@ -225,6 +235,29 @@ TEST(QuestionFileCheck, DamagedFilesAreRefusedByEveryReader) {
     } else {
       EXPECT_EQ(workspace.GetCount(), 2);
     }
+  }
+}
+
+TEST(QuestionFileCheck, RecordsHoldOnlyResultsOfTheirCodeAndWeightsUpTo100) {
+  struct Case {
+    const char* what;
+    DWORD code, result, weight;
+    bool sound;
+  };
+  const Case cases[] = {
+      {"nothing achieved", 0x07000003, 0, 50, true},
+      {"every sub-item achieved, weight 100", 0x07000003, 0x3, 100, true},
+      {"weight 0", 0x07000003, 0x1, 0, true},
+      {"one bit beyond the code", 0x07000003, 0x7, 50, false},
+      {"a bit of the category byte the code lacks", 0x07000003, 0x08000001, 50, false},
+      {"weight 101", 0x07000003, 0x1, 101, false},
+      {"weight -1", 0x07000003, 0x1, 0xFFFFFFFF, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(
+        RecordsAreSound({MakeRecord(0x01000001, 1, 0), MakeRecord(c.code, c.result, c.weight)}),
+        c.sound);
   }
 }
 

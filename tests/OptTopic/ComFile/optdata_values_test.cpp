@@ -1,5 +1,5 @@
-// The small rules: the score of one record, the payload layouts and readers, the vetting of
-// payload file names, and the comparison of two automation values.
+// The small rules: the score of one record, the payload layouts and readers, and the
+// comparison of two automation values.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -78,34 +78,6 @@ TEST(Payload, ReadersStayInsideTheBlock) {
   EXPECT_EQ(number, 5);
   EXPECT_FALSE(PayloadTextNumber(hidden, sizeof hidden - 1, &sheet, &number));
   EXPECT_FALSE(PayloadTextNumber(hidden, 6, &sheet, &number));
-}
-
-TEST(Payload, PlainFileNames) {
-  struct Case {
-    const char* name;
-    bool plain;
-  };
-  const Case cases[] = {
-      {"sales.xls", true},
-      {"成绩表.xls", true},
-      {"\x81\x5C.xls", true},  // a double-byte character whose trail byte is 0x5C
-      {"report..final.xls", true},
-      {"", false},
-      {".", false},
-      {"..", false},
-      {"...", false},
-      {"..\\x.xls", false},
-      {"a\\b.xls", false},
-      {"a/b.xls", false},
-      {"C:x.xls", false},
-      {"C:\\x.xls", false},
-      {"book.xls:stream", false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(IsPlainFileName(c.name), c.plain ? TRUE : FALSE);
-  }
-  EXPECT_FALSE(IsPlainFileName(nullptr));
 }
 
 TEST(VariantEqual, Cases) {

@@ -151,4 +151,21 @@ TEST_F(WorkbooksTest, ClearTestJoinsOnlyPlainNamesToTheFolder) {
   EXPECT_TRUE(outside.Exists("victim.xls"));
 }
 
+TEST_F(WorkbooksTest, ClearTestSeesNamesAsTheFileSystemWould) {
+  // "\x81/" is no GBK character; converted, it would become U+FFFD and a real '/'. A folder of
+  // that name, here a link to somewhere else, must not be reached through the stored names.
+  const std::string replacement = "\xEF\xBF\xBD";
+  ScratchFolder outside;
+  for (const char* name : {"evil.xlsx", "evil.xlsx.xls", "start.xls", "start.xls.xls"})
+    outside.Write(name, "x");
+  std::filesystem::create_directory_symlink(outside.Linux(), folder_.Linux(replacement));
+  std::filesystem::create_directory_symlink(outside.Linux(), temp_.Linux(replacement));
+  folder_.Write("q.dat", BuildQuestionFile({{0x01000002, 100, TextPayloadOf("\x81/evil.xlsx")}},
+                                           "\x81/start.xls", "b", "m"));
+  op_.ClearTest(folder_.Module("q.dat"), folder_.Module());
+  for (const char* name : {"evil.xlsx", "evil.xlsx.xls", "start.xls", "start.xls.xls"}) {
+    EXPECT_TRUE(outside.Exists(name)) << name;
+  }
+}
+
 }  // namespace

@@ -1,8 +1,10 @@
 // Damaged, hostile and foreign files fail the open with a FileError of the right kind and a
 // message that names the problem; none crashes, hangs or is half read.
 #include <gtest/gtest.h>
+#include <pthread.h>
 
 #include <functional>
+#include <memory>
 
 #include "excel_test_support.h"
 #include "platform/excel/xlsx/file_error.h"
@@ -190,6 +192,74 @@ TEST(XlsxBadFiles, TooManyEntries) {
   } catch (const FileError& e) {
     EXPECT_EQ(e.Kind(), FileErrorKind::kTooLarge);
   }
+}
+
+// A package whose workbook relates to a part the model does not read, which relates to the
+// next, and so on: count parts in one chain.
+std::string PackageWithChainedParts(int count) {
+  const std::string relsNs = "http://schemas.openxmlformats.org/package/2006/relationships";
+  const std::string type = "http://example.com/chained";
+  auto relationshipTo = [&](const std::string& target) {
+    return "<Relationships xmlns=\"" + relsNs + "\"><Relationship Id=\"rId9\" Type=\"" + type +
+           "\" Target=\"" + target + "\"/></Relationships>";
+  };
+  auto entries =
+      testing::Unzip(testing::PackWorksheet("<worksheet "
+                                            "xmlns=\"http://schemas.openxmlformats.org/"
+                                            "spreadsheetml/2006/main\"><sheetData/></worksheet>"));
+  for (auto& [name, data] : entries) {
+    if (name == "xl/_rels/workbook.xml.rels") {
+      data.insert(data.rfind("</Relationships>"),
+                  "<Relationship Id=\"rId9\" Type=\"" + type + "\" Target=\"chain/p0.xml\"/>");
+    }
+  }
+  for (int i = 0; i < count; ++i) {
+    const std::string name = "p" + std::to_string(i) + ".xml";
+    entries.emplace_back("xl/chain/" + name, "<p/>");
+    if (i + 1 < count) {
+      entries.emplace_back("xl/chain/_rels/" + name + ".rels",
+                           relationshipTo("p" + std::to_string(i + 1) + ".xml"));
+    }
+  }
+  return testing::Zip(entries);
+}
+
+// Runs work on a thread with a stack of stackBytes, as a host with small thread stacks would.
+void RunWithStack(size_t stackBytes, const std::function<void()>& work) {
+  pthread_attr_t attributes;
+  ASSERT_EQ(pthread_attr_init(&attributes), 0);
+  ASSERT_EQ(pthread_attr_setstacksize(&attributes, stackBytes), 0);
+  pthread_t thread;
+  auto run = [](void* argument) -> void* {
+    (*static_cast<const std::function<void()>*>(argument))();
+    return nullptr;
+  };
+  ASSERT_EQ(pthread_create(&thread, &attributes, run, const_cast<std::function<void()>*>(&work)),
+            0);
+  pthread_join(thread, nullptr);
+  pthread_attr_destroy(&attributes);
+}
+
+TEST(XlsxBadFiles, ALongChainOfRelatedPartsIsKeptWithoutDeepRecursion) {
+  constexpr int kParts = 20000;
+  const std::string bytes = PackageWithChainedParts(kParts);
+  ZipLimits limits;
+  limits.maxEntries = 3 * kParts;
+  std::unique_ptr<Workbook> book;
+  std::string error;
+  RunWithStack(2u << 20, [&] {
+    try {
+      book = OpenWorkbookBytes(bytes, limits);
+    } catch (const FileError& e) {
+      error = e.what();
+    }
+  });
+  ASSERT_NE(book, nullptr) << error;
+  // Every part and every relationships part of the chain, in the order of the chain.
+  ASSERT_EQ(book->parts.size(), 2u * kParts - 1);
+  EXPECT_EQ(book->parts.front().path, "xl/chain/p0.xml");
+  EXPECT_EQ(book->parts[2].path, "xl/chain/p1.xml");
+  EXPECT_EQ(book->parts.back().path, "xl/chain/p" + std::to_string(kParts - 1) + ".xml");
 }
 
 TEST(XlsxBadFiles, MissingFileNamesThePath) {

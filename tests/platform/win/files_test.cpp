@@ -131,6 +131,21 @@ TEST(Files, GbkNamesAreUtf8NamesOnDisk) {
   EXPECT_FALSE(std::filesystem::exists(dir.Linux(kUtf8Name)));
 }
 
+TEST(Files, NamesWithoutAnExactUtf8FormAreRefused) {
+  // Replaced, "\x81/" would become U+FFFD and a real '/': a path into that folder.
+  CTempFolder dir;
+  std::filesystem::create_directory(dir.Linux("\xEF\xBF\xBD"));
+  dir.WriteFile("\xEF\xBF\xBD/evil.xlsx", "kept");
+  const std::string hostile = dir.Module("\x81/evil.xlsx");
+  EXPECT_FALSE(DeleteFileA(hostile.c_str()));
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_NAME);
+  EXPECT_EQ(Open(hostile, GENERIC_READ, OPEN_EXISTING), INVALID_HANDLE_VALUE);
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_NAME);
+  EXPECT_EQ(GetFileAttributesA(hostile.c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_NAME);
+  EXPECT_EQ(dir.ReadFile("\xEF\xBF\xBD/evil.xlsx"), "kept");
+}
+
 TEST(Files, CopiesWithAndWithoutOverwriting) {
   CTempFolder dir;
   dir.WriteFile("src.txt", "source");

@@ -84,6 +84,18 @@ TEST(Find, ReportsSizeAttributesAndWhyNothingWasFound) {
   EXPECT_FALSE(FindClose(reinterpret_cast<HANDLE>(0x4)));
 }
 
+TEST(Find, NamesWithoutAGbkFormAreNeitherListedNorLookedUp) {
+  CTempFolder dir;
+  dir.WriteFile("work\xF0\x9F\x98\x80.xls", "x");  // work😀.xls: "work?.xls" would be another file
+  dir.WriteFile("plain.xls", "x");
+  EXPECT_EQ(Names(dir.Module("*")), (Names_t{".", "..", "plain.xls"}));
+  std::filesystem::create_directory(dir.Linux("\xEF\xBF\xBD"));
+  dir.WriteFile("\xEF\xBF\xBD/evil.xlsx", "x");
+  WIN32_FIND_DATAA data;
+  EXPECT_EQ(FindFirstFileA(dir.Module("\x81/evil.xlsx").c_str(), &data), INVALID_HANDLE_VALUE);
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_NAME);
+}
+
 TEST(Find, DriveRootHasNoDotEntries) {
   Names_t names = Names("Z:\\*");
   ASSERT_FALSE(names.empty());

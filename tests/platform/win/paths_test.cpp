@@ -45,6 +45,7 @@ TEST_F(PathsTest, MapsModulePathsToLinuxPaths) {
       {"GBK name becomes UTF-8", "Z:\\tmp\\" + kBiao + ".xls", "/tmp/\xE8\xA1\xA8.xls"},
       {"trail byte 0x5C is no separator", "Z:\\tmp\\" + kTrailBackslash + "x",
        "/tmp/\xE4\xB9\x97x"},
+      {"nor is it a final separator", "Z:\\tmp\\" + kTrailBackslash, "/tmp/\xE4\xB9\x97"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -85,6 +86,39 @@ TEST_F(PathsTest, MapsLinuxPathsBackIntoTheDriveThatHoldsThem) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(LinuxToModulePath(c.linux), c.module);
   }
+}
+
+TEST_F(PathsTest, RefusesPathsThatHaveNoExactFormOnTheOtherSide) {
+  // Replacing what cannot be converted would name another file: "work?" for "work😀", a
+  // subfolder for "\x81/" (no GBK character; U+FFFD and a real '/' once replaced).
+  const std::string modulePaths[] = {
+      "Z:\\tmp\\\x81/evil.xlsx",
+      "Z:\\tmp\\book\x81",
+      "Z:\\tmp\\\xFF.xls",
+      "rel\\\x81..",
+  };
+  for (const std::string& path : modulePaths) {
+    SCOPED_TRACE(path);
+    std::string linux = "unchanged";
+    EXPECT_FALSE(ModuleToLinuxPath(path, &linux));
+    EXPECT_EQ(linux, "unchanged");
+  }
+  const std::string linuxPaths[] = {
+      "/tmp/work\xF0\x9F\x98\x80",
+      "/tmp/\xFF",
+      "relative/\xE8\xA1",
+      "\xF0\x9F\x98\x80",
+  };
+  for (const std::string& path : linuxPaths) {
+    SCOPED_TRACE(path);
+    std::string module = "unchanged";
+    EXPECT_FALSE(LinuxToModulePath(path, &module));
+    EXPECT_EQ(module, "unchanged");
+    EXPECT_THROW(LinuxToModulePath(path), CUnrepresentablePath);
+  }
+  EXPECT_EQ(UnrepresentablePathMessage("work\xF0\x9F\x98\x80"),
+            "the path 'work\xF0\x9F\x98\x80' cannot be given to the module: it has characters "
+            "outside GBK");
 }
 
 TEST_F(PathsTest, ReadsTheDriveTableFromTheEnvironment) {

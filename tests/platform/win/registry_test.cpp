@@ -123,7 +123,10 @@ TEST_F(RegistryTest, RefusesNamesThatWouldLeaveTheRoot) {
                            "\\Software",
                            "Software\\\\x",
                            "..",
-                           "."};
+                           ".",
+                           "a\x81/b",         // no GBK character: U+FFFD and '/' once replaced
+                           "Software\\\x81",  // a lead byte with nothing to lead
+                           "\xFF"};
   for (const char* name : refused) {
     SCOPED_TRACE(name);
     HKEY key = nullptr;

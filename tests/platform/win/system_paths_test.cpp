@@ -69,6 +69,12 @@ TEST(SystemPaths, TempPathIsTmpdirWithAFinalBackslash) {
   GetTempPathA(MAX_PATH, buffer);
   EXPECT_STREQ(buffer, "Z:\\tmp\\");
   EXPECT_EQ(GetTempPathA(3, buffer), 8u);  // too small: the size needed
+  ::setenv("TMPDIR", "/tmp/\xE4\xB9\x97", 1);  // 乗, 81 5C in GBK: its trail byte is a '\'
+  GetTempPathA(MAX_PATH, buffer);
+  EXPECT_STREQ(buffer, "Z:\\tmp\\\x81\x5C\\");
+  ::setenv("TMPDIR", "/tmp/work\xF0\x9F\x98\x80", 1);  // no GBK form
+  EXPECT_EQ(GetTempPathA(MAX_PATH, buffer), 0u);
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_NAME);
   if (saved) ::setenv("TMPDIR", keep.c_str(), 1);
 }
 

@@ -40,6 +40,32 @@ TEST(Text, KeepsTheValidPartOfDamagedInput) {
   }
 }
 
+TEST(Text, ExactConversionsReplaceNothing) {
+  std::string out = "unchanged";
+  ASSERT_TRUE(GbkToUtf8Exact(kGbk, &out));
+  EXPECT_EQ(out, kUtf8);
+  ASSERT_TRUE(Utf8ToGbkExact(kUtf8, &out));
+  EXPECT_EQ(out, kGbk);
+  struct Case {
+    const char* what;
+    bool converted;
+  };
+  out = "unchanged";
+  const Case cases[] = {
+      {"GBK lead byte before a byte it cannot lead", GbkToUtf8Exact("\x81/x", &out)},
+      {"GBK cut after a lead byte", GbkToUtf8Exact(kGbk + "\xB3", &out)},
+      {"GBK lone byte 0xFF", GbkToUtf8Exact("x\xFFy", &out)},
+      {"emoji has no GBK form", Utf8ToGbkExact("a\xF0\x9F\x98\x80z", &out)},
+      {"UTF-8 truncated sequence", Utf8ToGbkExact(kUtf8 + "\xE6\x88", &out)},
+      {"UTF-8 stray continuation byte", Utf8ToGbkExact("a\x80", &out)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_FALSE(c.converted);
+  }
+  EXPECT_EQ(out, "unchanged");
+}
+
 TEST(Text, ConvertsTextLongerThanOneBuffer) {
   std::string gbk;
   for (int i = 0; i < 5000; ++i) gbk += kGbk;
