@@ -223,5 +223,8 @@ int RunInspect(const std::vector<std::string>& args) {
   } catch (const CDispatchException& e) {
     std::fprintf(stderr, "tabrix inspect: %s: %s\n", options.file.c_str(), e.ToString().c_str());
     return 1;
+  } catch (const CUnrepresentablePath& e) {
+    std::fprintf(stderr, "tabrix inspect: %s\n", e.what());
+    return 1;
   }
 }
