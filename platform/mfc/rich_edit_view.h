@@ -49,6 +49,8 @@ class CRichEditView : public CWnd {
   bool m_bAutoDelete = true;
 
  protected:
+  // WM_GETTEXT and WM_GETTEXTLENGTH answer with the control's plain text.
+  LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
   void PostNcDestroy() override;
 
  private:
