@@ -47,6 +47,10 @@ BOOL CreateButton(CButton& button, LPCSTR caption, DWORD visible, CWnd* parent, 
 
 }  // namespace
 
+CAnswerWnd::~CAnswerWnd() {
+  if (m_hWnd != nullptr) DestroyWindow();
+}
+
 void CAnswerWnd::SetWorkspace(COperation* operation, CExcelConnection* excel) {
   m_pOperation = operation;
   m_pExcel = excel;

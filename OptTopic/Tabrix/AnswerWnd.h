@@ -23,7 +23,9 @@ constexpr UINT WM_HOST_NOTIFY = WM_USER + 1;
 class CAnswerWnd : public CWnd {
  public:
   CAnswerWnd() = default;
-  ~CAnswerWnd() override = default;
+  // Destroys a window that still exists (at unload), while the children's objects still live;
+  // the run is not ended.
+  ~CAnswerWnd() override;
 
   // The workspace the window drives and the connection it releases; not owned.
   void SetWorkspace(COperation* operation, CExcelConnection* excel);

@@ -242,6 +242,20 @@ TEST_F(AnswerWndTest, ASecondQuestionCountsFromTheFirstQuestionsReferenceTime) {
   EXPECT_EQ(ExamText(), "考试剩余时间: 08:19");
 }
 
+TEST_F(AnswerWndTest, AWindowObjectGoingAwayTakesItsWindowAndChildrenWithIt) {
+  HWND hwnd = nullptr;
+  HWND view = nullptr;
+  {
+    CAnswerWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, CAnswerWnd::ClassName(), "试题描述", WS_POPUP, RECT{0, 0, 398, 160},
+                             nullptr, 0));
+    hwnd = wnd.m_hWnd;
+    view = wnd.m_pView->m_hWnd;
+  }
+  EXPECT_FALSE(IsWindow(hwnd));
+  EXPECT_FALSE(IsWindow(view));
+}
+
 TEST_F(AnswerWndTest, FinishClosesTheWindow) {
   Create(FALSE);
   HWND hwnd = wnd_.m_hWnd;
