@@ -7,15 +7,19 @@
 #include <functional>
 #include <map>
 
+#include "host/answer_command.h"
 #include "platform/win/paths.h"
 #include "platform/win/text.h"
 
 namespace {
 
+// arg_count of a command that checks its own arguments.
+constexpr size_t kOwnArguments = static_cast<size_t>(-1);
+
 struct Command {
   std::string args;  // argument synopsis
   std::string help;
-  size_t arg_count;
+  size_t arg_count;  // or kOwnArguments
   std::function<int(const ModuleExports&, const std::vector<std::string>&)> run;
 };
 
@@ -112,6 +116,7 @@ const std::map<std::string, Command>& Commands() {
       {"result-file",
        {"FILE", "Print the path of the result workbook of an answer file (GetResultFile).", 1,
         ResultFile}},
+      {"answer", {kAnswerSynopsis, kAnswerHelp, kOwnArguments, RunAnswer}},
       {"clear",
        {"FILE DIR", "Delete the working files a test of FILE left, and empty DIR (ClearTest).", 2,
         Clear}},
@@ -148,7 +153,7 @@ std::string CommandHelp(const std::string& name) {
 int RunCommand(const ModuleExports& module, const std::string& name,
                const std::vector<std::string>& args) {
   const Command& command = Commands().at(name);
-  if (args.size() != command.arg_count) {
+  if (command.arg_count != kOwnArguments && args.size() != command.arg_count) {
     std::fprintf(stderr, "examhost %s: expected %zu argument(s), got %zu\n%s", name.c_str(),
                  command.arg_count, args.size(), CommandHelp(name).c_str());
     return 2;

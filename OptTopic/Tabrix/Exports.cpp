@@ -8,7 +8,11 @@
 #include <vector>
 
 #include "OptTopic/ComFile/OptScore.h"
+#include "OptTopic/Tabrix/AnswerLayout.h"
 #include "OptTopic/Tabrix/Module.h"
+#include "platform/com/dispatch_exception.h"
+#include "platform/win/metrics.h"
+#include "platform/win/window_focus.h"
 
 namespace {
 
@@ -26,21 +30,64 @@ struct EnumCache {
 std::optional<EnumCache> g_EnumCache;
 
 // Stores a folder argument with a final "\"; an empty or null argument leaves it unchanged.
+// A last double-byte character whose trail byte is 0x5C is no separator.
 void StoreFolder(CString& folder, const char* argument) {
   if (argument == nullptr || *argument == '\0') return;
   folder = argument;
-  if (folder.Right(1) != "\\") folder += "\\";
+  if (!g_SysTool.EndsWithSeparator(folder)) folder += "\\";
 }
 
 // Ends a pending answering run and lets the spreadsheet go, as closing the answering window
-// does.
-void EndPendingRun() {
-  g_Operation.EndTest();
-  g_Excel.ReleaseExcel(g_Excel.m_hMainWnd, FALSE);
-  g_Excel.KillStaleExcel();
+// does. Spreadsheet processes are terminated only when the module had connected one: a
+// spreadsheet the candidate or anyone else runs is not the module's to end.
+void EndPendingRun() { g_AnswerWnd.EndAndRelease(); }
+
+// Creates the answering window in the bottom-right corner of the primary screen.
+BOOL CreateAnswerWindow() {
+  const RECT rect = AnswerWindowRect(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+  return g_AnswerWnd.CreateEx(WS_EX_TOOLWINDOW, CAnswerWnd::ClassName(), "试题描述",
+                              WS_VISIBLE | WS_SYSMENU | WS_THICKFRAME, rect, GetDesktopWindow(), 0);
 }
 
-// The tool windows are not part of this build: a run that needs one fails as a run whose
+// Opens the question in the new answering window; on failure the window closes, which ends
+// the run and lets the spreadsheet go.
+int OpenAnsweringRun(const char* questionFile, const char* operationDir) {
+  if (!g_AnswerWnd.OpenQuestion(questionFile ? questionFile : "",
+                                operationDir ? operationDir : "")) {
+    g_AnswerWnd.SendMessage(WM_CLOSE);
+    return -1;
+  }
+  if (g_Excel.m_bConnected) {
+    try {
+      Application(g_Excel.m_App).SetVisible(TRUE);
+    } catch (const CDispatchException&) {
+      // The candidate's workbook is open; showing it maximized below is all that is left.
+    }
+    ShowWindow(g_Excel.m_hMainWnd, SW_SHOWMAXIMIZED);
+  }
+  g_AnswerWnd.BringWindowToTop();
+  g_AnswerWnd.SetActiveWindow();
+  g_AnswerWnd.SetWindowPos(HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  return 0;
+}
+
+int StartAnsweringRun(HWND hostWnd, const char* questionFile, const char* operationDir,
+                      int questionTimeLimit, int examTimeLimit, int allowGrading) {
+  g_Excel.KillStaleExcel();
+  g_AnswerWnd.m_hHostWnd = hostWnd;
+  g_AnswerWnd.m_nQuestionTime = questionTimeLimit;
+  g_AnswerWnd.m_nExamTime = examTimeLimit;
+  g_AnswerWnd.m_bAllowGrading = allowGrading;
+  if (g_Operation.m_bOptOpened && !g_Excel.ConnectExcel()) return -1;
+  g_AnswerWnd.m_hExcelWnd = g_Excel.m_hMainWnd;
+  if (!CreateAnswerWindow()) {
+    g_Excel.ReleaseExcel(g_AnswerWnd.m_hExcelWnd, TRUE);
+    return -1;
+  }
+  return OpenAnsweringRun(questionFile, operationDir);
+}
+
+// The authoring window is not part of this build: a run that needs it fails as a run whose
 // window cannot be created does, and the spreadsheet is let go again.
 int StartWithoutWindow() {
   g_Excel.ReleaseExcel(g_Excel.m_hMainWnd, FALSE);
@@ -86,17 +133,18 @@ __attribute__((visibility("default"))) int EditDatFile(HWND, const char*,
   });
 }
 
-__attribute__((visibility("default"))) int Answer(HWND, const char* questionFile, const char*, int,
-                                                  int, int scoreOnly, int) {
+__attribute__((visibility("default"))) int Answer(HWND hostWnd, const char* questionFile,
+                                                  const char* operationDir, int questionTimeLimit,
+                                                  int examTimeLimit, int scoreOnly,
+                                                  int allowGrading) {
   return Guarded("Answer", scoreOnly != 0 ? 0 : -1, [&] {
     if (scoreOnly != 0) {
       int score = g_Operation.GetScore(questionFile ? questionFile : "");
       EndPendingRun();
       return score;
     }
-    g_Excel.KillStaleExcel();
-    if (g_Operation.m_bOptOpened && !g_Excel.ConnectExcel()) return -1;
-    return StartWithoutWindow() == 0 ? -1 : 0;
+    return StartAnsweringRun(hostWnd, questionFile, operationDir, questionTimeLimit, examTimeLimit,
+                             allowGrading);
   });
 }
 
@@ -156,6 +204,17 @@ __attribute__((visibility("default"))) const char* GetResultFile(const char* fil
   });
 }
 
-__attribute__((visibility("default"))) void ClearBefExit() {}
+__attribute__((visibility("default"))) void ClearBefExit() {
+  Guarded("ClearBefExit", 0, [] {
+    if (g_AnswerWnd.m_hWnd != nullptr) {
+      if (IsWindow(g_AnswerWnd.m_hWnd)) {
+        g_AnswerWnd.SendMessage(WM_CLOSE);
+      } else {
+        g_AnswerWnd.EndAndRelease();
+      }
+    }
+    return 0;
+  });
+}
 
 }  // extern "C"

@@ -49,7 +49,7 @@ bool WriteStartingWorkbook(const CString& path, const BYTE* block, DWORD size) {
 BOOL COperation::StartTest(CString path, CString dir, CRichEditCtrl* description) {
   CSysTool tool;
   m_strAnswerDir = dir.IsEmpty() ? m_strTempDir : dir;
-  if (m_strAnswerDir.Right(1) != "\\") m_strAnswerDir += "\\";
+  if (!tool.EndsWithSeparator(m_strAnswerDir)) m_strAnswerDir += "\\";
   tool.CreatePath(m_strAnswerDir);
   if (!ImportFile(path)) return FALSE;
   if (description != nullptr) LoadDescription(*description, FALSE);

@@ -27,7 +27,7 @@ BOOL Retry(Attempt attempt) {
   return FALSE;
 }
 
-bool EndsWithSeparator(const CString& path) {
+bool HasFinalSeparator(const CString& path) {
   return !path.IsEmpty() && path.ReverseFind('\\') == path.GetLength() - 1;
 }
 
@@ -79,7 +79,7 @@ BOOL CSysTool::CopyWithRetry(LPCSTR source, LPCSTR destination) {
 BOOL CSysTool::DeleteTree(LPCSTR folder) {
   CString path(folder);
   if (path.GetLength() < 4 || IsDriveRoot(path)) return FALSE;
-  if (!EndsWithSeparator(path)) path += '\\';
+  if (!HasFinalSeparator(path)) path += '\\';
   WIN32_FIND_DATAA data;
   HANDLE find = FindFirstFileA(path + "*", &data);
   if (find != INVALID_HANDLE_VALUE) {
@@ -100,7 +100,7 @@ BOOL CSysTool::DeleteTree(LPCSTR folder) {
 
 BOOL CSysTool::CreatePath(LPCSTR text) {
   CString path(text);
-  if (!EndsWithSeparator(path)) path += '\\';
+  if (!HasFinalSeparator(path)) path += '\\';
   if (path.GetLength() <= 3) return FALSE;
   bool handled = false;
   for (int slash = path.Find('\\', 3); slash >= 0; slash = path.Find('\\', slash + 1)) {
@@ -121,6 +121,8 @@ BOOL CSysTool::FileExists(LPCSTR path) {
   FindClose(find);
   return TRUE;
 }
+
+BOOL CSysTool::EndsWithSeparator(LPCSTR path) { return HasFinalSeparator(CString(path)); }
 
 CString CSysTool::FileNamePart(LPCSTR path) {
   CString text(path);

@@ -32,6 +32,8 @@ class CSysTool {
   // Whether a search for path (wildcards allowed) finds a file or a folder.
   BOOL FileExists(LPCSTR path);
 
+  // Whether path ends with a "\" of its own (not the trail byte of a double-byte character).
+  BOOL EndsWithSeparator(LPCSTR path);
   // Text after the last "\" (the whole path when there is none).
   CString FileNamePart(LPCSTR path);
   // Text up to and including the last "\" (the whole path when there is none).

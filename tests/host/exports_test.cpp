@@ -10,7 +10,10 @@
 #include <string>
 
 #include "host/module_library.h"
+#include "platform/excel/object_model/instance.h"
+#include "platform/excel/object_model/registration.h"
 #include "platform/win/paths.h"
+#include "platform/win/processes.h"
 #include "platform/win/text.h"
 
 namespace {
@@ -143,6 +146,36 @@ TEST_F(Exports, ClearTestDeletesTheWorkingFilesOfTheTestAndNothingElse) {
   m().ClearTest(ModulePath("two_halves.dat").c_str(), dir_module.c_str());
   for (const fs::path& p : deleted) EXPECT_FALSE(fs::exists(p)) << p;
   EXPECT_TRUE(fs::exists(dir / book));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Exports, ScoringAnAnswerFileLeavesASpreadsheetTheModuleDidNotStart) {
+  bool terminated = false;
+  const DWORD id = RegisterVirtualProcess("excel.exe", [&](UINT) { terminated = true; });
+  EXPECT_EQ(m().Answer(nullptr, ModulePath("two_halves.dat").c_str(), "", 0, 0, 1, 0), 75);
+  EXPECT_FALSE(terminated) << "the candidate's own spreadsheet keeps running";
+  UnregisterVirtualProcess(id);
+}
+
+TEST_F(Exports, AnOperationFolderEndingInADoubleByteCharacterGetsItsSeparator) {
+  // 誠 is D5 5C in GBK: its trail byte is the code of "\".
+  const fs::path dir = *scratch_ / "\xE8\xAA\xA0";
+  fs::create_directories(dir);
+  fs::copy_file(DataDir() + "../../../../samples/question.dat", *scratch_ / "answer.dat",
+                fs::copy_options::overwrite_existing);
+  const std::string folder = LinuxToModulePath(dir.string());
+  ASSERT_EQ(static_cast<unsigned char>(folder.back()), 0x5C);
+  const std::string answer = LinuxToModulePath((*scratch_ / "answer.dat").string());
+  tabrix::excel::om::RegisterExcelApplication();
+  EXPECT_EQ(m().Answer(nullptr, answer.c_str(), folder.c_str(), 60, 60, 0, 0), 0);
+  EXPECT_TRUE(fs::exists(dir / "start.xlsx"))
+      << "the starting workbook is laid out inside the folder, not beside it";
+  m().ClearBefExit();
+  EXPECT_TRUE(tabrix::excel::om::RunningInstances().empty());
+  tabrix::excel::om::UnregisterExcelApplication();
 }
 
 }  // namespace

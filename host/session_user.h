@@ -1,0 +1,43 @@
+// The candidate of a session script as the module's user: it answers the message boxes and
+// input dialogs the script expects, in order, and records the first prompt it did not expect
+// (the script then fails with that prompt's text). Texts at its interface are UTF-8; the
+// module asks in GBK.
+#pragma once
+
+#include <deque>
+#include <string>
+
+#include "platform/win/user.h"
+
+class SessionUser : public IUser {
+ public:
+  // The next prompt must show text (UTF-8; a final '*' matches any rest) and gets answer: a
+  // button name (Yes, No, OK, Cancel, Retry, Abort, Ignore) or, for an input dialog, the text.
+  void Expect(const std::string& text, const std::string& answer);
+  // The text of the first prompt nobody expected, or "" when every prompt was expected.
+  const std::string& Unexpected() const { return unexpected_; }
+  bool HasPending() const { return !expected_.empty(); }
+
+  int AskMessageBox(HWND owner, const std::string& text, const std::string& caption,
+                    UINT type) override;
+  std::optional<std::string> AskFileName(const FILEDIALOGREQUEST& request) override;
+  std::optional<std::string> AskText(const INPUTREQUEST& request) override;
+  std::optional<FONTCHOICE> AskFont(const FONTREQUEST& request) override;
+  std::optional<OBJECTCHOICE> AskObject(const OBJECTREQUEST& request) override;
+  UINT AskMenuChoice(const POPUPMENUREQUEST& request) override;
+
+ private:
+  struct Expectation {
+    std::string text;
+    std::string answer;
+  };
+  // Takes the expectation for a prompt of this UTF-8 text; throws CUnexpectedPrompt.
+  Expectation Take(const std::string& text);
+  [[noreturn]] void Refuse(const std::string& text);
+
+  std::deque<Expectation> expected_;
+  std::string unexpected_;
+};
+
+// A prompt's text on one line: line feeds as \n, tabs as \t.
+std::string OneLine(const std::string& text);

@@ -1,0 +1,50 @@
+// CRichEditView: the view window, its fixed-pitch headless layout and its embedded objects.
+#include "platform/mfc/rich_edit_view.h"
+
+#include "platform/win/text.h"
+
+CRichEditView::~CRichEditView() = default;
+
+BOOL CRichEditView::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
+  if (style & ES_READONLY) m_ctrl.SetReadOnly(TRUE);
+  return CWnd::Create(AfxRegisterWndClass(CS_DBLCLKS), "", style, rect, parent, id);
+}
+
+POINT CRichEditView::PosFromChar(long cp) const {
+  const int line = m_ctrl.LineFromChar(cp);
+  const long column = cp - m_ctrl.LineIndex(line);
+  return POINT{static_cast<LONG>(column * kCharWidth), static_cast<LONG>(line * kLineHeight)};
+}
+
+BOOL CRichEditView::InsertItem(const CRichEditCntrItem& item) {
+  return m_ctrl.InsertObject(item.RtfGroup(), item.GetDrawAspect());
+}
+
+BOOL CRichEditView::DoVerbOnObject(long index, LONG verb) {
+  if (index < 0 || index >= m_ctrl.GetObjectCount()) return FALSE;
+  m_nActiveObject = index;
+  m_nActiveVerb = verb;
+  return TRUE;
+}
+
+LRESULT CRichEditView::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg != WM_GETTEXT && msg != WM_GETTEXTLENGTH) return CWnd::WindowProc(msg, wParam, lParam);
+  const std::string text = m_ctrl.GetWindowText();
+  if (msg == WM_GETTEXTLENGTH) return static_cast<LRESULT>(text.size());
+  char* buffer = reinterpret_cast<char*>(lParam);
+  if (buffer == nullptr || wParam == 0) return 0;
+  // Never half a double-byte character.
+  size_t n = 0;
+  while (n < text.size()) {
+    const size_t width = IsGbkLeadByte(static_cast<unsigned char>(text[n])) ? 2 : 1;
+    if (n + width > wParam - 1) break;
+    n += width;
+  }
+  text.copy(buffer, n);
+  buffer[n] = '\0';
+  return static_cast<LRESULT>(n);
+}
+
+void CRichEditView::PostNcDestroy() {
+  if (m_bAutoDelete) delete this;
+}
