@@ -21,7 +21,7 @@ constexpr int kOpenObjectLine = 3551;
 constexpr int kCloseAllLine = 3587;
 
 CString WithBackslash(CString folder) {
-  if (folder.Right(1) != "\\") folder += "\\";
+  if (!CSysTool().EndsWithSeparator(folder)) folder += "\\";
   return folder;
 }
 
