@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The main job: a teacher's question authored with `tabrix author` from a start and model
 # workbook pair, then graded with `tabrix grade` against a full-marks, a partial and a blank
-# submission; then the examination host played on sample answer files, printing the report, the
-# score and the per-operation results that the host reads after an answering run.
+# submission; a scripted candidate answering it through the module's Answer export and its
+# answering window, and what the host reads back; then the examination host played on sample
+# answer files, printing the report, the score and the per-operation results.
 set -euo pipefail
 build=${1:-build}
 examhost="$build/bin/examhost"
@@ -19,6 +20,15 @@ echo
 echo "### tabrix grade question.dat model.xlsx partial.xlsx start.xlsx"
 "$tabrix" grade "$scratch/question.dat" samples/source/model.xlsx samples/source/partial.xlsx \
   samples/source/start.xlsx --out "$scratch/graded"
+echo
+
+echo "### examhost answer: a scripted candidate answers the question (samples/answer-partial.script)"
+cp "$scratch/question.dat" "$scratch/answer.dat"
+"$examhost" answer "$scratch/answer.dat" --dir "$scratch/candidate" --grading \
+  --script samples/answer-partial.script
+echo "--- the host reads back: score $("$examhost" score "$scratch/answer.dat")"
+"$examhost" enum "$scratch/answer.dat"
+echo "--- result workbook: $("$examhost" result-file "$scratch/answer.dat")"
 echo
 
 samples=tests/data/questions/answer-files
