@@ -3,7 +3,10 @@
 // As in the application, a range of one cell stands for the sheet's used range, and a search
 // that finds nothing fails with "No cells were found.". The result has one area for each run
 // of found cells in a row.
+#include <algorithm>
+
 #include "platform/excel/object_model/enums.h"
+#include "platform/excel/object_model/instance.h"
 #include "platform/excel/object_model/range_object.h"
 
 namespace tabrix::excel::om {
@@ -60,7 +63,9 @@ VARIANT RangeObject::SpecialCells(CDispParams& args) {
   const Sheet& sheet = Sheet_();
   std::vector<Area> areas = range_.areas;
   if (areas.size() == 1 && areas[0].CellCount() == 1) {
-    areas = {sheet.cells.Bounds().value_or(Area{{1, 1}, {1, 1}})};
+    Area used = sheet.cells.Bounds().value_or(Area{{1, 1}, {1, 1}});
+    used.last = {std::min(used.last.row, kGridRows), std::min(used.last.col, kGridColumns)};
+    areas = {used};
   }
   std::vector<Area> found;
   for (const Area& area : areas) FindInArea(sheet, area, type, values, found);
