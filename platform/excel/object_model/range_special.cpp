@@ -18,11 +18,15 @@ constexpr long kEveryValue = xlNumbers | xlTextValues | xlLogical | xlErrors;
 // counts as a number.
 long ValueBit(const CellValue& value) {
   switch (value.Kind()) {
-    case ValueKind::kString: return xlTextValues;
-    case ValueKind::kBool: return xlLogical;
-    case ValueKind::kError: return xlErrors;
+    case ValueKind::kString:
+      return xlTextValues;
+    case ValueKind::kBool:
+      return xlLogical;
+    case ValueKind::kError:
+      return xlErrors;
     case ValueKind::kEmpty:
-    case ValueKind::kNumber: break;
+    case ValueKind::kNumber:
+      break;
   }
   return xlNumbers;
 }
@@ -34,9 +38,11 @@ bool Wanted(const Cell& cell, long type, long values) {
 }
 
 // Adds the runs of wanted cells of area to found.
-void FindInArea(const Sheet& sheet, const Area& area, long type, long values, std::vector<Area>& found) {
+void FindInArea(const Sheet& sheet, const Area& area, long type, long values,
+                std::vector<Area>& found) {
   const auto& rows = sheet.cells.Rows();
-  for (auto row = rows.lower_bound(area.first.row); row != rows.end() && row->first <= area.last.row; ++row) {
+  for (auto row = rows.lower_bound(area.first.row);
+       row != rows.end() && row->first <= area.last.row; ++row) {
     bool open = false;
     for (const auto& [col, cell] : row->second) {
       if (col < area.first.col) continue;

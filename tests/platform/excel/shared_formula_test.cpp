@@ -13,7 +13,8 @@
 namespace tabrix::excel {
 namespace {
 
-const std::string kMain = "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>";
+const std::string kMain =
+    "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>";
 constexpr int kRows = 200;
 
 // A formula of about length characters with relative and absolute references.
@@ -26,11 +27,13 @@ std::string LongFormula(size_t length) {
 // Column B of rows 1 to kRows: one shared formula anchored in B1, or the same formula written
 // out in every cell.
 std::string FormulaColumn(const std::string& formula, bool shared) {
-  std::string rows = "<row r=\"1\"><c r=\"B1\"><f" + std::string(shared ? " t=\"shared\" ref=\"B1:B200\" si=\"0\"" : "") +
-                     ">" + formula + "</f><v>1</v></c></row>";
+  std::string rows = "<row r=\"1\"><c r=\"B1\"><f" +
+                     std::string(shared ? " t=\"shared\" ref=\"B1:B200\" si=\"0\"" : "") + ">" +
+                     formula + "</f><v>1</v></c></row>";
   for (int r = 2; r <= kRows; ++r) {
     std::string f = shared ? "<f t=\"shared\" si=\"0\"/>" : "<f>" + formula + "</f>";
-    rows += "<row r=\"" + std::to_string(r) + "\"><c r=\"B" + std::to_string(r) + "\">" + f + "<v>1</v></c></row>";
+    rows += "<row r=\"" + std::to_string(r) + "\"><c r=\"B" + std::to_string(r) + "\">" + f +
+            "<v>1</v></c></row>";
   }
   return testing::PackWorksheet(kMain + rows + "</sheetData></worksheet>");
 }
@@ -50,7 +53,9 @@ std::string SheetXml(const std::string& package) {
 
 size_t Occurrences(const std::string& text, const std::string& piece) {
   size_t count = 0;
-  for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + piece.size())) ++count;
+  for (size_t at = text.find(piece); at != std::string::npos;
+       at = text.find(piece, at + piece.size()))
+    ++count;
   return count;
 }
 
@@ -60,13 +65,16 @@ TEST(SharedFormulas, TheLimitOnFormulaTextCountsASharedTextOnce) {
   const Cell* last = shared->SheetAt(0).cells.Find({kRows, 2});
   ASSERT_NE(last, nullptr);
   EXPECT_EQ(last->Formula().substr(0, 20), "$C$1+SUM(A200:A201)+");
-  EXPECT_EQ(last->Shared()->formula, shared->SheetAt(0).cells.Find({1, 2})->Shared()->formula) << "one text for the block";
+  EXPECT_EQ(last->Shared()->formula, shared->SheetAt(0).cells.Find({1, 2})->Shared()->formula)
+      << "one text for the block";
   try {
     ReadXlsx(FormulaColumn(formula, false), FormulaLimit(1u << 20));
     ADD_FAILURE() << "opened without an error";
   } catch (const FileError& e) {
     EXPECT_EQ(e.Kind(), FileErrorKind::kTooLarge);
-    EXPECT_NE(std::string(e.what()).find("the workbook's formulas are larger than 1 MB"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("the workbook's formulas are larger than 1 MB"),
+              std::string::npos)
+        << e.what();
   }
 }
 
@@ -80,7 +88,11 @@ TEST(SharedFormulas, SavingWritesTheBlockSharedAndEveryCellReadsBackItsFormula) 
     size_t texts;  // times the block's text is written out
   } cases[] = {
       {"as read", [](Sheet&) {}, 1},
-      {"a cell of the block given its own formula", [](Sheet& s) { s.cells.Find({7, 2})->SetFormula("A1*2"); }, 1},
+      {"a cell of the block given its own formula",
+       [](Sheet& s) {
+         s.cells.Find({7, 2})->SetFormula("A1*2");
+       },
+       1},
       {"a cell of the block copied to another column",
        [](Sheet& s) {
          Cell copy = *s.cells.Find({7, 2});
@@ -88,7 +100,10 @@ TEST(SharedFormulas, SavingWritesTheBlockSharedAndEveryCellReadsBackItsFormula) 
        },
        1},
       {"the anchor given a constant: each cell is written with its own text",
-       [](Sheet& s) { s.cells.Find({1, 2})->SetFormula(""); }, 0},
+       [](Sheet& s) {
+         s.cells.Find({1, 2})->SetFormula("");
+       },
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -101,7 +116,8 @@ TEST(SharedFormulas, SavingWritesTheBlockSharedAndEveryCellReadsBackItsFormula) 
     }
     auto again = ReadXlsx(saved);
     EXPECT_EQ(again->SheetAt(0).cells, book->SheetAt(0).cells);
-    EXPECT_EQ(again->SheetAt(0).cells.Find({5, 2})->Formula(), book->SheetAt(0).cells.Find({5, 2})->Formula());
+    EXPECT_EQ(again->SheetAt(0).cells.Find({5, 2})->Formula(),
+              book->SheetAt(0).cells.Find({5, 2})->Formula());
   }
 }
 

@@ -10,7 +10,11 @@ namespace {
 constexpr long kConstants = 2, kFormulas = -4123, kEveryValue = 23, kTexts = 2, kNumbers = 1;
 
 TEST_F(ExcelTest, SpecialCellsFindsTheStoredCellsOfTheWantedKind) {
-  for (auto [address, text] : {std::pair{"A1", "1"}, {"B1", "x"}, {"C1", "=A1*2"}, {"E1", "TRUE"}, {"A3", "5"},
+  for (auto [address, text] : {std::pair{"A1", "1"},
+                               {"B1", "x"},
+                               {"C1", "=A1*2"},
+                               {"E1", "TRUE"},
+                               {"A3", "5"},
                                {"IV65536", "7"}}) {
     Put(Range(address), "Formula", S(text));
   }
@@ -31,13 +35,17 @@ TEST_F(ExcelTest, SpecialCellsFindsTheStoredCellsOfTheWantedKind) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.range) + " " + std::to_string(c.type));
     if (c.found == nullptr) {
-      EXPECT_THROW(CallObj(Range(c.range), "SpecialCells", {VARIANT::I4(c.type), VARIANT::I4(c.values)}), CDispatchException);
+      EXPECT_THROW(
+          CallObj(Range(c.range), "SpecialCells", {VARIANT::I4(c.type), VARIANT::I4(c.values)}),
+          CDispatchException);
       continue;
     }
-    auto found = CallObj(Range(c.range), "SpecialCells", {VARIANT::I4(c.type), VARIANT::I4(c.values)});
+    auto found =
+        CallObj(Range(c.range), "SpecialCells", {VARIANT::I4(c.type), VARIANT::I4(c.values)});
     EXPECT_EQ(Get(found, "Address").GetBstrUtf8(), c.found);
   }
-  EXPECT_THROW(Call(Range("A:IV"), "SpecialCells", {VARIANT::I4(4)}), CDispatchException) << "blanks are not supported";
+  EXPECT_THROW(Call(Range("A:IV"), "SpecialCells", {VARIANT::I4(4)}), CDispatchException)
+      << "blanks are not supported";
 }
 
 }  // namespace
