@@ -7,6 +7,9 @@
 
 // Border indexes and line styles of the object model.
 constexpr LONG xlLineStyleNone = -4142;
+// Kinds of cell that SpecialCells finds.
+constexpr LONG xlCellTypeConstants = 2;
+constexpr LONG xlCellTypeFormulas = -4123;
 
 class Border : public CExcelWrapper {
  public:
@@ -104,6 +107,9 @@ class Range : public CExcelWrapper {
   VARIANT GetRowHeight() const { return Get("RowHeight"); }
   Range GetRows() const { return Range(Get("Rows")); }
   VARIANT GetShrinkToFit() const { return Get("ShrinkToFit"); }
+  // The cells of the range holding constants (xlCellTypeConstants) or formulas
+  // (xlCellTypeFormulas); the application fails the call when there are none.
+  Range SpecialCells(LONG type) const { return Range(InvokeMethod("SpecialCells", {VARIANT::I4(type)})); }
   VARIANT GetText() const { return Get("Text"); }
   VARIANT GetValue() const { return Get("Value"); }
   VARIANT GetVerticalAlignment() const { return Get("VerticalAlignment"); }

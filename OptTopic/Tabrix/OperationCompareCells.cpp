@@ -3,6 +3,7 @@
 // pattern, size, comment, formula, hyperlink); and the address and blank-free text helpers.
 #include <algorithm>
 #include <cstdlib>
+#include <set>
 #include <string>
 
 #include "OptTopic/ComFile/VariantEqual.h"
@@ -102,7 +103,7 @@ CellBox UsedBox(const Worksheet& sheet) {
 }
 
 // The box holding every cell that has anything on either sheet: outside it both cells are
-// empty and so equal, which spares comparing whole rows and columns cell by cell.
+// empty and so equal.
 CellBox UsedOnEither(const Worksheet& actual, const Worksheet& reference) {
   const CellBox a = UsedBox(actual);
   const CellBox b = UsedBox(reference);
@@ -110,22 +111,58 @@ CellBox UsedOnEither(const Worksheet& actual, const Worksheet& reference) {
           std::min(a.firstColumn, b.firstColumn), std::max(a.lastColumn, b.lastColumn)};
 }
 
+using CellPosition = std::pair<LONG, LONG>;  // row, column
+
+// Adds the positions of the cells of range that SpecialCells finds of type; none when it finds
+// none, which the application reports by failing the call.
+void AddSpecialCells(const Range& range, LONG type, std::set<CellPosition>& cells) {
+  Range found;
+  try {
+    found = range.SpecialCells(type);
+  } catch (const CDispatchException&) {
+    return;
+  }
+  Areas areas = found.GetAreas();
+  const LONG count = areas.GetCount();
+  for (LONG i = 1; i <= count; ++i) {
+    Range area = areas.GetItem(i);
+    const LONG row = area.GetRow();
+    const LONG column = area.GetColumn();
+    const LONG rows = area.GetRows().GetCount();
+    const LONG columns = area.GetColumns().GetCount();
+    for (LONG r = row; r < row + rows; ++r) {
+      for (LONG c = column; c < column + columns; ++c) cells.insert({r, c});
+    }
+  }
+}
+
+// Compares the cells of the area inside the used box that hold a constant or a formula on
+// either sheet. Every other cell is empty on both sides, which reads the same value and the
+// same (empty) formula whatever format the cell shows, so it is equal and is not visited: the
+// work follows the cells the sheets hold, not the size of the area.
 bool CellByCell(DWORD category, const Range& actual, const Range& reference, const CellArea& area,
                 const CellBox& used) {
   // Copied out of the packed record: std::min and std::max take references.
   const LONG firstRow = area.nFirstRow;
   const LONG firstColumn = area.nFirstColumn;
   const bool single = area.nLastRow == 0 || area.nLastColumn == 0;
-  const LONG lastRow = std::min<LONG>(single ? firstRow : LONG(area.nLastRow), used.lastRow);
-  const LONG lastColumn = std::min<LONG>(single ? firstColumn : LONG(area.nLastColumn), used.lastColumn);
-  for (LONG r = std::max(firstRow, used.firstRow); r <= lastRow; ++r) {
-    for (LONG c = std::max(firstColumn, used.firstColumn); c <= lastColumn; ++c) {
-      VARIANT address = XlText(COperation::CellAddress(r - firstRow + 1, c - firstColumn + 1));
-      Range cellA = actual.GetRange(address);
-      Range cellB = reference.GetRange(address);
-      if (cellA.IsEmpty() || cellB.IsEmpty()) return false;
-      if (!CellEqual(category, cellA, cellB)) return false;
-    }
+  const CellBox box = {std::max(firstRow, used.firstRow),
+                       std::min<LONG>(single ? firstRow : LONG(area.nLastRow), used.lastRow),
+                       std::max(firstColumn, used.firstColumn),
+                       std::min<LONG>(single ? firstColumn : LONG(area.nLastColumn), used.lastColumn)};
+  if (box.firstRow > box.lastRow || box.firstColumn > box.lastColumn) return true;
+  std::set<CellPosition> cells;
+  for (const Range* sheet : {&actual, &reference}) {
+    AddSpecialCells(*sheet, xlCellTypeConstants, cells);
+    AddSpecialCells(*sheet, xlCellTypeFormulas, cells);
+  }
+  for (const auto& [r, c] : cells) {
+    if (r < box.firstRow || r > box.lastRow || c < box.firstColumn || c > box.lastColumn) continue;
+    VARIANT address = XlText(COperation::CellAddress(r - firstRow + 1, c - firstColumn + 1));
+    Range cellA = actual.GetRange(address);
+    Range cellB = reference.GetRange(address);
+    if (cellA.IsEmpty() || cellB.IsEmpty()) return false;
+    if (!CellEqual(category, cellA, cellB)) return false;
   }
   return true;
 }

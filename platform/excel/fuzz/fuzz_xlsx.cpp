@@ -47,6 +47,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   limits.maxTotalSize = 32u << 20;
   limits.maxEntries = 2000;
   limits.maxCells = 200000;
+  // Room for shapes that amplify (long shared formulas, masses of empty or unknown elements)
+  // up to what the entry limit lets in, so that the budgets are exercised, not only refused.
+  limits.maxFormulaText = 16u << 20;
+  limits.maxPreservedXml = 16u << 20;
+  limits.minTags = 4u << 20;
   std::string input(reinterpret_cast<const char*>(data), size);
   try {
     if (!input.empty() && input[0] == '<') input = PackWorksheet(input);

@@ -1,6 +1,8 @@
 // Typed construction and checked reading of cell values.
 #include "platform/excel/model/cell.h"
 
+#include "platform/excel/model/formula_shift.h"
+
 namespace tabrix::excel {
 
 CellValue CellValue::Number(double number) {
@@ -55,9 +57,19 @@ Cell& Cell::operator=(const Cell& other) {
   return *this;
 }
 
-const std::string& Cell::Formula() const {
-  static const std::string kEmpty;
-  return formulaData_ ? formulaData_->formula : kEmpty;
+std::string Cell::Formula() const {
+  if (!formulaData_) return {};
+  const FormulaData& data = *formulaData_;
+  if (!data.shared) return data.formula;
+  if (data.sharedRows == 0 && data.sharedCols == 0) return data.shared->text;
+  return ShiftFormula(data.shared->text, data.sharedRows, data.sharedCols);
+}
+
+bool Cell::HasFormula() const { return formulaData_ && (formulaData_->shared || !formulaData_->formula.empty()); }
+
+std::optional<SharedUse> Cell::Shared() const {
+  if (!formulaData_ || !formulaData_->shared) return std::nullopt;
+  return SharedUse{formulaData_->shared.get(), formulaData_->sharedRows, formulaData_->sharedCols};
 }
 
 const std::string& Cell::ArrayRef() const {
@@ -69,6 +81,16 @@ void Cell::SetFormula(std::string formula) {
   if (!formulaData_ && formula.empty()) return;
   if (!formulaData_) formulaData_ = std::make_unique<FormulaData>();
   formulaData_->formula = std::move(formula);
+  formulaData_->shared.reset();
+  DropEmptyFormulaData();
+}
+
+void Cell::SetSharedFormula(std::shared_ptr<const SharedFormula> formula, int rows, int cols) {
+  if (!formulaData_) formulaData_ = std::make_unique<FormulaData>();
+  formulaData_->formula.clear();
+  formulaData_->shared = std::move(formula);
+  formulaData_->sharedRows = rows;
+  formulaData_->sharedCols = cols;
   DropEmptyFormulaData();
 }
 
@@ -80,12 +102,19 @@ void Cell::SetArrayRef(std::string area) {
 }
 
 void Cell::DropEmptyFormulaData() {
-  if (formulaData_->formula.empty() && formulaData_->arrayRef.empty()) formulaData_.reset();
+  if (formulaData_->formula.empty() && !formulaData_->shared && formulaData_->arrayRef.empty()) formulaData_.reset();
+}
+
+bool Cell::SameFormula(const Cell& other) const {
+  auto mine = Shared(), theirs = other.Shared();
+  if (mine && theirs && mine->formula == theirs->formula && mine->rows == theirs->rows && mine->cols == theirs->cols) {
+    return true;
+  }
+  return Formula() == other.Formula();
 }
 
 bool Cell::operator==(const Cell& other) const {
-  return value == other.value && Formula() == other.Formula() && ArrayRef() == other.ArrayRef() &&
-         style == other.style;
+  return value == other.value && style == other.style && ArrayRef() == other.ArrayRef() && SameFormula(other);
 }
 
 }  // namespace tabrix::excel

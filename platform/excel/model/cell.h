@@ -1,6 +1,7 @@
 // A cell of the workbook model: its value (empty, number, text with optional rich-text runs,
 // Boolean or error), its formula as the file writes it (A1 style, without the leading '='),
-// and the index of its format in the workbook's style table.
+// and the index of its format in the workbook's style table. A block of cells may share one
+// formula: each cell then holds the shared text and its distance from the text's anchor.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/excel/model/cell_ref.h"
 #include "platform/excel/model/style.h"
 
 namespace tabrix::excel {
@@ -53,9 +55,25 @@ class CellValue {
   std::shared_ptr<const Text> text_;  // set for a string or error
 };
 
+// A formula that a block of cells shares, as the block's anchor cell reads; another cell of the
+// block reads it with its relative references moved by the cell's distance from the anchor.
+struct SharedFormula {
+  std::string text;  // A1 formula without '='
+  CellRef anchor;
+};
+
+// A cell's use of a shared formula: which one, and how far the cell lies from its anchor.
+struct SharedUse {
+  const SharedFormula* formula;
+  int rows;
+  int cols;
+};
+
 // The formula part of a cell, held out of line because most cells have none.
 struct FormulaData {
-  std::string formula;   // A1 formula without '='; empty when the cell holds a constant
+  std::string formula;   // A1 formula without '='; empty when the cell holds a constant or shares one
+  std::shared_ptr<const SharedFormula> shared;  // set when the cell shares a formula
+  int sharedRows = 0, sharedCols = 0;           // the cell's distance from the shared anchor
   std::string arrayRef;  // area of an array formula entered here ("A1:A3"); empty otherwise
 };
 
@@ -71,15 +89,22 @@ struct Cell {
   Cell(Cell&&) noexcept = default;
   Cell& operator=(Cell&&) noexcept = default;
 
-  const std::string& Formula() const;   // empty when the cell holds a constant
+  // The formula's text, a shared one moved to this cell; empty when the cell holds a constant.
+  // Built on each call for a shared formula, so that a block stores its text once.
+  std::string Formula() const;
   const std::string& ArrayRef() const;  // empty unless an array formula was entered here
-  bool HasFormula() const { return !Formula().empty(); }
+  bool HasFormula() const;
+  // The shared formula this cell uses; nullopt when it has its own or none.
+  std::optional<SharedUse> Shared() const;
   void SetFormula(std::string formula);
+  // Makes the cell use formula, rows and cols away from its anchor.
+  void SetSharedFormula(std::shared_ptr<const SharedFormula> formula, int rows, int cols);
   void SetArrayRef(std::string area);
   bool operator==(const Cell& other) const;
 
  private:
   void DropEmptyFormulaData();
+  bool SameFormula(const Cell& other) const;
 
   std::unique_ptr<FormulaData> formulaData_;  // null when formula and arrayRef are both empty
 };

@@ -15,6 +15,14 @@
 namespace tabrix::excel::om {
 
 inline constexpr long xlNone = -4142;
+// SpecialCells: the kinds of cell, and the kinds of value (added together) of a constant or a
+// formula's result.
+inline constexpr long xlCellTypeConstants = 2;
+inline constexpr long xlCellTypeFormulas = -4123;
+inline constexpr long xlNumbers = 1;
+inline constexpr long xlTextValues = 2;
+inline constexpr long xlLogical = 4;
+inline constexpr long xlErrors = 16;
 inline constexpr long xlAutomatic = -4105;
 inline constexpr long xlHorizontal = -4128;
 inline constexpr long xlVertical = -4166;

@@ -56,6 +56,7 @@ std::span<const CDispMember<RangeObject>> RangeObject::GetMemberTable() {
       {"AddComment", nullptr, nullptr, &R::AddComment},
       {"ClearComments", nullptr, nullptr, &R::ClearComments},
       {"Hyperlinks", &R::GetHyperlinks, nullptr, nullptr},
+      {"SpecialCells", nullptr, nullptr, &R::SpecialCells},
   };
   return kMembers;
 }

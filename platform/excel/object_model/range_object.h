@@ -1,7 +1,7 @@
 // The Range object: one or more rectangular areas of a worksheet. Its members are spread over
 // range.cpp (geometry and navigation), range_values.cpp (values, formulas, text, number
-// formats), range_layout.cpp (sizes, hiding, merging, alignment) and range_notes.cpp (comments
-// and hyperlinks).
+// formats), range_layout.cpp (sizes, hiding, merging, alignment), range_notes.cpp (comments
+// and hyperlinks) and range_special.cpp (the cells that hold constants or formulas).
 #pragma once
 
 #include "platform/excel/object_model/object_base.h"
@@ -84,6 +84,9 @@ class RangeObject : public Object<RangeObject> {
   VARIANT AddComment(CDispParams&);
   VARIANT ClearComments(CDispParams&);
   VARIANT GetHyperlinks(CDispParams&);
+
+  // range_special.cpp
+  VARIANT SpecialCells(CDispParams&);
 
  private:
   Sheet& Sheet_() const { return range_.sheet.Get(); }

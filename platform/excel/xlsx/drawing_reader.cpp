@@ -212,7 +212,7 @@ void ReadDrawingPart(ReadContext& ctx, const std::string& part, Sheet& sheet) {
     std::string id = ChartRelationship(anchor);
     auto r = rels.find(id);
     if (id.empty() || r == rels.end() || r->second.type != rel::kChart) {
-      sheet.preservedDrawing.elements.push_back({std::string(LocalName(anchor)), SerializeElement(anchor)});
+      sheet.preservedDrawing.elements.push_back({std::string(LocalName(anchor)), ctx.KeepElement(anchor)});
       continue;
     }
     Chart chart = ReadChartPart(ctx, ResolveTarget(part, r->second.target));

@@ -1,10 +1,12 @@
 // Relationship lookup and the preservation of unread parts.
 #include "platform/excel/xlsx/read_context.h"
 
+#include <algorithm>
 #include <iterator>
 #include <utility>
 
 #include "platform/excel/xlsx/file_error.h"
+#include "platform/excel/xlsx/xml_read.h"
 
 namespace tabrix::excel {
 
@@ -13,7 +15,7 @@ const std::vector<Relationship>& ReadContext::RelationshipsOf(const std::string&
   if (known != relationships.end()) return known->second;
   std::string rels = RelsPathOf(part);
   std::vector<Relationship> read;
-  if (zip.Has(rels)) read = ParseRelationships(zip.Read(rels), rels);
+  if (zip.Has(rels)) read = ParseRelationships(ReadPart(rels), rels);
   return relationships.emplace(part, std::move(read)).first->second;
 }
 
@@ -40,7 +42,7 @@ std::vector<std::string> ReadContext::PreservePart(const std::string& part) {
   std::string rels = RelsPathOf(part);
   if (!zip.Has(rels)) return {};
   preservedPaths.insert(rels);
-  std::string relsData = zip.Read(rels);
+  std::string relsData = ReadPart(rels);
   book.parts.push_back(PreservedPart{rels, "", relsData});
   std::vector<std::string> targets;
   for (const Relationship& r : ParseRelationships(relsData, rels)) {
@@ -58,6 +60,39 @@ PreservedRelationship ReadContext::Preserve(const std::string& sourcePart, const
     kept.target = "/" + resolved;
   }
   return kept;
+}
+
+namespace {
+
+std::string Megabytes(uint64_t bytes) { return std::to_string(bytes >> 20) + " MB"; }
+
+}  // namespace
+
+std::string ReadContext::ReadPart(const std::string& part) {
+  std::string text = zip.Read(part);
+  budget.tags += uint64_t(std::count(text.begin(), text.end(), '<'));
+  if (budget.tags > budget.maxTags) {
+    throw FileError(FileErrorKind::kTooLarge, part + ": the workbook holds more XML elements than a file of its size can (" +
+                                                  std::to_string(budget.maxTags) + ")");
+  }
+  return text;
+}
+
+void ReadContext::CountFormulaText(size_t bytes) {
+  budget.formulaText += bytes;
+  if (budget.formulaText > budget.maxFormulaText) {
+    throw FileError(FileErrorKind::kTooLarge, "the workbook's formulas are larger than " + Megabytes(budget.maxFormulaText));
+  }
+}
+
+std::string ReadContext::KeepElement(const pugi::xml_node& node) {
+  std::string xml = SerializeElement(node);
+  budget.preservedXml += xml.size();
+  if (budget.preservedXml > budget.maxPreservedXml) {
+    throw FileError(FileErrorKind::kTooLarge, "the workbook's unknown XML, which is kept for saving, is larger than " +
+                                                  Megabytes(budget.maxPreservedXml));
+  }
+  return xml;
 }
 
 }  // namespace tabrix::excel

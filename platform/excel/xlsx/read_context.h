@@ -14,7 +14,21 @@
 #include "platform/excel/xlsx/shared_strings_part.h"
 #include "platform/excel/xlsx/zip_archive.h"
 
+namespace pugi {
+class xml_node;
+}
+
 namespace tabrix::excel {
+
+// What one open may take, from the limits and the file's size, and what it has taken.
+struct ReadBudget {
+  uint64_t maxTags = 0;
+  uint64_t maxFormulaText = 0;
+  uint64_t maxPreservedXml = 0;
+  uint64_t tags = 0;
+  uint64_t formulaText = 0;
+  uint64_t preservedXml = 0;
+};
 
 struct ReadContext {
   ZipReader& zip;
@@ -26,11 +40,18 @@ struct ReadContext {
   size_t maxCells = 0;                   // cells the workbook may hold
   size_t cells = 0;                      // cells read so far
   std::map<std::string, std::vector<Relationship>> relationships;  // by part, as read once
+  ReadBudget budget{};
+
+  // Takes the bytes of formula text that a cell stores, failing past the limit.
+  void CountFormulaText(size_t bytes);
+  // An element serialised to be kept as it is, counted against the limit of such XML.
+  std::string KeepElement(const pugi::xml_node& node);
 
   // The part's relationships; none when it has no .rels part. Read once for each part.
   const std::vector<Relationship>& RelationshipsOf(const std::string& part);
-  // Reads a part; throws FileError when it is missing.
-  std::string ReadPart(const std::string& part) { return zip.Read(part); }
+  // Reads a part to be parsed, counting its tags against the budget; throws FileError when it
+  // is missing or past the budget.
+  std::string ReadPart(const std::string& part);
   // Copies a part, its .rels and whatever they lead to into book.parts (once each). Parts that
   // are missing are skipped: a dangling relationship to an unused part does not fail the open.
   void PreserveTree(const std::string& part);

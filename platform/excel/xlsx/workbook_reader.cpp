@@ -33,7 +33,7 @@ void ReadWorkbookPart(ReadContext& ctx, const std::string& part) {
   for (pugi::xml_node node : root.children()) {
     if (node.type() != pugi::node_element) continue;
     std::string_view name = LocalName(node);
-    if (!kInterpreted.count(name)) book.preserved.elements.push_back({std::string(name), SerializeElement(node)});
+    if (!kInterpreted.count(name)) book.preserved.elements.push_back({std::string(name), ctx.KeepElement(node)});
   }
   book.date1904 = AttrBool(Child(root, "workbookPr"), "date1904", false);
 

@@ -1,4 +1,4 @@
-// Reading a worksheet part: columns, rows and cells (shared formulas expanded), merged
+// Reading a worksheet part: columns, rows and cells (shared formulas kept shared), merged
 // areas, hyperlinks, page setup, and the comments and drawing parts it points to.
 #include <algorithm>
 #include <charconv>
@@ -8,11 +8,11 @@
 #include <optional>
 #include <queue>
 #include <map>
+#include <memory>
 #include <set>
 
 #include "platform/excel/model/cell_ref.h"
 #include "platform/excel/xlsx/file_error.h"
-#include "platform/excel/xlsx/formula_shift.h"
 #include "platform/excel/xlsx/read_context.h"
 #include "platform/excel/xlsx/tokens.h"
 #include "platform/excel/xlsx/xml_read.h"
@@ -100,9 +100,10 @@ bool LeadingInteger(const char* text, long long& value) {
 // White space as std::isspace sees it in the "C" locale, without a library call per byte.
 bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-struct SharedFormula {
-  std::string text;
-  CellRef anchor;
+// A <c> element of the row being read, with the column it stands in.
+struct RowCell {
+  uint32_t col;
+  pugi::xml_node node;
 };
 
 class WorksheetReader {
@@ -120,7 +121,8 @@ class WorksheetReader {
   void ReadFormat(const pugi::xml_node& node);
   void ReadColumns(const pugi::xml_node& node);
   void ReadSheetData(const pugi::xml_node& node);
-  void ReadCell(const pugi::xml_node& c, uint32_t row, uint32_t& nextCol);
+  void CollectRowCells(const pugi::xml_node& row, uint32_t r);
+  void ReadCell(const pugi::xml_node& c, CellRef ref);
   void ReadFormula(const pugi::xml_node& f, CellRef ref, Cell& cell);
   void ReadMerges(const pugi::xml_node& node);
   void ReadHyperlinks(const pugi::xml_node& node);
@@ -135,8 +137,8 @@ class WorksheetReader {
   const std::string& part_;
   Sheet& sheet_;
   std::map<std::string, Relationship> rels_;
-  std::map<long long, SharedFormula> sharedFormulas_;
-  std::vector<pugi::xml_node> rowCells_;  // the <c> elements of the row being read
+  std::map<long long, std::shared_ptr<const SharedFormula>> sharedFormulas_;
+  std::vector<RowCell> rowCells_;  // the <c> elements of the row being read, by column
   size_t columnsSet_ = 0;
 };
 
@@ -164,7 +166,7 @@ void WorksheetReader::Read() {
     else if (name == "pageSetup") ReadPageSetup(node);
     else if (name == "headerFooter") ReadHeaderFooter(node);
     else if (name == "drawing" || name == "legacyDrawing") consumedRels.insert(RelationshipId(node));
-    if (!kInterpreted.count(name)) sheet_.preserved.elements.push_back({std::string(name), SerializeElement(node)});
+    if (!kInterpreted.count(name)) sheet_.preserved.elements.push_back({std::string(name), ctx_.KeepElement(node)});
   }
 
   for (const auto& [id, r] : rels_) {
@@ -250,25 +252,46 @@ void WorksheetReader::ReadSheetData(const pugi::xml_node& node) {
     info.outlineLevel = int(std::clamp<long long>(AttrInt(row, "outlineLevel").value_or(0), 0, 7));
     if (!(info == RowInfo{})) sheet_.rows[uint32_t(r)] = info;
     // The row's cells in one pass, so that the store takes room for all of them in one step.
-    rowCells_.clear();
-    for (pugi::xml_node c = row.first_child(); c; c = c.next_sibling()) {
-      if (LocalName(c) == "c") rowCells_.push_back(c);
-    }
+    CollectRowCells(row, uint32_t(r));
     if (!rowCells_.empty()) sheet_.cells.ReserveRow(uint32_t(r), rowCells_.size());
-    uint32_t nextCol = 1;
-    for (const pugi::xml_node& c : rowCells_) ReadCell(c, uint32_t(r), nextCol);
+    for (const RowCell& c : rowCells_) ReadCell(c.node, CellRef{uint32_t(r), c.col});
   }
 }
 
-void WorksheetReader::ReadCell(const pugi::xml_node& c, uint32_t row, uint32_t& nextCol) {
+// Gathers the row's cells with their columns (a cell without an address follows the one
+// before it), sorted by column when the file lists them out of order, so that the store
+// appends each cell instead of inserting it before the others. The sort is stable: a cell
+// listed twice is read twice in the file's order.
+void WorksheetReader::CollectRowCells(const pugi::xml_node& row, uint32_t r) {
+  rowCells_.clear();
+  uint32_t nextCol = 1;
+  bool ordered = true;
+  for (pugi::xml_node c = row.first_child(); c; c = c.next_sibling()) {
+    if (LocalName(c) != "c") continue;
+    uint32_t col = nextCol;
+    if (pugi::xml_attribute address = c.attribute("r")) {
+      auto parsed = ParseCellRef(address.value());
+      if (!parsed) Fail(std::string("cell reference \"") + address.value() + "\" lies outside the sheet");
+      if (parsed->row != r) Fail(std::string("cell ") + address.value() + " is listed in row " + std::to_string(r));
+      col = parsed->col;
+    }
+    if (col > kMaxColumns) Fail("a cell lies outside the sheet");
+    if (!rowCells_.empty() && col <= rowCells_.back().col) ordered = false;
+    rowCells_.push_back({col, c});
+    nextCol = col + 1;
+  }
+  if (!ordered) {
+    std::stable_sort(rowCells_.begin(), rowCells_.end(), [](const RowCell& a, const RowCell& b) { return a.col < b.col; });
+  }
+}
+
+void WorksheetReader::ReadCell(const pugi::xml_node& c, CellRef ref) {
   // One pass over the attributes and one over the children: this runs for every cell.
-  const char* address = nullptr;
   const char* styleText = nullptr;
   std::string_view type;
   for (pugi::xml_attribute a = c.first_attribute(); a; a = a.next_attribute()) {
     const char* name = a.name();
-    if (name[0] == 'r' && name[1] == '\0') address = a.value();
-    else if (name[0] == 's' && name[1] == '\0') styleText = a.value();
+    if (name[0] == 's' && name[1] == '\0') styleText = a.value();
     else if (name[0] == 't' && name[1] == '\0') type = a.value();
   }
   pugi::xml_node v, f, is;
@@ -278,15 +301,6 @@ void WorksheetReader::ReadCell(const pugi::xml_node& c, uint32_t row, uint32_t& 
     else if (name == "f") f = child;
     else if (name == "is") is = child;
   }
-  CellRef ref{row, nextCol};
-  if (address) {
-    auto parsed = ParseCellRef(address);
-    if (!parsed) Fail(std::string("cell reference \"") + address + "\" lies outside the sheet");
-    if (parsed->row != row) Fail(std::string("cell ") + address + " is listed in row " + std::to_string(row));
-    ref = *parsed;
-  }
-  if (ref.col > kMaxColumns) Fail("a cell lies outside the sheet");
-  nextCol = ref.col + 1;
   if (++ctx_.cells > ctx_.maxCells) Fail("the workbook holds more than " + std::to_string(ctx_.maxCells) + " cells", FileErrorKind::kTooLarge);
   Cell& cell = sheet_.cells.Ensure(ref);
   if (styleText) {
@@ -348,14 +362,19 @@ void WorksheetReader::ReadFormula(const pugi::xml_node& f, CellRef ref, Cell& ce
   if (type == "shared") {
     long long si = AttrInt(f, "si").value_or(-1);
     if (!text.empty()) {
-      sharedFormulas_[si] = SharedFormula{text, ref};
-    } else {
-      auto master = sharedFormulas_.find(si);
-      if (master == sharedFormulas_.end()) return;  // keep the cached value only
-      text = ShiftFormula(master->second.text, int(ref.row) - int(master->second.anchor.row),
-                          int(ref.col) - int(master->second.anchor.col));
+      ctx_.CountFormulaText(text.size());
+      auto shared = std::make_shared<const SharedFormula>(SharedFormula{std::move(text), ref});
+      sharedFormulas_[si] = shared;
+      cell.SetSharedFormula(std::move(shared), 0, 0);
+      return;
     }
+    auto master = sharedFormulas_.find(si);
+    if (master == sharedFormulas_.end()) return;  // keep the cached value only
+    const CellRef anchor = master->second->anchor;
+    cell.SetSharedFormula(master->second, int(ref.row) - int(anchor.row), int(ref.col) - int(anchor.col));
+    return;
   }
+  ctx_.CountFormulaText(text.size());
   cell.SetFormula(std::move(text));
 }
 

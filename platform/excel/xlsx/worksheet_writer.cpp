@@ -1,6 +1,9 @@
 // Writing a worksheet part: generated elements for what the model holds, kept elements where
-// they stood, and the relationships to comments, drawings, hyperlinks and kept parts.
+// they stood, and the relationships to comments, drawings, hyperlinks and kept parts. Shared
+// formulas are written shared, so that a file is about as large as the one read.
+#include <algorithm>
 #include <charconv>
+#include <map>
 #include <set>
 
 #include "platform/excel/xlsx/shared_strings_part.h"
@@ -30,6 +33,12 @@ std::string_view CellRefText(CellRef ref, char (&buffer)[24]) {
   return std::string_view(buffer, size_t(p - buffer));
 }
 
+// A shared formula as the sheet writes it: its number and the area of the cells using it.
+struct SharedGroup {
+  long long index;
+  Area area;
+};
+
 constexpr const char* kMainNs = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
 constexpr const char* kRelNs = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 
@@ -46,6 +55,9 @@ class WorksheetWriter {
   void WriteColumns();
   void WriteSheetData();
   void WriteCell(XmlWriter& xml, CellRef ref, const Cell& cell);
+  void WriteFormula(XmlWriter& xml, CellRef ref, const Cell& cell);
+  void FindSharedGroups();
+  const SharedGroup* GroupOf(CellRef ref, const Cell& cell) const;
   void WriteMerges();
   void WriteHyperlinks();
   void WritePage();
@@ -58,6 +70,7 @@ class WorksheetWriter {
   IdAllocator ids_;
   std::vector<Relationship> rels_;
   std::vector<Piece> pieces_;
+  std::map<const SharedFormula*, SharedGroup> sharedGroups_;
 };
 
 void WorksheetWriter::Write() {
@@ -121,7 +134,39 @@ void WorksheetWriter::WriteColumns() {
   Add("cols", xml.Finish());
 }
 
+// A shared formula is written shared when its anchor cell still uses it; the cells that use it
+// where it puts them (their distance from the anchor, after the anchor) join it. Cells that
+// took a shared formula elsewhere, by a copy, are written with their own text.
+void WorksheetWriter::FindSharedGroups() {
+  for (const auto& [r, cells] : sheet_.cells.Rows()) {
+    for (const auto& [col, cell] : cells) {
+      const CellRef ref{r, col};
+      auto use = cell.Shared();
+      if (!use || !cell.ArrayRef().empty()) continue;
+      if (use->formula->anchor == ref && use->rows == 0 && use->cols == 0) {
+        sharedGroups_.emplace(use->formula, SharedGroup{(long long)sharedGroups_.size(), Area{ref, ref}});
+      } else if (GroupOf(ref, cell)) {
+        Area& area = sharedGroups_.at(use->formula).area;
+        area.first = {std::min(area.first.row, ref.row), std::min(area.first.col, ref.col)};
+        area.last = {std::max(area.last.row, ref.row), std::max(area.last.col, ref.col)};
+      }
+    }
+  }
+}
+
+// The group the cell is written in; null when it is written with its own text.
+const SharedGroup* WorksheetWriter::GroupOf(CellRef ref, const Cell& cell) const {
+  auto use = cell.Shared();
+  if (!use || !cell.ArrayRef().empty()) return nullptr;
+  auto group = sharedGroups_.find(use->formula);
+  if (group == sharedGroups_.end()) return nullptr;
+  const CellRef anchor = use->formula->anchor;
+  const bool inPlace = int64_t(ref.row) == int64_t(anchor.row) + use->rows && int64_t(ref.col) == int64_t(anchor.col) + use->cols;
+  return inPlace && ref >= anchor ? &group->second : nullptr;
+}
+
 void WorksheetWriter::WriteSheetData() {
+  FindSharedGroups();
   std::set<uint32_t> rowNumbers;
   for (const auto& [r, info] : sheet_.rows) rowNumbers.insert(r);
   for (const auto& [r, cells] : sheet_.cells.Rows()) rowNumbers.insert(r);
@@ -161,11 +206,7 @@ void WorksheetWriter::WriteCell(XmlWriter& xml, CellRef ref, const Cell& cell) {
     case ValueKind::kBool: xml.Attr("t", "b"); break;
     case ValueKind::kError: xml.Attr("t", "e"); break;
   }
-  if (formula) {
-    xml.Open("f");
-    if (!cell.ArrayRef().empty()) xml.Attr("t", "array").Attr("ref", cell.ArrayRef());
-    xml.Text(cell.Formula()).Close();
-  }
+  if (formula) WriteFormula(xml, ref, cell);
   switch (v.Kind()) {
     case ValueKind::kEmpty: break;
     case ValueKind::kNumber: xml.Open("v").Text(FormatNumber(v.AsNumber())).Close(); break;
@@ -180,6 +221,21 @@ void WorksheetWriter::WriteCell(XmlWriter& xml, CellRef ref, const Cell& cell) {
     case ValueKind::kError: xml.Open("v").Text(v.AsText()).Close(); break;
   }
   xml.Close();
+}
+
+void WorksheetWriter::WriteFormula(XmlWriter& xml, CellRef ref, const Cell& cell) {
+  xml.Open("f");
+  if (const SharedGroup* group = GroupOf(ref, cell)) {
+    const SharedFormula& shared = *cell.Shared()->formula;
+    xml.Attr("t", "shared");
+    if (shared.anchor == ref) xml.Attr("ref", FormatArea(group->area));
+    xml.Attr("si", group->index);
+    if (shared.anchor == ref) xml.Text(shared.text);
+    xml.Close();
+    return;
+  }
+  if (!cell.ArrayRef().empty()) xml.Attr("t", "array").Attr("ref", cell.ArrayRef());
+  xml.Text(cell.Formula()).Close();
 }
 
 void WorksheetWriter::WriteMerges() {

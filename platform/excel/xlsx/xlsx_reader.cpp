@@ -1,6 +1,8 @@
 // The xlsx reader: package, workbook, theme, styles, shared strings, then the sheets.
 #include "platform/excel/xlsx/xlsx_reader.h"
 
+#include <algorithm>
+
 #include "platform/excel/xlsx/file_error.h"
 #include "platform/excel/xlsx/read_context.h"
 #include "platform/excel/xlsx/styles_part.h"
@@ -13,7 +15,7 @@ constexpr const char* kContentTypes = "[Content_Types].xml";
 std::string MainPart(ReadContext& ctx) {
   if (!ctx.zip.Has("_rels/.rels")) throw FileError(FileErrorKind::kCorrupt, "missing part _rels/.rels");
   std::string main;
-  for (const Relationship& r : ParseRelationships(ctx.zip.Read("_rels/.rels"), "_rels/.rels")) {
+  for (const Relationship& r : ParseRelationships(ctx.ReadPart("_rels/.rels"), "_rels/.rels")) {
     if (r.type == rel::kOfficeDocument && !r.external && main.empty()) {
       main = ResolveTarget("", r.target);
     } else {
@@ -35,17 +37,21 @@ std::string TargetOfType(ReadContext& ctx, const std::string& part, const char* 
 }  // namespace
 
 std::unique_ptr<Workbook> ReadXlsx(std::string bytes, const ZipLimits& limits) {
+  const uint64_t fileSize = bytes.size();
   ZipReader zip(std::move(bytes), limits);
   auto book = std::make_unique<Workbook>();
   ReadContext ctx{zip, *book, {}, {}, {}, {}, limits.maxCells, 0, {}};
+  ctx.budget.maxTags = std::max(limits.minTags, limits.tagsPerByte * fileSize);
+  ctx.budget.maxFormulaText = limits.maxFormulaText;
+  ctx.budget.maxPreservedXml = limits.maxPreservedXml;
   if (!zip.Has(kContentTypes)) throw FileError(FileErrorKind::kCorrupt, std::string("missing part ") + kContentTypes);
-  ctx.types.Parse(zip.Read(kContentTypes));
+  ctx.types.Parse(ctx.ReadPart(kContentTypes));
   std::string main = MainPart(ctx);
   if (ctx.types.Of(main).find("spreadsheetml") == std::string::npos) {
     throw FileError(FileErrorKind::kNotWorkbook, "the package holds a " + ctx.types.Of(main) + " document, not a workbook");
   }
   std::string theme = TargetOfType(ctx, main, rel::kTheme);
-  if (!theme.empty() && zip.Has(theme)) ctx.colours.ReadTheme(zip.Read(theme));
+  if (!theme.empty() && zip.Has(theme)) ctx.colours.ReadTheme(ctx.ReadPart(theme));
   std::string styles = TargetOfType(ctx, main, rel::kStyles);
   if (!styles.empty()) ReadStyles(ctx.ReadPart(styles), ctx.colours, book->styles, book->preservedStyles);
   std::string strings = TargetOfType(ctx, main, rel::kSharedStrings);

@@ -20,6 +20,12 @@ struct ZipLimits {
   uint64_t maxTotalSize = 512ull << 20;  // bytes all entries read may expand to together
   size_t maxEntries = 20000;
   size_t maxCells = 5000000;  // cells of all sheets together (a cell takes ~30 times its XML)
+  uint64_t maxFormulaText = 256ull << 20;  // bytes of formula text of all cells (a shared one counts once)
+  uint64_t maxPreservedXml = 64ull << 20;  // bytes of XML elements kept without being understood
+  // XML tags the parsed parts may hold together for each byte of the file (and at least
+  // minTags): a parsed tag takes some 60 bytes, so this bounds the memory by the file's size.
+  uint64_t tagsPerByte = 32;
+  uint64_t minTags = 1u << 20;
 };
 
 class ZipReader {

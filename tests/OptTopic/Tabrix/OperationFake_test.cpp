@@ -143,7 +143,34 @@ FakeObject* FakeSheet::Cell(LONG row, LONG column) {
   cell->Set("NumberFormatLocal", VARIANT::BstrGbk("G/通用格式"));
   cell->Set("FormulaR1C1", VARIANT::BstrGbk(""));
   m_ranges[address] = cell;
+  m_cells[{row, column}] = cell;
   return cell.p;
+}
+
+FakePtr FakeSheet::SpecialCells(LONG row1, LONG column1, LONG row2, LONG column2, LONG type) const {
+  constexpr LONG kFormulas = -4123;
+  std::vector<FakePtr> found;
+  for (const auto& [at, cell] : m_cells) {
+    const auto [row, column] = at;
+    if (row < row1 || row > row2 || column < column1 || column > column2) continue;
+    auto formula = cell->props.find("FormulaR1C1");
+    const bool isFormula = formula != cell->props.end() && formula->second.GetBstrGbk().starts_with("=");
+    auto value = cell->props.find("Value");
+    const bool hasValue = cell->methods.count("Value") != 0 || (value != cell->props.end() && value->second.Type() != VT_EMPTY);
+    if (type == kFormulas ? !isFormula : (isFormula || !hasValue)) continue;
+    FakePtr area = NewFake("Range");
+    area->Set("Row", VARIANT::I4(row));
+    area->Set("Column", VARIANT::I4(column));
+    FakePtr one = NewFake("Range");
+    one->Set("Count", VARIANT::I4(1));
+    area->SetObject("Rows", one.p);
+    area->SetObject("Columns", one.p);
+    found.push_back(area);
+  }
+  if (found.empty()) ThrowError("No cells were found.");
+  FakePtr result = NewFake("Range");
+  result->SetObject("Areas", NewFakeList("Areas", std::move(found)).p);
+  return result;
 }
 
 FakeObject* FakeSheet::Area(LONG row1, LONG column1, LONG row2, LONG column2) {
@@ -158,6 +185,10 @@ FakeObject* FakeSheet::Area(LONG row1, LONG column1, LONG row2, LONG column2) {
     for (size_t i = 0; i < digits; ++i) column = column * 26 + (relative[i] - 'A' + 1);
     LONG row = std::stol(relative.substr(digits));
     return Disp(Cell(row1 + row - 1, column1 + column - 1));
+  };
+  area->methods["SpecialCells"] = [this, row1, column1, row2, column2](std::span<const VARIANT> args) {
+    FakePtr cells = SpecialCells(row1, column1, row2 == 0 ? row1 : row2, column2 == 0 ? column1 : column2, ArgLong(args, 0));
+    return Disp(cells.p);
   };
   m_ranges[address] = area;
   return area.p;

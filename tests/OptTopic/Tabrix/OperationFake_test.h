@@ -78,7 +78,9 @@ class FakeSheet {
   FakeObject* Object() const { return m_sheet.p; }
   // The range of one cell (made on first use).
   FakeObject* Cell(LONG row, LONG column);
-  // The range of an area; Range on it reaches the sheet's cells relative to its first cell.
+  // The range of an area; Range on it reaches the sheet's cells relative to its first cell, and
+  // SpecialCells finds the cells made so far that hold a formula (FormulaR1C1 starting with
+  // '=') or a constant (any other Value), each as an area of its own.
   FakeObject* Area(LONG row1, LONG column1, LONG row2, LONG column2);
   // A range for an address the sheet's Range member hands out as it is.
   void SetRange(const std::string& address, FakeObject* range);
@@ -91,7 +93,10 @@ class FakeSheet {
   FakePtr m_sheet;
   FakePtr m_pageSetup;
   FakeCollection m_chartObjects{"ChartObjects"};
+  FakePtr SpecialCells(LONG row1, LONG column1, LONG row2, LONG column2, LONG type) const;
+
   std::map<std::string, FakePtr> m_ranges;
+  std::map<std::pair<LONG, LONG>, FakePtr> m_cells;  // by row and column
   // The box of the cells made so far (UsedRange); A1 while there are none.
   LONG m_firstRow = 0, m_lastRow = 0, m_firstColumn = 0, m_lastColumn = 0;
 };

@@ -183,6 +183,49 @@ TEST(XlsxBadFiles, TooManyCells) {
   }
 }
 
+std::string Repeat(const std::string& piece, size_t times) {
+  std::string out;
+  out.reserve(piece.size() * times);
+  for (size_t i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
+// XML that packs into a few bytes but takes much memory once parsed or kept: a mass of empty
+// elements, and a long unknown element. Each stops at its limit with a message that says why;
+// the default limits let these small cases through.
+TEST(XlsxBadFiles, AmplifyingXmlStopsAtItsLimits) {
+  auto sheet = [](const std::string& kept) {
+    return testing::PackWorksheet("<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData/>"
+                                  "<extLst>" + kept + "</extLst></worksheet>");
+  };
+  ZipLimits fewTags;
+  fewTags.minTags = 1000;
+  ZipLimits littleKept;
+  littleKept.maxPreservedXml = 1u << 20;
+  struct Case {
+    const char* name;
+    std::string bytes;
+    ZipLimits limits;
+    const char* message;
+  } cases[] = {
+      {"200 000 empty elements in a few kilobytes", sheet(Repeat("<x/>", 200000)), fewTags,
+       "more XML elements than a file of its size can"},
+      {"2 MB of unknown XML", sheet("<x>" + std::string(2u << 20, 'a') + "</x>"), littleKept,
+       "unknown XML, which is kept for saving, is larger than 1 MB"},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      OpenWorkbookBytes(c.bytes, c.limits);
+      ADD_FAILURE() << "opened without an error";
+    } catch (const FileError& e) {
+      EXPECT_EQ(e.Kind(), FileErrorKind::kTooLarge);
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+    EXPECT_NO_THROW(OpenWorkbookBytes(c.bytes));
+  }
+}
+
 TEST(XlsxBadFiles, TooManyEntries) {
   auto entries = testing::Unzip(testing::ReadFileBytes(testing::WorkbookPath("base")));
   for (int i = 0; i < 50; ++i) entries.emplace_back("junk/" + std::to_string(i), "x");

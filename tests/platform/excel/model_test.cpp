@@ -6,7 +6,7 @@
 #include "platform/excel/model/units.h"
 #include "platform/excel/model/workbook.h"
 #include "platform/excel/xlsx/colour_resolver.h"
-#include "platform/excel/xlsx/formula_shift.h"
+#include "platform/excel/model/formula_shift.h"
 #include "platform/excel/xlsx/styles_part.h"
 #include "platform/excel/xlsx/workbook_file.h"
 

@@ -146,6 +146,37 @@ TEST(XlsxCellPaths, PrefixedElementNamesReadLikePlainOnes) {
   EXPECT_EQ(cells.Find({2, 4})->value.AsText(), "in");
 }
 
+// Cells and rows listed in any order read as the same sheet as the ordered listing: the
+// store receives each row's cells sorted. A cell without an address follows the cell listed
+// before it, and a cell listed twice takes what each listing gives, in the file's order.
+TEST(XlsxCellPaths, CellsListedOutOfOrderReadLikeTheOrderedListing) {
+  const std::string ordered =
+      "<row r=\"1\"><c r=\"A1\"><v>1</v></c><c r=\"B1\" s=\"1\"><v>2</v></c><c r=\"C1\"><v>3</v></c>"
+      "<c r=\"D1\"><v>4</v></c></row><row r=\"2\"><c r=\"A2\"><v>5</v></c><c r=\"B2\"><v>6</v></c></row>";
+  struct Case {
+    const char* name;
+    const char* rows;
+  } cases[] = {
+      {"right to left",
+       "<row r=\"1\"><c r=\"D1\"><v>4</v></c><c r=\"C1\"><v>3</v></c><c r=\"B1\" s=\"1\"><v>2</v></c>"
+       "<c r=\"A1\"><v>1</v></c></row><row r=\"2\"><c r=\"B2\"><v>6</v></c><c r=\"A2\"><v>5</v></c></row>"},
+      {"bottom to top, cells mixed",
+       "<row r=\"2\"><c r=\"B2\"><v>6</v></c><c r=\"A2\"><v>5</v></c></row><row r=\"1\"><c r=\"C1\"><v>3</v></c>"
+       "<c r=\"A1\"><v>1</v></c><c r=\"D1\"><v>4</v></c><c r=\"B1\" s=\"1\"><v>2</v></c></row>"},
+      {"an address-less cell after a cell moved back",
+       "<row r=\"1\"><c r=\"C1\"><v>3</v></c><c><v>4</v></c><c r=\"A1\"><v>1</v></c><c s=\"1\"><v>2</v></c></row>"
+       "<row r=\"2\"><c r=\"B2\"><v>6</v></c><c r=\"A2\"><v>5</v></c></row>"},
+      {"a cell listed twice, the later listing adds its format",
+       "<row r=\"1\"><c r=\"D1\"><v>4</v></c><c r=\"B1\"><v>2</v></c><c r=\"C1\"><v>3</v></c><c r=\"A1\"><v>1</v></c>"
+       "<c r=\"B1\" s=\"1\"/></row><row r=\"2\"><c r=\"B2\"><v>6</v></c><c r=\"A2\"><v>5</v></c></row>"},
+  };
+  const CellStore expected = ReadRows(ordered)->SheetAt(0).cells;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ReadRows(c.rows)->SheetAt(0).cells, expected);
+  }
+}
+
 TEST(XlsxCellPaths, RowsWithoutCellsLeaveNoEmptyRowBehind) {
   // A row whose only content is white space or another element holds no cells; the store
   // must not keep an empty row for it (its bounds read the first and last cell of each row).

@@ -1,5 +1,5 @@
 // Reference shifting for shared formulas.
-#include "platform/excel/xlsx/formula_shift.h"
+#include "platform/excel/model/formula_shift.h"
 
 #include <cctype>
 
