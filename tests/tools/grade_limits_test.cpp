@@ -94,28 +94,53 @@ std::map<std::string, int> Errors(const ToolRun& run) {
 
 // In a batch of 200, a FIFO is refused without waiting on it and a stalled worker is killed at
 // its time limit; each is reported once, in its own line, and every other submission is graded.
-TEST(TabrixGradeLimits, AFifoAndAStalledWorkerFailAloneInABigBatch) {
+// A batch of a thousand with a FIFO, a stalled worker and a workbook too big for its memory
+// limit: each of the three fails once with its reason, the other 997 are graded right. (Under
+// AddressSanitizer, which ends a process whose allocation fails by itself, the batch is smaller
+// and has no workbook over the limit.)
+TEST(TabrixGradeLimits, AFifoAStalledWorkerAndAMemoryHogFailAloneInABigBatch) {
+#if defined(__SANITIZE_ADDRESS__)
+  constexpr size_t kGood = 200;
+  constexpr bool kWithHog = false;
+#else
+  constexpr size_t kGood = 998;
+  constexpr bool kWithHog = true;
+#endif
   Scratch files;
   const std::string fifo = files / "a000.xlsx";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  std::vector<std::string> args = Batch(200);
+  std::vector<std::string> args = Batch(kGood);
+  std::map<std::string, int> expected = {{"submission " + fifo + ": is not a regular file", 1},
+                                         {"timed out after 3 s", 1}};
+  if (kWithHog) {
+    const std::string hog = files / "hog.xlsx";
+    ASSERT_EQ(RunCommand({"python3", ToolTestDataDir() + "/../tools/rewrite_workbook.py", Workbook("base.xlsx"), hog,
+                          "--replace", "xl/sharedStrings.xml", "成绩表", "成绩表", "8000000"})
+                  .exitCode,
+              0);
+    args.insert(args.begin() + 500, hog);
+    expected["ran out of memory (limit 64 MB)"] = 1;
+  }
   // Last, so that the worker stopped early in the run is not the FIFO's.
   args.push_back(fifo);
   ToolProcess process(
-      With(args, {"--json", "--jobs", "4", "--timeout", "3", "--out", files / "runs"}));
+      With(args, {"--json", "--jobs", "4", "--timeout", "3", "--memory", "64", "--out", files / "runs"}));
   ASSERT_GT(StopOneWorker(process.Pid()), 0) << "no worker could be stopped";
   ToolRun run = process.Wait();
   EXPECT_EQ(run.exitCode, 1) << run.err;
   ASSERT_EQ(run.lines.size(), args.size() - 2) << run.err;
-  const std::map<std::string, int> expected = {
-      {"submission " + fifo + ": is not a regular file", 1}, {"timed out after 3 s", 1}};
   EXPECT_EQ(Errors(run), expected);
+  size_t graded = 0;
   for (size_t i = 0; i < run.lines.size(); ++i) {
     const json& line = run.lines[i];
     if (!line["error"].is_null()) continue;
+    ++graded;
     EXPECT_EQ(line["score"], kScores.at(line["submission"].get<std::string>())) << i;
   }
-  EXPECT_NE(run.err.find("2 of 201 submissions could not be graded"), std::string::npos) << run.err;
+  EXPECT_EQ(graded, run.lines.size() - expected.size());
+  const std::string summary = std::to_string(expected.size()) + " of " + std::to_string(run.lines.size()) +
+                              " submissions could not be graded";
+  EXPECT_NE(run.err.find(summary), std::string::npos) << run.err;
 }
 
 // A worker may add only --memory MB to what it starts with. A legal workbook with a 72 MB
