@@ -1,7 +1,8 @@
 # The two commands of the README:
 #   make run    install what is missing, build, and run the main job
 #   make test   install what is missing, build, and run every test (normal and sanitizer builds)
-# Other targets: build, asan, fuzz, bench, managed, clean.
+# Other targets: build, asan, fuzz, bench, managed, install (PREFIX, default /usr/local),
+# package (a Debian package in $(BUILD)), clean.
 
 JOBS     ?= $(shell nproc)
 BUILD    ?= build
@@ -9,8 +10,10 @@ ASAN     ?= build-asan
 FUZZ     ?= build-fuzz
 WERROR   ?= $(if $(CI),ON,OFF)
 FUZZ_SECONDS ?= 30
+PREFIX   ?= /usr/local
 
-.PHONY: run test setup setup-extras build asan fuzz bench managed clean
+.PHONY: run test setup setup-extras configure build build-run asan fuzz bench managed install \
+        package clean
 
 setup:
 	@scripts/setup.sh
@@ -18,12 +21,24 @@ setup:
 setup-extras:
 	@scripts/setup.sh --with-extras
 
-build: setup
+configure: setup
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTABRIX_WERROR=$(WERROR)
+
+build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# Only the programs of the main job and the libraries they load, not the tests and benchmarks.
+build-run: configure
+	cmake --build $(BUILD) -j $(JOBS) --target programs
+
+run: build-run
 	@scripts/run-main.sh $(BUILD)
+
+install: build-run
+	cmake --install $(BUILD) --prefix $(abspath $(PREFIX))
+
+package: build-run
+	cd $(BUILD) && cpack -G DEB
 
 asan: setup
 	cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DTABRIX_SANITIZE=ON -DTABRIX_WERROR=$(WERROR)

@@ -131,9 +131,9 @@ bool IsCommand(const std::string& name) { return Commands().count(name) != 0; }
 std::string UsageText() {
   std::string text =
       "usage: examhost [--module LIB] [--no-spreadsheet] COMMAND [ARGS]\n"
-      "Plays the examination host: loads the module (default: libTabrix.so beside examhost,\n"
-      "or $TABRIX_MODULE) and calls its exports. The embedded spreadsheet application\n"
-      "answers \"Excel.Application\" unless --no-spreadsheet plays a machine without one.\n"
+      "Plays the examination host: loads the module (default: ../lib/libTabrix.so from\n"
+      "examhost's folder, or $TABRIX_MODULE) and calls its exports. The embedded spreadsheet\n"
+      "application answers \"Excel.Application\"; with --no-spreadsheet only a registered one does.\n"
       "\ncommands:\n";
   for (const auto& [name, command] : Commands()) {
     std::string synopsis = name + (command.args.empty() ? "" : " " + command.args);

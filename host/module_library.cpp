@@ -51,10 +51,11 @@ ModuleLibrary::~ModuleLibrary() {
 
 std::string ModuleLibrary::DefaultPath() {
   if (const char* env = std::getenv("TABRIX_MODULE"); env != nullptr && *env != '\0') return env;
+  // bin/examhost loads lib/libTabrix.so, in the build tree and in an installation alike.
   char self[PATH_MAX];
   ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
   if (n <= 0) return "libTabrix.so";
   std::string dir(self, static_cast<size_t>(n));
   dir.erase(dir.find_last_of('/') + 1);
-  return dir + "libTabrix.so";
+  return dir + "../lib/libTabrix.so";
 }

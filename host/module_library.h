@@ -34,7 +34,8 @@ class ModuleLibrary {
 
   const ModuleExports& exports() const { return exports_; }
 
-  // The library to load: $TABRIX_MODULE, else libTabrix.so beside the running executable.
+  // The library to load: $TABRIX_MODULE, else ../lib/libTabrix.so from the running
+  // executable's folder.
   static std::string DefaultPath();
 
  private:

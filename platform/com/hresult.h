@@ -35,6 +35,10 @@ constexpr HRESULT DISP_E_PARAMNOTOPTIONAL = MakeHResult(0x8002000F);
 
 constexpr HRESULT CO_E_CLASSSTRING = MakeHResult(0x800401F3);
 constexpr HRESULT REGDB_E_CLASSNOTREG = MakeHResult(0x80040154);
+// The server library a registration names cannot be loaded, or has no entry point.
+constexpr HRESULT CO_E_DLLNOTFOUND = MakeHResult(0x800401F8);
+// The server library's entry point failed.
+constexpr HRESULT CO_E_ERRORINDLL = MakeHResult(0x800401F9);
 
 // A call to an object whose server has ended ("the object invoked has disconnected").
 constexpr HRESULT RPC_E_DISCONNECTED = MakeHResult(0x80010108);

@@ -1,5 +1,5 @@
 // The process-wide ProgID table. The factory runs outside the lock, so a server may register
-// further ProgIDs while it starts.
+// further ProgIDs while it starts; so does a registered server library's entry point.
 #include "platform/com/progid.h"
 
 #include <mutex>
@@ -9,6 +9,8 @@
 
 #include "platform/com/dispatch_exception.h"
 #include "platform/com/dispatch_impl.h"
+#include "platform/com/server_library.h"
+#include "platform/com/server_registration.h"
 
 namespace {
 
@@ -33,6 +35,13 @@ std::vector<Registration>::iterator FindLocked(std::string_view progId) {
     if (dispatch_detail::NameEquals(it->progId, progId)) return it;
   }
   return table.end();
+}
+
+// The factory of progId; empty when the table has none.
+PROGIDFACTORY FindFactory(std::string_view progId) {
+  std::lock_guard<std::mutex> guard(TableLock());
+  auto it = FindLocked(progId);
+  return it == Table().end() ? PROGIDFACTORY() : it->factory;
 }
 
 }  // namespace
@@ -61,12 +70,14 @@ bool IsProgIdRegistered(std::string_view progId) {
 HRESULT CreateObject(std::string_view progId, CComPtr<IDispatch>* ppResult) {
   if (ppResult == nullptr) return E_POINTER;
   ppResult->Release();
-  PROGIDFACTORY factory;
-  {
-    std::lock_guard<std::mutex> guard(TableLock());
-    auto it = FindLocked(progId);
-    if (it == Table().end() || !it->factory) return CO_E_CLASSSTRING;
-    factory = it->factory;
+  PROGIDFACTORY factory = FindFactory(progId);
+  if (!factory) {
+    // Not served in this process yet: the registry may name a library that serves it.
+    if (!IsValidProgId(progId)) return CO_E_CLASSSTRING;
+    HRESULT hr = StartRegisteredServer(progId);
+    if (FAILED(hr)) return hr;
+    factory = FindFactory(progId);
+    if (!factory) return REGDB_E_CLASSNOTREG;
   }
   try {
     CComPtr<IDispatch> object = factory();

@@ -136,19 +136,14 @@ bool FindChild(IFileSystem& fs, const std::string& parent, const std::string& pa
   return false;
 }
 
-LONG WalkKeys(HKEY key, LPCSTR subKey, bool create, REGSAM desired, PHKEY result,
-              DWORD* disposition) {
-  if (!result) return static_cast<LONG>(ERROR_INVALID_PARAMETER);
-  *result = nullptr;
-  std::string folder;
-  REGSAM parentAccess = 0;
-  LONG error = 0;
-  if (!FolderOf(key, &folder, &parentAccess, &error)) return error;
+// Walks subKey down from folder, the folder of key (a hive when hive is true).
+LONG WalkKeysFrom(std::string folder, REGSAM parentAccess, bool hive, LPCSTR subKey, bool create,
+                  REGSAM desired, PHKEY result, DWORD* disposition) {
   std::vector<std::string> parts;
   if (subKey && !SplitKeyPath(subKey, &parts)) return static_cast<LONG>(ERROR_BAD_PATHNAME);
   IFileSystem& fs = CurrentFileSystem();
   bool created = false;
-  if (create && HiveName(key)) {
+  if (create && hive) {
     if (int fsError = EnsureFolder(fs, folder))
       return static_cast<LONG>(Win32ErrorFromErrno(fsError));
   }
@@ -176,6 +171,18 @@ LONG WalkKeys(HKEY key, LPCSTR subKey, bool create, REGSAM desired, PHKEY result
   *result = reinterpret_cast<HKEY>(handle);
   if (disposition) *disposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
   return static_cast<LONG>(ERROR_SUCCESS);
+}
+
+LONG WalkKeys(HKEY key, LPCSTR subKey, bool create, REGSAM desired, PHKEY result,
+              DWORD* disposition) {
+  if (!result) return static_cast<LONG>(ERROR_INVALID_PARAMETER);
+  *result = nullptr;
+  std::string folder;
+  REGSAM parentAccess = 0;
+  LONG error = 0;
+  if (!FolderOf(key, &folder, &parentAccess, &error)) return error;
+  return WalkKeysFrom(folder, parentAccess, HiveName(key) != nullptr, subKey, create, desired,
+                      result, disposition);
 }
 
 std::uint32_t GetU32(const std::string& bytes, std::size_t at) {
@@ -305,6 +312,16 @@ LONG RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD /*reserved*/, LPSTR /*keyCla
 
 LONG RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD /*options*/, REGSAM desired, PHKEY result) {
   return WalkKeys(key, subKey, false, desired, result, nullptr);
+}
+
+LONG RegOpenStoreKeyA(const std::string& storeRoot, HKEY hive, LPCSTR subKey, PHKEY result) {
+  if (!result) return static_cast<LONG>(ERROR_INVALID_PARAMETER);
+  *result = nullptr;
+  const char* hiveName = HiveName(hive);
+  if (!hiveName) return static_cast<LONG>(ERROR_INVALID_HANDLE);
+  if (storeRoot.empty()) return static_cast<LONG>(ERROR_FILE_NOT_FOUND);
+  return WalkKeysFrom(storeRoot + "/" + hiveName, KEY_READ, true, subKey, false, KEY_READ, result,
+                      nullptr);
 }
 
 LONG RegQueryValueExA(HKEY key, LPCSTR valueName, DWORD* /*reserved*/, DWORD* type, BYTE* data,

@@ -55,6 +55,11 @@ LONG RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD reserved, LPSTR keyClass, DW
                      REGSAM desired, void* securityAttributes, PHKEY result, DWORD* disposition);
 // Opens an existing key; ERROR_FILE_NOT_FOUND when a key on the way is missing.
 LONG RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD options, REGSAM desired, PHKEY result);
+// Opens an existing key of hive (a predefined key) in the store rooted at the Linux folder
+// storeRoot instead of the store in force, for reading only: a store kept beside the user's,
+// such as the one an installation carries. ERROR_FILE_NOT_FOUND when a key on the way is
+// missing, ERROR_INVALID_HANDLE when hive is not a predefined key.
+LONG RegOpenStoreKeyA(const std::string& storeRoot, HKEY hive, LPCSTR subKey, PHKEY result);
 // Reads a value (name null or "" for the key's default value). With data null, only the size
 // and type are reported. When *dataSize is smaller than the value, nothing is written to data,
 // *dataSize receives the size needed and the result is ERROR_MORE_DATA.

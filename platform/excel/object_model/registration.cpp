@@ -2,12 +2,29 @@
 // CreateObject starts a new instance and hands out its Application object.
 #include "platform/excel/object_model/registration.h"
 
+#include <cstdlib>
+#include <cstring>
+
 #include "platform/com/progid.h"
 #include "platform/excel/object_model/objects.h"
 
 namespace tabrix::excel::om {
 
+namespace {
+
+bool BuiltinServerTurnedOff() {
+  const char* setting = std::getenv(kNoBuiltinServerVariable);
+  return setting != nullptr && *setting != '\0' && std::strcmp(setting, "0") != 0;
+}
+
+}  // namespace
+
 void RegisterExcelApplication() {
+  if (BuiltinServerTurnedOff()) return;
+  RegisterExcelApplicationServer();
+}
+
+void RegisterExcelApplicationServer() {
   RegisterProgId(kExcelProgId, [] { return NewApplication(Instance::Start()); });
 }
 

@@ -208,6 +208,35 @@ TEST_F(RegistryTest, GbkKeyAndValueNamesRoundTrip) {
   RegCloseKey(opened);
 }
 
+TEST_F(RegistryTest, OpensAKeyOfAnotherStoreForReadingOnly) {
+  HKEY key = Create("Software\\Shared");
+  SetDword(key, "Count", 5);
+  RegCloseKey(key);
+  const std::string other = m_dir.Linux("registry");
+  SetRegistryRoot(m_dir.Linux("elsewhere"));
+
+  HKEY opened = nullptr;
+  ASSERT_EQ(RegOpenStoreKeyA(other, HKEY_LOCAL_MACHINE, "software\\SHARED", &opened),
+            static_cast<LONG>(ERROR_SUCCESS));
+  DWORD value = 0, size = 4;
+  EXPECT_EQ(RegQueryValueExA(opened, "Count", nullptr, nullptr, reinterpret_cast<BYTE*>(&value),
+                             &size),
+            static_cast<LONG>(ERROR_SUCCESS));
+  EXPECT_EQ(value, 5u);
+  EXPECT_EQ(RegSetValueExA(opened, "Count", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), 4),
+            static_cast<LONG>(ERROR_ACCESS_DENIED));
+  RegCloseKey(opened);
+
+  EXPECT_EQ(RegOpenStoreKeyA(other, HKEY_LOCAL_MACHINE, "Software\\Missing", &opened),
+            static_cast<LONG>(ERROR_FILE_NOT_FOUND));
+  EXPECT_EQ(RegOpenStoreKeyA(other, HKEY_LOCAL_MACHINE, "Software\\..", &opened),
+            static_cast<LONG>(ERROR_BAD_PATHNAME));
+  EXPECT_EQ(RegOpenStoreKeyA(other, reinterpret_cast<HKEY>(opened), "Software", &opened),
+            static_cast<LONG>(ERROR_INVALID_HANDLE));
+  EXPECT_EQ(RegOpenStoreKeyA(m_dir.Linux("elsewhere"), HKEY_LOCAL_MACHINE, "Software", &opened),
+            static_cast<LONG>(ERROR_FILE_NOT_FOUND));
+}
+
 TEST(RegistryRoot, ComesFromTheSettingThenTheEnvironment) {
   SetRegistryRoot("");
   ::setenv("TABRIX_REGISTRY_ROOT", "/srv/reg", 1);
