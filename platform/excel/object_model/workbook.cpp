@@ -1,5 +1,8 @@
 // The Workbook object: its names and folder in module path form, its sheets and windows,
 // activation, the Saved flag, saving and closing.
+#include <utility>
+
+#include "platform/excel/object_model/file_formats.h"
 #include "platform/excel/object_model/object_base.h"
 #include "platform/excel/object_model/objects.h"
 #include "platform/excel/object_model/workbook_files.h"
@@ -25,6 +28,7 @@ class WorkbookObject : public Object<WorkbookObject> {
   VARIANT GetSaved(CDispParams&) { return Bool(Book().saved); }
   void PutSaved(CDispParams&, const VARIANT& value) { Book().saved = ValueBool(value); }
   VARIANT GetReadOnly(CDispParams&) { return Bool(Book().readOnly); }
+  VARIANT GetFileFormat(CDispParams&) { return VARIANT::I4(FileFormatValue(Book().book->documentKind)); }
   VARIANT GetSheets(CDispParams&) { return DispatchOf(NewSheets(instance_, Shared(), SheetFilter::kAll)); }
   VARIANT GetWorksheets(CDispParams&) {
     return DispatchOf(NewSheets(instance_, Shared(), SheetFilter::kWorksheets));
@@ -45,7 +49,8 @@ class WorkbookObject : public Object<WorkbookObject> {
     return VARIANT();
   }
   // SaveAs(Filename, FileFormat, Password, WriteResPassword, ReadOnlyRecommended,
-  // CreateBackup, AccessMode, ...): the workbook takes the new name and folder.
+  // CreateBackup, AccessMode, ...): the workbook takes the new name and folder, and the kind
+  // FileFormat names (its own when FileFormat is missing).
   VARIANT SaveAs(CDispParams& args) {
     OpenWorkbook& book = Book();
     std::string path = ArgText(args, 1);
@@ -53,7 +58,19 @@ class WorkbookObject : public Object<WorkbookObject> {
       if (other.get() != &book && SamePath(other->FullName(), path))
         Fail("cannot save as '" + path + "': a workbook of that name is open");
     }
-    StoreWorkbook(*book.book, path);
+    DocumentKind kind = book.book->documentKind;
+    if (!args.IsMissing(2)) {
+      std::optional<DocumentKind> named = DocumentKindFrom(args.GetI4(2));
+      if (!named) Fail("SaveAs: file format " + std::to_string(args.GetI4(2)) + " cannot be written");
+      kind = *named;
+    }
+    DocumentKind previous = std::exchange(book.book->documentKind, kind);
+    try {
+      StoreWorkbook(*book.book, path);
+    } catch (...) {
+      book.book->documentKind = previous;
+      throw;
+    }
     ModulePath parts = SplitModulePath(path);
     book.folder = parts.folder;
     book.name = parts.name;
@@ -96,6 +113,7 @@ std::span<const CDispMember<WorkbookObject>> WorkbookObject::GetMemberTable() {
       {"FullName", &W::GetFullName, nullptr, nullptr},
       {"Saved", &W::GetSaved, &W::PutSaved, nullptr},
       {"ReadOnly", &W::GetReadOnly, nullptr, nullptr},
+      {"FileFormat", &W::GetFileFormat, nullptr, nullptr},
       {"Sheets", &W::GetSheets, nullptr, nullptr},
       {"Worksheets", &W::GetWorksheets, nullptr, nullptr},
       {"Charts", &W::GetCharts, nullptr, nullptr},

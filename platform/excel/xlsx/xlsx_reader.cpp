@@ -1,6 +1,7 @@
 // The xlsx reader: package, workbook, theme, styles, shared strings, then the sheets.
 #include "platform/excel/xlsx/xlsx_reader.h"
 
+#include "platform/excel/xlsx/document_kind.h"
 #include "platform/excel/xlsx/file_error.h"
 #include "platform/excel/xlsx/read_context.h"
 #include "platform/excel/xlsx/styles_part.h"
@@ -41,9 +42,11 @@ std::unique_ptr<Workbook> ReadXlsx(std::string bytes, const ZipLimits& limits) {
   if (!zip.Has(kContentTypes)) throw FileError(FileErrorKind::kCorrupt, std::string("missing part ") + kContentTypes);
   ctx.types.Parse(zip.Read(kContentTypes));
   std::string main = MainPart(ctx);
-  if (ctx.types.Of(main).find("spreadsheetml") == std::string::npos) {
+  std::optional<DocumentKind> kind = DocumentKindOf(ctx.types.Of(main));
+  if (!kind) {
     throw FileError(FileErrorKind::kNotWorkbook, "the package holds a " + ctx.types.Of(main) + " document, not a workbook");
   }
+  book->documentKind = *kind;
   std::string theme = TargetOfType(ctx, main, rel::kTheme);
   if (!theme.empty() && zip.Has(theme)) ctx.colours.ReadTheme(zip.Read(theme));
   std::string styles = TargetOfType(ctx, main, rel::kStyles);
