@@ -2,6 +2,7 @@
 #include "platform/excel/xlsx/read_context.h"
 
 #include "platform/excel/xlsx/file_error.h"
+#include "platform/excel/xlsx/strict_namespaces.h"
 
 namespace tabrix::excel {
 
@@ -13,6 +14,8 @@ const std::vector<Relationship>& ReadContext::RelationshipsOf(const std::string&
   if (zip.Has(rels)) read = ParseRelationships(zip.Read(rels), rels);
   return relationships.emplace(part, std::move(read)).first->second;
 }
+
+std::string ReadContext::ReadPart(const std::string& part) { return TransitionalNamespaces(zip.Read(part)); }
 
 void ReadContext::PreserveTree(const std::string& part) {
   if (preservedPaths.count(part) || !zip.Has(part)) return;

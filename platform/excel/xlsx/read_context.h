@@ -29,8 +29,8 @@ struct ReadContext {
 
   // The part's relationships; none when it has no .rels part. Read once for each part.
   const std::vector<Relationship>& RelationshipsOf(const std::string& part);
-  // Reads a part; throws FileError when it is missing.
-  std::string ReadPart(const std::string& part) { return zip.Read(part); }
+  // Reads a part, Strict namespaces as transitional ones; throws FileError when it is missing.
+  std::string ReadPart(const std::string& part);
   // Copies a part, its .rels and whatever they lead to into book.parts (once each). Parts that
   // are missing are skipped: a dangling relationship to an unused part does not fail the open.
   void PreserveTree(const std::string& part);

@@ -48,7 +48,7 @@ std::unique_ptr<Workbook> ReadXlsx(std::string bytes, const ZipLimits& limits) {
   }
   book->documentKind = *kind;
   std::string theme = TargetOfType(ctx, main, rel::kTheme);
-  if (!theme.empty() && zip.Has(theme)) ctx.colours.ReadTheme(zip.Read(theme));
+  if (!theme.empty() && zip.Has(theme)) ctx.colours.ReadTheme(ctx.ReadPart(theme));
   std::string styles = TargetOfType(ctx, main, rel::kStyles);
   if (!styles.empty()) ReadStyles(ctx.ReadPart(styles), ctx.colours, book->styles, book->preservedStyles);
   std::string strings = TargetOfType(ctx, main, rel::kSharedStrings);

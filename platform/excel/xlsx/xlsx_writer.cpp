@@ -5,6 +5,7 @@
 #include <set>
 
 #include "platform/excel/xlsx/document_kind.h"
+#include "platform/excel/xlsx/strict_namespaces.h"
 #include "platform/excel/xlsx/styles_part.h"
 #include "platform/excel/xlsx/write_context.h"
 #include "platform/excel/xlsx/xml_writer.h"
@@ -124,7 +125,10 @@ std::string WriteXlsx(const Workbook& book) {
   for (const PreservedPart& p : book.parts) {
     if (leftOut.count(p.path)) continue;
     bool relsPart = p.path.ends_with(".rels");
-    ctx.AddPart(p.path, p.contentType.empty() && !relsPart ? "application/octet-stream" : p.contentType, p.data);
+    // Parts kept from a Strict package are written with transitional namespaces, as the rest.
+    bool xml = relsPart || p.contentType.ends_with("xml");
+    ctx.AddPart(p.path, p.contentType.empty() && !relsPart ? "application/octet-stream" : p.contentType,
+                xml ? TransitionalNamespaces(p.data) : p.data);
   }
   IdAllocator packageIds(book.packageRelationships);
   ctx.AddRelationships("", {{packageIds.Next(), rel::kOfficeDocument, kWorkbookPart, false}}, book.packageRelationships);
