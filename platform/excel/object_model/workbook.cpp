@@ -29,6 +29,13 @@ class WorkbookObject : public Object<WorkbookObject> {
   void PutSaved(CDispParams&, const VARIANT& value) { Book().saved = ValueBool(value); }
   VARIANT GetReadOnly(CDispParams&) { return Bool(Book().readOnly); }
   VARIANT GetFileFormat(CDispParams&) { return VARIANT::I4(FileFormatValue(Book().book->documentKind)); }
+  VARIANT GetDate1904(CDispParams&) { return Bool(Book().book->date1904); }
+  // Changing the date system keeps the serials, so dates move by four years, as in the application.
+  void PutDate1904(CDispParams&, const VARIANT& value) {
+    OpenWorkbook& book = Book();
+    book.book->date1904 = ValueBool(value);
+    book.saved = false;
+  }
   VARIANT GetSheets(CDispParams&) { return DispatchOf(NewSheets(instance_, Shared(), SheetFilter::kAll)); }
   VARIANT GetWorksheets(CDispParams&) {
     return DispatchOf(NewSheets(instance_, Shared(), SheetFilter::kWorksheets));
@@ -114,6 +121,7 @@ std::span<const CDispMember<WorkbookObject>> WorkbookObject::GetMemberTable() {
       {"Saved", &W::GetSaved, &W::PutSaved, nullptr},
       {"ReadOnly", &W::GetReadOnly, nullptr, nullptr},
       {"FileFormat", &W::GetFileFormat, nullptr, nullptr},
+      {"Date1904", &W::GetDate1904, &W::PutDate1904, nullptr},
       {"Sheets", &W::GetSheets, nullptr, nullptr},
       {"Worksheets", &W::GetWorksheets, nullptr, nullptr},
       {"Charts", &W::GetCharts, nullptr, nullptr},
