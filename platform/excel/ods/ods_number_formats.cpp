@@ -15,7 +15,7 @@ bool IsNumberStyle(const char* name) {
 
 // Literal text of a code: characters that a code shows as they are stay bare, the rest quoted.
 std::string Literal(const std::string& text) {
-  std::string bare = " -/:.,()$";
+  std::string bare = " -/:.,()$%";  // a bare % scales, which is what a percentage style's % means
   bool plain = text.find_first_not_of(bare) == std::string::npos;
   if (plain) return text;
   std::string quoted = "\"";

@@ -110,11 +110,10 @@ void ReadLayout(const pugi::xml_node& props, PageSetup& setup) {
   } else if (pugi::xml_attribute scale = props.attribute("style:scale-to")) {
     setup.scale = int(std::lround(std::strtod(scale.value(), nullptr)));
   }
-  if (pugi::xml_attribute first = props.attribute("style:first-page-number");
-      first && first.as_int(0) > 0) {
-    setup.firstPageNumber = first.as_int(1);
-    setup.useFirstPageNumber = true;
-  }
+  // Without a number of its own ("continue"), each sheet's pages are numbered from 1 as the
+  // spreadsheet prints them.
+  setup.useFirstPageNumber = true;
+  setup.firstPageNumber = std::max(props.attribute("style:first-page-number").as_int(1), 1);
   setup.order = std::strcmp(props.attribute("style:print-page-order").as_string(), "ltr") == 0
                     ? PageOrder::kOverThenDown
                     : PageOrder::kDownThenOver;

@@ -36,7 +36,7 @@ void ReadTables(const Sections& s, Workbook& book, const ZipLimits& limits) {
   }
   pages.Add(s.masters);
   book.styles.Default() = styles.CellFormatOf("Default");
-  ods::ReadContext ctx{book, styles, pages, limits.maxCells, 0, {}};
+  ods::ReadContext ctx{book, styles, pages, limits.maxCells, 0, {}, {}};
   ctx.formats["Default"] = 0;
   pugi::xml_node spreadsheet = s.body.child("office:spreadsheet");
   if (!spreadsheet)

@@ -225,6 +225,22 @@ void Styles::Apply(const pugi::xml_node& style, CellFormat& format) const {
     format.numberFormat = numbers_.CodeOf(data.value());
 }
 
+CellFormat Styles::WithCellStyle(CellFormat format, const std::string& name) const {
+  std::vector<pugi::xml_node> chain;
+  for (pugi::xml_node s = Find(name, "table-cell"); s && chain.size() < kMaxParentDepth;
+       s = Find(s.attribute("style:parent-style-name").as_string(), "table-cell")) {
+    if (std::strcmp(s.attribute("style:name").as_string(), "Default") == 0) break;
+    chain.push_back(s);
+  }
+  for (auto s = chain.rbegin(); s != chain.rend(); ++s) Apply(*s, format);
+  return format;
+}
+
+CellFormat Styles::WithTextStyle(CellFormat format, const std::string& textStyle) const {
+  ApplyText(Find(textStyle, "text").child("style:text-properties"), format.font);
+  return format;
+}
+
 CellFormat Styles::CellFormatOf(const std::string& name) const {
   std::vector<pugi::xml_node> chain;
   for (pugi::xml_node s = Find(name, "table-cell"); s && chain.size() < kMaxParentDepth;

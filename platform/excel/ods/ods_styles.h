@@ -22,6 +22,10 @@ class Styles {
   void Add(const pugi::xml_node& container);
   // The format of a cell style, its parents' and the default style's properties beneath its own.
   CellFormat CellFormatOf(const std::string& name) const;
+  // A format with a cell style's own properties on top (its parents up to Default, not those).
+  CellFormat WithCellStyle(CellFormat format, const std::string& name) const;
+  // A format with the text properties of a text style (a span covering the whole cell) on top.
+  CellFormat WithTextStyle(CellFormat format, const std::string& textStyle) const;
   // A style of a family by name; an empty node when there is none.
   pugi::xml_node Find(const std::string& name, std::string_view family) const;
 

@@ -90,6 +90,17 @@ std::string AbsoluteRange(const std::string& range) {
   return out;
 }
 
+constexpr uint32_t kLinkColour = 0x0000FF;
+
+// The text style of a span that holds all of a cell's one paragraph; empty when there is none.
+std::string WholeCellSpan(const pugi::xml_node& cell) {
+  pugi::xml_node p = cell.child("text:p");
+  if (!p || p.next_sibling("text:p")) return {};
+  pugi::xml_node only = p.first_child();
+  if (!only || only.next_sibling() || std::strcmp(only.name(), "text:span") != 0) return {};
+  return only.attribute("text:style-name").as_string();
+}
+
 class TableReader {
  public:
   TableReader(const pugi::xml_node& table, Sheet& sheet, ReadContext& ctx)
@@ -105,6 +116,7 @@ class TableReader {
   void ReadCell(const pugi::xml_node& cell, CellRef ref, const std::string& style);
   void ReadValue(const pugi::xml_node& cell, CellRef ref, Cell& target);
   void ReadPrintNames();
+  void FormatMergedCells();
   std::string StyleOf(const pugi::xml_node& cell, uint32_t col) const;
 
   const pugi::xml_node& table_;
@@ -113,13 +125,36 @@ class TableReader {
   uint32_t nextRow_ = 1, nextCol_ = 1;
   std::map<uint32_t, std::string>
       columnStyles_;  // default cell style of a column, when not Default
+  // Styles of covered cells, which change the format their merged area gives them.
+  std::map<CellRef, std::string> coveredStyles_;
   std::pair<uint32_t, uint32_t> headerRows_{0, 0}, headerColumns_{0, 0};
 };
 
 void TableReader::Read() {
   ReadTableStyle();
   ReadChildren(table_);
+  FormatMergedCells();
   ReadPrintNames();
+}
+
+// The cells a merged area covers take the format of its first cell, as merging gives them.
+void TableReader::FormatMergedCells() {
+  for (const Area& area : sheet_.merges) {
+    const Cell* anchor = sheet_.cells.Find(area.first);
+    if (anchor == nullptr || anchor->style == 0 || area.CellCount() > kMaxStoredRepeat) continue;
+    uint32_t style = anchor->style;
+    for (uint32_t r = area.first.row; r <= area.last.row; ++r) {
+      for (uint32_t c = area.first.col; c <= area.last.col; ++c) {
+        if (r == area.first.row && c == area.first.col) continue;
+        Cell& cell = sheet_.cells.Ensure({r, c});
+        auto own = coveredStyles_.find({r, c});
+        cell.style = own == coveredStyles_.end()
+                         ? style
+                         : ctx_.book.styles.Intern(
+                               ctx_.styles.WithCellStyle(ctx_.book.styles.At(style), own->second));
+      }
+    }
+  }
 }
 
 void TableReader::ReadTableStyle() {
@@ -224,7 +259,10 @@ void TableReader::ReadCells(const pugi::xml_node& row, uint32_t rowNumber, uint3
                         "table " + sheet_.Name() + " repeats a cell too often");
       }
       for (uint32_t r = rowNumber; r < rowNumber + rowRepeat; ++r) {
-        for (uint32_t c = col; c < col + repeat; ++c) ReadCell(cell, {r, c}, style);
+        for (uint32_t c = col; c < col + repeat; ++c) {
+          ReadCell(cell, {r, c}, style);
+          if (name == "table:covered-table-cell" && !style.empty()) coveredStyles_[{r, c}] = style;
+        }
       }
     }
     long long across = cell.attribute("table:number-columns-spanned").as_llong(1);
@@ -244,7 +282,15 @@ void TableReader::ReadCell(const pugi::xml_node& cell, CellRef ref, const std::s
     throw FileError(FileErrorKind::kTooLarge, "the workbook holds too many cells");
   Cell& target = sheet_.cells.Ensure(ref);
   target.style = style.empty() ? 0 : ctx_.FormatIndex(style);
+  if (std::string span = WholeCellSpan(cell); !span.empty())
+    target.style = ctx_.TextFormatIndex(target.style, span);
   ReadValue(cell, ref, target);
+  if (cell.child("text:p").child("text:a") &&
+      ctx_.book.styles.At(target.style).font.colour.automatic) {
+    CellFormat linked = ctx_.book.styles.At(target.style);
+    linked.font.colour = Colour::Rgb(kLinkColour);  // a link's text shows in the link colour
+    target.style = ctx_.book.styles.Intern(linked);
+  }
   if (pugi::xml_node note = cell.child("office:annotation")) {
     std::vector<std::pair<std::string, std::string>> ignored;
     Comment comment;
@@ -329,6 +375,15 @@ void TableReader::ReadPrintNames() {
 }
 
 }  // namespace
+
+uint32_t ReadContext::TextFormatIndex(uint32_t format, const std::string& textStyle) {
+  auto key = std::make_pair(format, textStyle);
+  auto known = textFormats.find(key);
+  if (known != textFormats.end()) return known->second;
+  uint32_t index = book.styles.Intern(styles.WithTextStyle(book.styles.At(format), textStyle));
+  textFormats.emplace(key, index);
+  return index;
+}
 
 uint32_t ReadContext::FormatIndex(const std::string& styleName) {
   auto known = formats.find(styleName);

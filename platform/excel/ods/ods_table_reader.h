@@ -21,9 +21,13 @@ struct ReadContext {
   size_t maxCells = 0;                      // cells the workbook may hold
   size_t cells = 0;                         // cells read so far
   std::map<std::string, uint32_t> formats;  // cell style name -> index in book.styles
+  std::map<std::pair<uint32_t, std::string>, uint32_t>
+      textFormats;  // (format, text style) -> index
 
   // The index of a cell style's format in the workbook, added on first use.
   uint32_t FormatIndex(const std::string& styleName);
+  // The index of a format with a text style's font properties on top, added on first use.
+  uint32_t TextFormatIndex(uint32_t format, const std::string& textStyle);
 };
 
 // Reads a table:table element into sheet; throws FileError for what makes the file unusable.
