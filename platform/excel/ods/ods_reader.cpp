@@ -14,7 +14,6 @@ namespace tabrix::excel {
 namespace {
 
 constexpr std::string_view kSpreadsheetType = "application/vnd.oasis.opendocument.spreadsheet";
-constexpr std::string_view kOpenDocumentType = "application/vnd.oasis.opendocument.";
 constexpr size_t kMaxSheets = 4096;
 constexpr size_t kFlatHeadSearch = 4096;
 
@@ -113,9 +112,13 @@ std::unique_ptr<Workbook> ReadFlat(const std::string& bytes, const ZipLimits& li
 }  // namespace
 
 bool LooksLikeOpenDocument(std::string_view head) {
-  if (IsZip(head))
-    return head.size() > 38 && head.substr(30, 8) == "mimetype" &&
-           head.substr(38).starts_with(kOpenDocumentType);
+  if (IsZip(head)) {
+    // A package names its mimetype in its first entry (stored, so that the type is readable
+    // there too); the reader checks the type itself.
+    if (head.size() < 30) return false;
+    size_t nameLength = size_t(uint8_t(head[26])) | size_t(uint8_t(head[27])) << 8;
+    return head.substr(30, nameLength) == "mimetype";
+  }
   std::string_view start = head.substr(0, kFlatHeadSearch);
   if (start.starts_with("\xEF\xBB\xBF")) start.remove_prefix(3);
   size_t first = start.find_first_not_of(" \t\r\n");
