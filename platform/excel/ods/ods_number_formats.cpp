@@ -13,14 +13,18 @@ bool IsNumberStyle(const char* name) {
   return std::strncmp(name, "number:", 7) == 0 && std::strstr(name, "-style") != nullptr;
 }
 
-// Literal text of a code: characters that a code shows as they are stay bare, the rest quoted.
+// Literal text of a code, each character escaped; a percent sign stays bare, since a bare % is
+// what scales a percentage.
 std::string Literal(const std::string& text) {
-  std::string bare = " -/:.,()$%";  // a bare % scales, which is what a percentage style's % means
-  bool plain = text.find_first_not_of(bare) == std::string::npos;
-  if (plain) return text;
-  std::string quoted = "\"";
-  for (char c : text) quoted += c == '"' ? std::string("\\\"") : std::string(1, c);
-  return quoted + "\"";
+  std::string code;
+  for (size_t i = 0; i < text.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    size_t length = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;  // one UTF-8 character
+    std::string character = text.substr(i, length);
+    code += character == "%" || character == " " ? character : "\\" + character;
+    i += length - 1;
+  }
+  return code;
 }
 
 std::string Digits(const pugi::xml_node& n) {
@@ -98,24 +102,29 @@ std::string ColourCode(const pugi::xml_node& style) {
   }
 }
 
+// The language identifier of a locale ("-804" for zh-CN); empty for one this reader does not know.
+std::string LanguageId(const pugi::xml_node& node) {
+  std::string language = node.attribute("number:language").as_string();
+  std::string country = node.attribute("number:country").as_string();
+  if (language == "zh" && country == "CN") return "-804";
+  if (language == "en" && country == "US") return "-409";
+  if (language == "en" && country == "GB") return "-809";
+  if (language == "de" && country == "DE") return "-407";
+  if (language == "fr" && country == "FR") return "-40C";
+  if (language == "ja" && country == "JP") return "-411";
+  return "";
+}
+
+// The locale tag of a style with a locale of its own ("[$-409]"), as a code names it in front.
+std::string LocaleTag(const pugi::xml_node& style) {
+  if (std::strcmp(style.name(), "number:currency-style") == 0) return "";  // the symbol carries it
+  std::string id = LanguageId(style);
+  return id.empty() ? "" : "[$" + id + "]";
+}
+
 // The locale tag of a currency symbol ("[$¥-804]"): the language identifiers the code knows.
 std::string CurrencyTag(const pugi::xml_node& symbol) {
-  std::string language = symbol.attribute("number:language").as_string();
-  std::string country = symbol.attribute("number:country").as_string();
-  std::string id;
-  if (language == "zh" && country == "CN")
-    id = "-804";
-  else if (language == "en" && country == "US")
-    id = "-409";
-  else if (language == "en" && country == "GB")
-    id = "-809";
-  else if (language == "de" && country == "DE")
-    id = "-407";
-  else if (language == "fr" && country == "FR")
-    id = "-40C";
-  else if (language == "ja" && country == "JP")
-    id = "-411";
-  return "[$" + std::string(symbol.text().get()) + id + "]";
+  return "[$" + std::string(symbol.text().get()) + LanguageId(symbol) + "]";
 }
 
 }  // namespace
@@ -170,7 +179,7 @@ std::string NumberStyles::CodeOf(const std::string& name) const {
     if (mapped == styles_.end()) continue;
     before += SectionOf(mapped->second) + ";";
   }
-  return before + own;
+  return (own == "General" && before.empty() ? "" : LocaleTag(style)) + before + own;
 }
 
 }  // namespace tabrix::excel::ods

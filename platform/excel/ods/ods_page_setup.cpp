@@ -32,7 +32,7 @@ int PaperCode(double width, double height) {
 
 double Inches(const pugi::xml_node& node, const char* name, double fallback) {
   std::optional<double> points = LengthPoints(node.attribute(name).as_string());
-  return points ? PointsToInches(*points) : fallback;
+  return points ? PointsToInches(WholeTwips(*points)) : fallback;
 }
 
 bool Shown(const pugi::xml_node& node) {

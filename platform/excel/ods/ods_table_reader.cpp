@@ -224,7 +224,7 @@ void TableReader::ReadRow(const pugi::xml_node& row, bool) {
   if (repeat <= kMaxStoredRepeat || hidden) {
     for (uint32_t r = first; r < std::min(nextRow_, first + kMaxStoredRepeat); ++r) {
       RowInfo& info = sheet_.rows[r];
-      if (points) info.height = *points;
+      if (points) info.height = WholeTwips(*points);
       info.customHeight = custom && points.has_value();
       info.hidden = hidden;
     }

@@ -41,6 +41,8 @@ std::optional<double> LengthPoints(std::string_view text) {
   return std::nullopt;
 }
 
+double WholeTwips(double points) { return std::round(points * 20) / 20; }
+
 std::optional<Colour> ColourOf(std::string_view text) {
   if (text.size() != 7 || text[0] != '#') return std::nullopt;
   uint32_t rgb = 0;

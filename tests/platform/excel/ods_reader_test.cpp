@@ -81,11 +81,11 @@ TEST(OdsNumberStyles, ReadAsFormatCodes) {
        "number:style=\"long\"/><number:text>年</number:text>"
        "<number:month/><number:text>月</number:text><number:day "
        "number:style=\"long\"/></number:date-style>",
-       "yyyy\"年\"m\"月\"dd"},
+       "yyyy\\年m\\月dd"},
       {"time over a day",
        "<number:time-style style:name=\"N\" number:truncate-on-overflow=\"false\"><number:hours/>"
        "<number:text>:</number:text><number:minutes number:style=\"long\"/></number:time-style>",
-       "[h]:mm"},
+       "[h]\\:mm"},
       {"currency",
        "<number:currency-style style:name=\"N\"><number:currency-symbol number:language=\"zh\" "
        "number:country=\"CN\">¥</number:currency-symbol><number:number number:decimal-places=\"2\" "
@@ -100,7 +100,7 @@ TEST(OdsNumberStyles, ReadAsFormatCodes) {
        "<style:text-properties fo:color=\"#ff0000\"/><number:text>-</number:text><number:number "
        "number:decimal-places=\"2\" number:min-integer-digits=\"1\"/><style:map "
        "style:condition=\"value()&gt;=0\" style:apply-style-name=\"P\"/></number:number-style>",
-       "0.00;[RED]-0.00"},
+       "0.00;[RED]\\-0.00"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
