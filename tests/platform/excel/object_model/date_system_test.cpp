@@ -54,6 +54,8 @@ const SerialCase kSerials[] = {
     {"A3", 43904, "yyyy-mm-dd", k20240315, "2024-03-15"},
     {"A4", 43904.75, "yyyy-mm-dd hh:mm", k20240315 + 0.75, "2024-03-15 18:00"},
     {"A5", 0.5, "h:mm", 1462.5, "12:00"},
+    {"A6", 1.5, "[h]:mm", 1463.5, "36:00"},  // a duration, not a date: the same in either system
+    {"A7", 43904, "m\"d\" yyyy", k20240315, "3d 2024"},
 };
 
 class Date1904Test : public ExcelTest {
