@@ -147,6 +147,7 @@ bool Workbook::operator==(const Workbook& other) const {
     if (!(*sheets_[i] == *other.sheets_[i])) return false;
   }
   return styles.All() == other.styles.All() && names == other.names && date1904 == other.date1904 &&
+         documentKind == other.documentKind && codeName == other.codeName &&
          activeSheet == other.activeSheet && preserved == other.preserved && preservedStyles == other.preservedStyles &&
          packageRelationships == other.packageRelationships && parts == other.parts;
 }

@@ -23,6 +23,10 @@ struct DefinedName {
   bool operator==(const DefinedName&) const = default;
 };
 
+// The kind of document a workbook is saved as: a workbook or a template, with or without the
+// macro project the file carries.
+enum class DocumentKind { kWorkbook, kMacroWorkbook, kTemplate, kMacroTemplate };
+
 inline constexpr const char* kPrintAreaName = "_xlnm.Print_Area";
 inline constexpr const char* kPrintTitlesName = "_xlnm.Print_Titles";
 
@@ -53,6 +57,8 @@ class Workbook {
   StyleTable styles;
   std::vector<DefinedName> names;
   bool date1904 = false;
+  DocumentKind documentKind = DocumentKind::kWorkbook;
+  std::string codeName;  // the workbook's name in its macro project; empty when it has none
   size_t activeSheet = 0;
   PreservedXml preserved;                 // unknown elements of the workbook part
   // Elements of the styles part kept as they are: differential formats that conditional

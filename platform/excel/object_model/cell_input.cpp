@@ -5,6 +5,7 @@
 
 #include "platform/com/cell_error.h"
 #include "platform/com/variant_number.h"
+#include "platform/excel/object_model/date_system.h"
 #include "platform/excel/object_model/formula_eval.h"
 #include "platform/excel/object_model/number_format.h"
 #include "platform/win/text.h"
@@ -62,7 +63,7 @@ void EnterCellText(Workbook& book, Sheet& sheet, CellRef ref, const std::u16stri
       Put(cell, CellValue::Number(percent ? *number / 100 : *number));
       if (percent) SetFormatIfGeneral(book, cell, "0%");
     } else if (double serial = ParseDate(text); serial > 0) {
-      Put(cell, CellValue::Number(serial));
+      Put(cell, CellValue::Number(SerialInSystem(serial, book.date1904)));
       SetFormatIfGeneral(book, cell, kDateFormat);
     } else {
       Put(cell, CellValue::String(text));
@@ -91,7 +92,7 @@ void StoreCellValue(Workbook& book, Sheet& sheet, CellRef ref, const VARIANT& va
     case VT_DATE: {
       Cell& cell = sheet.cells.Ensure(ref);
       double date = value.GetDate();
-      Put(cell, CellValue::Number(date < 61 && date >= 2 ? date - 1 : date));
+      Put(cell, CellValue::Number(SerialOfOleDate(date, book.date1904)));
       SetFormatIfGeneral(book, cell, std::floor(date) == date ? kDateFormat : "yyyy-m-d h:mm");
       return;
     }

@@ -7,6 +7,7 @@
 #include "platform/com/safearray.h"
 #include "platform/com/variant_number.h"
 #include "platform/excel/object_model/cell_input.h"
+#include "platform/excel/object_model/date_system.h"
 #include "platform/excel/object_model/number_format.h"
 #include "platform/excel/object_model/range_address.h"
 #include "platform/excel/object_model/range_cells.h"
@@ -27,9 +28,6 @@ SCODE ErrorCode(const std::string& text) {
   return CELL_E_NA;
 }
 
-// The OLE date of a serial: serials before the phantom 1900-02-29 are one day behind.
-DATE DateOfSerial(double serial) { return serial < 61 && serial >= 1 ? serial + 1 : serial; }
-
 VARIANT CellVariant(const Workbook& book, const Sheet& sheet, CellRef ref, bool typed) {
   const Cell* cell = sheet.cells.Find(ref);
   if (cell == nullptr) return VARIANT();
@@ -43,7 +41,7 @@ VARIANT CellVariant(const Workbook& book, const Sheet& sheet, CellRef ref, bool 
   }
   if (typed) {
     const std::string& code = book.styles.At(cell->style).numberFormat;
-    if (IsDateFormat(code)) return VARIANT::Date(DateOfSerial(v.AsNumber()));
+    if (IsDateFormat(code)) return VARIANT::Date(OleDateOfSerial(v.AsNumber(), book.date1904));
     if (IsCurrencyFormat(code) && std::fabs(v.AsNumber()) < 9e14)
       return VARIANT::Cy(CY{LONGLONG(std::llround(v.AsNumber() * 10000))});
   }
@@ -151,7 +149,8 @@ VARIANT RangeObject::GetText(CDispParams&) {
   auto text = [&](CellRef ref) {
     const Cell* cell = sheet.cells.Find(ref);
     if (cell == nullptr) return std::string();
-    return DisplayText(cell->value, book.styles.At(cell->style).numberFormat);
+    const std::string& code = book.styles.At(cell->style).numberFormat;
+    return DisplayText(ValueForDisplay(cell->value, code, book.date1904), code);
   };
   std::string first = text(range_.areas[0].first);
   bool same = true;

@@ -1,5 +1,8 @@
 // The Workbook object: its names and folder in module path form, its sheets and windows,
 // activation, the Saved flag, saving and closing.
+#include <utility>
+
+#include "platform/excel/object_model/file_formats.h"
 #include "platform/excel/object_model/object_base.h"
 #include "platform/excel/object_model/objects.h"
 #include "platform/excel/object_model/workbook_files.h"
@@ -25,6 +28,14 @@ class WorkbookObject : public Object<WorkbookObject> {
   VARIANT GetSaved(CDispParams&) { return Bool(Book().saved); }
   void PutSaved(CDispParams&, const VARIANT& value) { Book().saved = ValueBool(value); }
   VARIANT GetReadOnly(CDispParams&) { return Bool(Book().readOnly); }
+  VARIANT GetFileFormat(CDispParams&) { return VARIANT::I4(FileFormatValue(Book().book->documentKind)); }
+  VARIANT GetDate1904(CDispParams&) { return Bool(Book().book->date1904); }
+  // Changing the date system keeps the serials, so dates move by four years, as in the application.
+  void PutDate1904(CDispParams&, const VARIANT& value) {
+    OpenWorkbook& book = Book();
+    book.book->date1904 = ValueBool(value);
+    book.saved = false;
+  }
   VARIANT GetSheets(CDispParams&) { return DispatchOf(NewSheets(instance_, Shared(), SheetFilter::kAll)); }
   VARIANT GetWorksheets(CDispParams&) {
     return DispatchOf(NewSheets(instance_, Shared(), SheetFilter::kWorksheets));
@@ -45,7 +56,8 @@ class WorkbookObject : public Object<WorkbookObject> {
     return VARIANT();
   }
   // SaveAs(Filename, FileFormat, Password, WriteResPassword, ReadOnlyRecommended,
-  // CreateBackup, AccessMode, ...): the workbook takes the new name and folder.
+  // CreateBackup, AccessMode, ...): the workbook takes the new name and folder, and the kind
+  // FileFormat names (its own when FileFormat is missing).
   VARIANT SaveAs(CDispParams& args) {
     OpenWorkbook& book = Book();
     std::string path = ArgText(args, 1);
@@ -53,7 +65,19 @@ class WorkbookObject : public Object<WorkbookObject> {
       if (other.get() != &book && SamePath(other->FullName(), path))
         Fail("cannot save as '" + path + "': a workbook of that name is open");
     }
-    StoreWorkbook(*book.book, path);
+    DocumentKind kind = book.book->documentKind;
+    if (!args.IsMissing(2)) {
+      std::optional<DocumentKind> named = DocumentKindFrom(args.GetI4(2));
+      if (!named) Fail("SaveAs: file format " + std::to_string(args.GetI4(2)) + " cannot be written");
+      kind = *named;
+    }
+    DocumentKind previous = std::exchange(book.book->documentKind, kind);
+    try {
+      StoreWorkbook(*book.book, path);
+    } catch (...) {
+      book.book->documentKind = previous;
+      throw;
+    }
     ModulePath parts = SplitModulePath(path);
     book.folder = parts.folder;
     book.name = parts.name;
@@ -96,6 +120,8 @@ std::span<const CDispMember<WorkbookObject>> WorkbookObject::GetMemberTable() {
       {"FullName", &W::GetFullName, nullptr, nullptr},
       {"Saved", &W::GetSaved, &W::PutSaved, nullptr},
       {"ReadOnly", &W::GetReadOnly, nullptr, nullptr},
+      {"FileFormat", &W::GetFileFormat, nullptr, nullptr},
+      {"Date1904", &W::GetDate1904, &W::PutDate1904, nullptr},
       {"Sheets", &W::GetSheets, nullptr, nullptr},
       {"Worksheets", &W::GetWorksheets, nullptr, nullptr},
       {"Charts", &W::GetCharts, nullptr, nullptr},

@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "platform/excel/xlsx/file_error.h"
+#include "platform/excel/xlsx/strict_namespaces.h"
 #include "platform/excel/xlsx/xml_read.h"
 #include "platform/excel/xlsx/xml_writer.h"
 
@@ -105,7 +106,7 @@ std::vector<Relationship> ParseRelationships(const std::string& xml, const std::
     if (LocalName(node) != "Relationship") continue;
     Relationship r;
     r.id = AttrText(node, "Id");
-    r.type = AttrText(node, "Type");
+    r.type = TransitionalUri(AttrText(node, "Type"));
     r.target = AttrText(node, "Target");
     r.external = AttrText(node, "TargetMode") == "External";
     relationships.push_back(std::move(r));

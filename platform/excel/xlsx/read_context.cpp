@@ -7,6 +7,7 @@
 
 #include "platform/excel/xlsx/file_error.h"
 #include "platform/excel/xlsx/xml_read.h"
+#include "platform/excel/xlsx/strict_namespaces.h"
 
 namespace tabrix::excel {
 
@@ -69,7 +70,7 @@ std::string Megabytes(uint64_t bytes) { return std::to_string(bytes >> 20) + " M
 }  // namespace
 
 std::string ReadContext::ReadPart(const std::string& part) {
-  std::string text = zip.Read(part);
+  std::string text = TransitionalNamespaces(zip.Read(part));
   budget.tags += uint64_t(std::count(text.begin(), text.end(), '<'));
   if (budget.tags > budget.maxTags) {
     throw FileError(FileErrorKind::kTooLarge, part + ": the workbook holds more XML elements than a file of its size can (" +

@@ -49,8 +49,8 @@ struct ReadContext {
 
   // The part's relationships; none when it has no .rels part. Read once for each part.
   const std::vector<Relationship>& RelationshipsOf(const std::string& part);
-  // Reads a part to be parsed, counting its tags against the budget; throws FileError when it
-  // is missing or past the budget.
+  // Reads a part to be parsed, Strict namespaces as transitional ones, counting its tags against
+  // the budget; throws FileError when it is missing or past the budget.
   std::string ReadPart(const std::string& part);
   // Copies a part, its .rels and whatever they lead to into book.parts (once each). Parts that
   // are missing are skipped: a dangling relationship to an unused part does not fail the open.

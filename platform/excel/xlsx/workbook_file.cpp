@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "platform/excel/ods/ods_reader.h"
 #include "platform/excel/xlsx/file_error.h"
 #include "platform/excel/xlsx/xlsx_reader.h"
 #include "platform/excel/xlsx/xlsx_writer.h"
@@ -25,6 +26,7 @@ std::string SystemMessage() { return std::strerror(errno); }
 }  // namespace
 
 WorkbookFormat DetectFormat(std::string_view head) {
+  if (LooksLikeOpenDocument(head)) return WorkbookFormat::kOpenDocument;
   if (head.starts_with(kZipMagic) || head.starts_with(kEmptyZipMagic)) return WorkbookFormat::kXlsx;
   if (head.starts_with(kCompoundFileMagic)) return WorkbookFormat::kLegacyXls;
   return WorkbookFormat::kUnknown;
@@ -36,6 +38,7 @@ std::unique_ptr<Workbook> OpenWorkbookBytes(std::string bytes, const ZipLimits& 
     case WorkbookFormat::kLegacyXls:
       throw FileError(FileErrorKind::kUnsupported,
                       "the file is a legacy binary workbook (xls), which cannot be opened yet; save it as xlsx");
+    case WorkbookFormat::kOpenDocument: return ReadOpenDocument(std::move(bytes), limits);
     case WorkbookFormat::kUnknown: break;
   }
   throw FileError(FileErrorKind::kNotWorkbook, "the file is not a workbook (neither xlsx nor xls content)");

@@ -12,7 +12,7 @@
 
 namespace tabrix::excel {
 
-enum class WorkbookFormat { kXlsx, kLegacyXls, kUnknown };
+enum class WorkbookFormat { kXlsx, kLegacyXls, kOpenDocument, kUnknown };
 
 inline constexpr uint64_t kMaxWorkbookFileSize = 512ull << 20;
 

@@ -36,6 +36,7 @@ void ReadWorkbookPart(ReadContext& ctx, const std::string& part) {
     if (!kInterpreted.count(name)) book.preserved.elements.push_back({std::string(name), ctx.KeepElement(node)});
   }
   book.date1904 = AttrBool(Child(root, "workbookPr"), "date1904", false);
+  book.codeName = AttrText(Child(root, "workbookPr"), "codeName");
 
   struct Entry { Sheet* sheet; std::string part; bool chart; };
   std::vector<Entry> entries;

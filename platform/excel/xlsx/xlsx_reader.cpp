@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/excel/xlsx/document_kind.h"
 #include "platform/excel/xlsx/file_error.h"
 #include "platform/excel/xlsx/read_context.h"
 #include "platform/excel/xlsx/styles_part.h"
@@ -47,9 +48,11 @@ std::unique_ptr<Workbook> ReadXlsx(std::string bytes, const ZipLimits& limits) {
   if (!zip.Has(kContentTypes)) throw FileError(FileErrorKind::kCorrupt, std::string("missing part ") + kContentTypes);
   ctx.types.Parse(ctx.ReadPart(kContentTypes));
   std::string main = MainPart(ctx);
-  if (ctx.types.Of(main).find("spreadsheetml") == std::string::npos) {
+  std::optional<DocumentKind> kind = DocumentKindOf(ctx.types.Of(main));
+  if (!kind) {
     throw FileError(FileErrorKind::kNotWorkbook, "the package holds a " + ctx.types.Of(main) + " document, not a workbook");
   }
+  book->documentKind = *kind;
   std::string theme = TargetOfType(ctx, main, rel::kTheme);
   if (!theme.empty() && zip.Has(theme)) ctx.colours.ReadTheme(ctx.ReadPart(theme));
   std::string styles = TargetOfType(ctx, main, rel::kStyles);

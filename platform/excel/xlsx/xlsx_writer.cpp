@@ -2,6 +2,10 @@
 // styles, shared strings, kept parts, relationships and content types.
 #include "platform/excel/xlsx/xlsx_writer.h"
 
+#include <set>
+
+#include "platform/excel/xlsx/document_kind.h"
+#include "platform/excel/xlsx/strict_namespaces.h"
 #include "platform/excel/xlsx/styles_part.h"
 #include "platform/excel/xlsx/write_context.h"
 #include "platform/excel/xlsx/xml_writer.h"
@@ -28,6 +32,7 @@ std::string WorkbookXml(const Workbook& book, const std::vector<std::string>& sh
   XmlWriter pr(false);
   pr.Open("workbookPr");
   if (book.date1904) pr.Attr("date1904", "1");
+  if (!book.codeName.empty()) pr.Attr("codeName", book.codeName);
   pieces.push_back({"workbookPr", pr.Finish()});
   XmlWriter views(false);
   views.Open("bookViews").Open("workbookView").Attr("activeTab", (long long)book.activeSheet);
@@ -62,6 +67,25 @@ std::string WorkbookXml(const Workbook& book, const std::vector<std::string>& sh
   return xml + "</workbook>";
 }
 
+// The macro project's parts and their .rels, left out when the kind of document holds no macros.
+std::set<std::string> LeftOutParts(const Workbook& book) {
+  std::set<std::string> leftOut;
+  if (HoldsMacros(book.documentKind)) return leftOut;
+  for (const PreservedPart& p : book.parts) {
+    if (IsMacroProjectType(p.contentType)) leftOut.insert({p.path, RelsPathOf(p.path)});
+  }
+  return leftOut;
+}
+
+std::vector<PreservedRelationship> KeptRelationships(const std::vector<PreservedRelationship>& relationships,
+                                                     const std::set<std::string>& leftOut) {
+  std::vector<PreservedRelationship> kept;
+  for (const PreservedRelationship& r : relationships) {
+    if (r.external || !leftOut.count(r.target.substr(r.target.starts_with('/') ? 1 : 0))) kept.push_back(r);
+  }
+  return kept;
+}
+
 }  // namespace
 
 std::string WriteXlsx(const Workbook& book) {
@@ -94,12 +118,17 @@ std::string WriteXlsx(const Workbook& book) {
     ctx.AddPart("xl/sharedStrings.xml", ctype::kSharedStrings, ctx.strings.Write());
     rels.push_back({ids.Next(), rel::kSharedStrings, "sharedStrings.xml", false});
   }
-  ctx.AddPart(kWorkbookPart, ctype::kWorkbook, WorkbookXml(book, sheetIds));
-  ctx.AddRelationships(kWorkbookPart, std::move(rels), book.preserved.relationships);
+  ctx.AddPart(kWorkbookPart, MainContentType(book.documentKind), WorkbookXml(book, sheetIds));
+  std::set<std::string> leftOut = LeftOutParts(book);
+  ctx.AddRelationships(kWorkbookPart, std::move(rels), KeptRelationships(book.preserved.relationships, leftOut));
 
   for (const PreservedPart& p : book.parts) {
+    if (leftOut.count(p.path)) continue;
     bool relsPart = p.path.ends_with(".rels");
-    ctx.AddPart(p.path, p.contentType.empty() && !relsPart ? "application/octet-stream" : p.contentType, p.data);
+    // Parts kept from a Strict package are written with transitional namespaces, as the rest.
+    bool xml = relsPart || p.contentType.ends_with("xml");
+    ctx.AddPart(p.path, p.contentType.empty() && !relsPart ? "application/octet-stream" : p.contentType,
+                xml ? TransitionalNamespaces(p.data) : p.data);
   }
   IdAllocator packageIds(book.packageRelationships);
   ctx.AddRelationships("", {{packageIds.Next(), rel::kOfficeDocument, kWorkbookPart, false}}, book.packageRelationships);

@@ -49,8 +49,10 @@ LiveSpreadsheet::~LiveSpreadsheet() {
 }
 
 Workbook LiveSpreadsheet::Open(const std::string& fixture, const std::string& role, bool visible) {
-  const std::string name = role + "_" + std::filesystem::path(fixture).filename().string() + ".xlsx";
-  std::filesystem::copy_file(TestDataPath("workbooks/" + fixture + ".xlsx"), files_.Linux(name),
+  // A fixture named without an extension is the .xlsx.
+  const std::string file = std::filesystem::path(fixture).has_extension() ? fixture : fixture + ".xlsx";
+  const std::string name = role + "_" + std::filesystem::path(file).filename().string();
+  std::filesystem::copy_file(TestDataPath("workbooks/" + file), files_.Linux(name),
                              std::filesystem::copy_options::overwrite_existing);
   COleDispatchDriver book;
   testing::internal::CaptureStdout();

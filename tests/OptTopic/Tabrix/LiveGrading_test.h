@@ -33,7 +33,8 @@ class LiveSpreadsheet {
   LiveSpreadsheet& operator=(const LiveSpreadsheet&) = delete;
 
   // Opens a fresh copy of workbooks/<fixture>.xlsx (fixture may name a subfolder, as in
-  // patched/rich_text), named <role>_<file name>.xlsx, with its windows hidden unless visible;
+  // patched/rich_text, and another kind of file by its extension, as in ods/base.ods), named
+  // <role>_<file name>, with its windows hidden unless visible;
   // an empty workbook when it cannot be opened.
   Workbook Open(const std::string& fixture, const std::string& role, bool visible = false);
   // Grades one record (result bits); what it traced is left in trace().

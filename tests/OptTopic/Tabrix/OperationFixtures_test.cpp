@@ -230,6 +230,17 @@ const Edit kB9General = [](const Workbook& b) {
   Put(b9, "NumberFormat", XlText("General"));
   EXPECT_EQ(XlToText(b9.GetNumberFormatLocal()), "G/通用格式");
 };
+// The workbook moved to the 1904 date system: the serials stay, so the dates move four years.
+const Edit kSwitchedTo1904 = [](const Workbook& b) { Put(b, "Date1904", VARIANT::Bool(true)); };
+// The same, with the dates entered again: other serials, the same dates.
+const Edit kSameDatesIn1904 = [](const Workbook& b) {
+  Range b9 = RangeOf(b, "Sheet1", "B9");
+  const VARIANT date = b9.GetValue();
+  ASSERT_EQ(date.Type(), VT_DATE);
+  kSwitchedTo1904(b);
+  Put(b9, "Value", date);
+  EXPECT_EQ(XlToDouble(b9.GetProperty("Value2")), date.GetDate() - 1462);
+};
 const Edit kLinkAddressUpper = [](const Workbook& b) {
   Hyperlink link = RangeOf(b, "Sheet1", "B15").GetHyperlinks().GetItem(1);
   const std::string upper = UpperAscii(std::string(link.GetAddress()));
@@ -281,6 +292,9 @@ const std::vector<RuleCase>& RuleCases() {
       // Contents are read in the model's number format.
       {"a date against its serial in a General cell", {"base"}, {"base", kB9General}, 0x04000001, b9, 0x1},
       {"a serial in a General cell against the date", {"base", kB9General}, {"base"}, 0x04000001, b9, 0x1},
+      {"a date of the 1904 system against the same date", {"base"}, {"base", kSameDatesIn1904}, 0x04000001, b9, 0x1},
+      {"a serial kept through a change to the 1904 system", {"base"}, {"base", kSwitchedTo1904}, 0x04000001, b9,
+       0x0},
       {"a text retyped as it was", {"base"}, {"base", CellText("Data", "D2", [](std::string t) { return t; })},
        0x04000001, d2, 0x1},
       {"a text in upper case", {"base"}, {"base", CellText("Data", "D2", UpperAscii)}, 0x04000001, d2, 0x0},
@@ -366,6 +380,33 @@ const std::vector<RuleCase>& RuleCases() {
       {"Hidden left hidden against shown again", {"unhide_sheet"}, {"base"}, 0x14000002, SheetName("Hidden"), 0x0},
   };
   return cases;
+}
+
+// A submission saved as an OpenDocument spreadsheet grades as the same submission in xlsx: each
+// variant and the base workbook against each variant's model answer. Charts of OpenDocument
+// files are not read yet, the patched workbooks exist only as xlsx, and headers and footers
+// differ in spelling: the xlsx writes the font of each section (&"DejaVu Sans,Book"&10), an
+// OpenDocument file only its text.
+TEST(OperationFixturesTest, AnOpenDocumentSubmissionGradesAsTheSameSubmissionInXlsx) {
+  LiveSpreadsheet excel;
+  for (const Row& row : Rows()) {
+    const std::string fixture = row.model.fixture;
+    const bool chart = row.code >> 24 == 0x03, headers = row.code >> 24 == 0x10;
+    if (row.model.edit || chart || headers || fixture.starts_with("patched/")) continue;
+    for (const std::string& submitted : {fixture, std::string("base")}) {
+      for (const char* extension : {".fods", ".ods"}) {
+        SCOPED_TRACE(std::string(row.name) + ", " + submitted + extension);
+        Workbook model = OpenBook(excel, row.model, "model");
+        Workbook xlsx = excel.Open(submitted, "xlsx");
+        Workbook ods = excel.Open("ods/" + submitted + extension, "ods");
+        ASSERT_FALSE(ods.IsEmpty());
+        const DWORD expected = excel.Judge(xlsx, model, row.code, PayloadOf(row.place, model));
+        EXPECT_EQ(excel.Judge(ods, model, row.code, PayloadOf(row.place, model)), expected);
+        EXPECT_EQ(excel.trace(), "");
+        excel.op().CloseAll();
+      }
+    }
+  }
 }
 
 TEST(OperationFixturesTest, ComparisonRulesOnRealWorkbooks) {

@@ -29,19 +29,25 @@ std::string DataDir() {
   return dir != nullptr ? dir : TABRIX_TEST_DATA_DIR;
 }
 
-std::string WorkbooksDir() { return DataDir() + "/workbooks"; }
+// The same fixtures saved in another kind of file: a folder under workbooks and an extension.
+struct FixtureKind {
+  const char* folder;
+  const char* extension;
+};
 
-std::vector<std::string> FixtureNames() {
+std::string WorkbooksDir(const FixtureKind& kind) { return DataDir() + "/workbooks/" + kind.folder; }
+
+std::vector<std::string> FixtureNames(const FixtureKind& kind) {
   std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(WorkbooksDir())) {
-    if (entry.path().extension() == ".xlsx") names.push_back(entry.path().stem().string());
+  for (const auto& entry : std::filesystem::directory_iterator(WorkbooksDir(kind))) {
+    if (entry.path().extension() == kind.extension) names.push_back(entry.path().stem().string());
   }
   std::sort(names.begin(), names.end());
   return names;
 }
 
-json ReadOracle(const std::string& name) {
-  std::ifstream in(WorkbooksDir() + "/" + name + ".props.json");
+json ReadOracle(const FixtureKind& kind, const std::string& name) {
+  std::ifstream in(WorkbooksDir(kind) + "/" + name + ".props.json");
   std::stringstream text;
   text << in.rdbuf();
   return json::parse(text.str())["xlsx"];
@@ -119,6 +125,10 @@ std::string SectionPlainText(const std::string& section) {
     }
   }
   return out;
+}
+
+std::string WithoutLeadingSpaces(const std::string& text) {
+  return text.substr(std::min(text.find_first_not_of(' '), text.size()));
 }
 
 std::string WithoutQuotes(std::string text) {
@@ -211,11 +221,12 @@ const json& EdgeSeen(const json& cells, const std::string& address, const std::s
   return cells[neighbour]["borders"][facing];
 }
 
-class FixtureOracleTest : public ExcelTest {
+class FixtureOracleTest : public ExcelTest, public ::testing::WithParamInterface<FixtureKind> {
  protected:
   // Opens the fixture by its module-form path, as the module opens workbooks.
   CComPtr<IDispatch> OpenFixture(const std::string& name) {
-    std::string path = LinuxToModulePath(std::filesystem::absolute(WorkbooksDir() + "/" + name + ".xlsx").string());
+    std::string file = WorkbooksDir(GetParam()) + "/" + name + GetParam().extension;
+    std::string path = LinuxToModulePath(std::filesystem::absolute(file).string());
     return CallObj(Obj(app_, "Workbooks"), "Open", {VARIANT::BstrGbk(path)});
   }
 
@@ -230,11 +241,11 @@ class FixtureOracleTest : public ExcelTest {
   // Runs check for every sheet of every fixture, then closes the fixture.
   template <class Check>
   void ForEachSheet(Check check) {
-    auto names = FixtureNames();
+    auto names = FixtureNames(GetParam());
     ASSERT_GE(names.size(), 35u);
     for (const std::string& name : names) {
       SCOPED_TRACE("fixture " + name);
-      json oracle = ReadOracle(name);
+      json oracle = ReadOracle(GetParam(), name);
       CComPtr<IDispatch> book = OpenFixture(name);
       for (const json& s : oracle["sheets"]) {
         SCOPED_TRACE("sheet " + s["name"].get<std::string>());
@@ -340,7 +351,7 @@ void CheckFormula(IDispatch* cell, const json& expected) {
   }
 }
 
-TEST_F(FixtureOracleTest, CellValuesTextsAndFormulas) {
+TEST_P(FixtureOracleTest, CellValuesTextsAndFormulas) {
   ForEachCell([](IDispatch* cell, const json& expected) {
     CheckValue(cell, expected);
     // A Boolean shows TRUE or FALSE here; Calc shows a Boolean formula's result as 1 or 0.
@@ -356,7 +367,7 @@ TEST_F(FixtureOracleTest, CellValuesTextsAndFormulas) {
   });
 }
 
-TEST_F(FixtureOracleTest, CellFonts) {
+TEST_P(FixtureOracleTest, CellFonts) {
   ForEachCell([](IDispatch* cell, const json& expected) {
     CComPtr<IDispatch> font = Obj(cell, "Font");
     const json& f = expected["font"];
@@ -375,7 +386,7 @@ TEST_F(FixtureOracleTest, CellFonts) {
   });
 }
 
-TEST_F(FixtureOracleTest, CellFillsAndBorders) {
+TEST_P(FixtureOracleTest, CellFillsAndBorders) {
   static const std::pair<const char*, long> kEdges[] = {
       {"left", 7}, {"top", 8}, {"bottom", 9}, {"right", 10}};
   // The short indices 1-4 (left, right, top, bottom) name the same edges of one cell.
@@ -413,7 +424,7 @@ TEST_F(FixtureOracleTest, CellFillsAndBorders) {
   });
 }
 
-TEST_F(FixtureOracleTest, CellAlignmentAndMerges) {
+TEST_P(FixtureOracleTest, CellAlignmentAndMerges) {
   ForEachSheet([this](IDispatch* sheet, const json& s) {
     for (const auto& [address, expected] : s["cells"].items()) {
       SCOPED_TRACE("cell " + address);
@@ -436,7 +447,7 @@ TEST_F(FixtureOracleTest, CellAlignmentAndMerges) {
   });
 }
 
-TEST_F(FixtureOracleTest, ColumnWidthsRowHeightsAndHiddenFlags) {
+TEST_P(FixtureOracleTest, ColumnWidthsRowHeightsAndHiddenFlags) {
   ForEachSheet([this](IDispatch* sheet, const json& s) {
     for (const json& c : s["columns"]) {
       std::string col = c["col"];
@@ -469,10 +480,10 @@ TEST_F(FixtureOracleTest, ColumnWidthsRowHeightsAndHiddenFlags) {
   });
 }
 
-TEST_F(FixtureOracleTest, SheetNamesOrderAndVisibility) {
-  for (const std::string& name : FixtureNames()) {
+TEST_P(FixtureOracleTest, SheetNamesOrderAndVisibility) {
+  for (const std::string& name : FixtureNames(GetParam())) {
     SCOPED_TRACE("fixture " + name);
-    json oracle = ReadOracle(name);
+    json oracle = ReadOracle(GetParam(), name);
     CComPtr<IDispatch> book = OpenFixture(name);
     CComPtr<IDispatch> sheets = Obj(book, "Sheets");
     std::vector<std::string> names = oracle["sheet_names"];
@@ -487,7 +498,7 @@ TEST_F(FixtureOracleTest, SheetNamesOrderAndVisibility) {
   }
 }
 
-TEST_F(FixtureOracleTest, CommentsAndHyperlinks) {
+TEST_P(FixtureOracleTest, CommentsAndHyperlinks) {
   ForEachSheet([this](IDispatch* sheet, const json& s) {
     for (const json& c : s["comments"]) {
       SCOPED_TRACE("comment " + c["cell"].get<std::string>());
@@ -508,15 +519,20 @@ TEST_F(FixtureOracleTest, CommentsAndHyperlinks) {
   });
 }
 
-TEST_F(FixtureOracleTest, PageSetup) {
-  ForEachSheet([](IDispatch* sheet, const json& s) {
+TEST_P(FixtureOracleTest, PageSetup) {
+  bool openDocument = std::string(GetParam().folder) == "ods";
+  ForEachSheet([openDocument](IDispatch* sheet, const json& s) {
     const json& page = s["page"];
+    // A header or footer of automatic height has no height in an OpenDocument file; the oracle
+    // has the one Calc laid out (see DIFFERENCES.md).
+    bool laidOut = openDocument && page["header_dynamic_height_raw"].get<bool>() && page["header_on"].get<bool>();
     CComPtr<IDispatch> setup = Obj(sheet, "PageSetup");
     const json& inches = page["excel_margins_inch_derived"];
     const std::pair<const char*, const char*> margins[] = {
         {"left", "LeftMargin"}, {"right", "RightMargin"}, {"top", "TopMargin"},
         {"bottom", "BottomMargin"}, {"header", "HeaderMargin"}, {"footer", "FooterMargin"}};
     for (const auto& [name, member] : margins) {
+      if (laidOut && (std::string(name) == "top" || std::string(name) == "bottom")) continue;
       if (!inches[name].is_null()) ExpectDouble(setup, member, inches[name].get<double>() * 72, 0.002 * 72);
     }
     ExpectLong(setup, "Orientation", page["orientation"] == "landscape" ? 2 : 1);
@@ -550,7 +566,9 @@ TEST_F(FixtureOracleTest, PageSetup) {
       VARIANT text = Get(setup, member);
       ASSERT_EQ(text.Type(), VT_BSTR) << Describe(text);
       if (comparable) {
-        EXPECT_EQ(SectionPlainText(text.GetBstrUtf8()), expected["text"].get<std::string>());
+        // Leading spaces aside: one in the xlsx oracle separates a size code from digits (&10 2024).
+        EXPECT_EQ(WithoutLeadingSpaces(SectionPlainText(text.GetBstrUtf8())),
+                  WithoutLeadingSpaces(expected["text"].get<std::string>()));
       }
     }
     std::string area;
@@ -572,7 +590,8 @@ long ChartTypeValue(const std::string& derived) {
   return 0;
 }
 
-TEST_F(FixtureOracleTest, ChartsTypesOrientationAndSeries) {
+TEST_P(FixtureOracleTest, ChartsTypesOrientationAndSeries) {
+  if (std::string(GetParam().folder) == "ods") GTEST_SKIP() << "charts of OpenDocument spreadsheets are not read yet";
   ForEachSheet([](IDispatch* sheet, const json& s) {
     CComPtr<IDispatch> objects = CallObj(sheet, "ChartObjects");
     ExpectLong(objects, "Count", long(s["charts"].size()));
@@ -596,6 +615,13 @@ TEST_F(FixtureOracleTest, ChartsTypesOrientationAndSeries) {
     }
   });
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, FixtureOracleTest,
+                         ::testing::Values(FixtureKind{"", ".xlsx"}, FixtureKind{"ods", ".fods"},
+                                           FixtureKind{"ods", ".ods"}),
+                         [](const ::testing::TestParamInfo<FixtureKind>& kind) {
+                           return std::string(kind.param.extension + 1);
+                         });
 
 // A bracketed locale tag ([$-409]) is not a currency symbol: such cells read doubles.
 TEST_F(ExcelTest, LocaleTagsDoNotMakeCurrencyValues) {
