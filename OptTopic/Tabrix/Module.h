@@ -2,6 +2,7 @@
 // must be built at load (and destroyed, in reverse, at unload).
 #pragma once
 
+#include "OptTopic/Tabrix/MakeTopicWnd.h"
 #include "OptTopic/Tabrix/OptCatalog.h"
 #include "OptTopic/Tabrix/Operation.h"
 #include "OptTopic/Tabrix/SysTool.h"
@@ -12,6 +13,7 @@ class CTabrixApp : public CWinApp {};
 
 extern COptCatalog g_Catalog;             // the operation catalogue; read-only
 extern COperation g_Operation;            // the question workspace
+extern CMakeTopicWnd g_MakeTopicWnd;      // the authoring window; its window exists while authoring
 extern CExcelConnection g_Excel;          // the spreadsheet's Application driver and main window
 extern CTabrixApp theApp;
 extern CSysTool g_SysTool;                // the stateless file and path routines
