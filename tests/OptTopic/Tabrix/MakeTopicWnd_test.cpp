@@ -106,6 +106,9 @@ void AuthoringWindowBench::AddRecorded(DWORD code, const char* text) {
   const AreaListHeader header = MakeAreaListHeader(1, "teacher.xlsx", "Sheet1");
   const CellArea area{1, 2, 1, 2};
   EXPECT_TRUE(op().AddOperation(code, text, &header, &area));
+  // What a capture tells the window at its end.
+  const WPARAM row = static_cast<WPARAM>(op().GetCount() - 1);
+  wnd_.SendMessage(WM_OPTITEM, (row << 16) | 3, reinterpret_cast<LPARAM>(text));
 }
 
 std::string AuthoringWindowBench::Hint() const {

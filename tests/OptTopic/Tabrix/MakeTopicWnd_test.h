@@ -45,7 +45,7 @@ class AuthoringWindowBench {
   void TickOnly(const std::vector<std::string>& names);
   // Sends the authoring window a command.
   void Command(UINT id);
-  // Records an operation directly in the workspace, as a capture would, row included.
+  // Records an operation directly in the workspace and tells the window, as a capture does.
   void AddRecorded(DWORD code, const char* text);
   // The message line's text.
   std::string Hint() const;
