@@ -59,3 +59,19 @@ BOOL CCheckListBox::SetCheckByUser(int index, int check) {
   }
   return TRUE;
 }
+
+LRESULT CCheckListBox::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  const int index = static_cast<int>(wParam);
+  switch (msg) {
+    case LB_GETCOUNT:
+      return GetCount();
+    case LB_FINDSTRINGEXACT:
+      return FindStringExact(reinterpret_cast<LPCSTR>(lParam));
+    case CLB_GETCHECK:
+      return GetCheck(index);
+    case CLB_SETCHECK:
+      return SetCheckByUser(index, static_cast<int>(lParam)) ? 0 : LB_ERR;
+    default:
+      return CWnd::WindowProc(msg, wParam, lParam);
+  }
+}

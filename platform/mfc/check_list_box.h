@@ -13,6 +13,14 @@ constexpr DWORD LBS_NOINTEGRALHEIGHT = 0x0100;
 constexpr DWORD LBS_OWNERDRAWFIXED = 0x0010;
 constexpr WORD CLBN_CHKCHANGE = 40;
 constexpr int LB_ERR = -1;
+// The messages a display or a script reaches the list with. The check box of an item has no
+// message of the platform's own (it belongs to the control's drawing), so the list answers two
+// of its own: CLB_GETCHECK (wParam the item) and CLB_SETCHECK (wParam the item, lParam the
+// state), which acts as a person's tick does.
+constexpr UINT LB_GETCOUNT = 0x018B;
+constexpr UINT LB_FINDSTRINGEXACT = 0x01A2;  // wParam ignored (the whole list), lParam the text
+constexpr UINT CLB_GETCHECK = WM_USER + 0x100;
+constexpr UINT CLB_SETCHECK = WM_USER + 0x101;
 
 class CCheckListBox : public CWnd {
  public:
@@ -37,6 +45,9 @@ class CCheckListBox : public CWnd {
   // What a person's click on the check box does: sets the state and sends CLBN_CHKCHANGE to
   // the parent. FALSE for an index not there or a disabled list.
   BOOL SetCheckByUser(int index, int check);
+
+ protected:
+  LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
  private:
   struct Item {

@@ -64,3 +64,18 @@ BOOL CComboBox::SelectByUser(int index) {
   }
   return TRUE;
 }
+
+LRESULT CComboBox::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case CB_GETCOUNT:
+      return GetCount();
+    case CB_GETCURSEL:
+      return GetCurSel();
+    case CB_SETCURSEL:
+      return SetCurSel(static_cast<int>(wParam));
+    case CB_FINDSTRINGEXACT:
+      return FindStringExact(reinterpret_cast<LPCSTR>(lParam));
+    default:
+      return CWnd::WindowProc(msg, wParam, lParam);
+  }
+}

@@ -10,6 +10,11 @@
 constexpr DWORD CBS_DROPDOWNLIST = 0x0003;
 constexpr WORD CBN_SELCHANGE = 1;
 constexpr int CB_ERR = -1;
+// The messages a display or a script reaches the box with; the answers are the calls' below.
+constexpr UINT CB_GETCOUNT = 0x0146;
+constexpr UINT CB_GETCURSEL = 0x0147;
+constexpr UINT CB_SETCURSEL = 0x014E;
+constexpr UINT CB_FINDSTRINGEXACT = 0x0158;  // wParam ignored (the whole list), lParam the text
 
 class CComboBox : public CWnd {
  public:
@@ -35,6 +40,9 @@ class CComboBox : public CWnd {
   // What a person's choice does: selects index and sends CBN_SELCHANGE to the parent.
   // FALSE, changing nothing, for an index not there or a disabled box.
   BOOL SelectByUser(int index);
+
+ protected:
+  LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
  private:
   struct Item {

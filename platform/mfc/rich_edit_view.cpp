@@ -1,6 +1,8 @@
 // CRichEditView: the view window, its fixed-pitch headless layout and its embedded objects.
 #include "platform/mfc/rich_edit_view.h"
 
+#include "platform/win/text.h"
+
 CRichEditView::~CRichEditView() = default;
 
 BOOL CRichEditView::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
@@ -27,4 +29,39 @@ BOOL CRichEditView::DoVerbOnObject(long index, LONG verb) {
 
 void CRichEditView::PostNcDestroy() {
   if (m_bAutoDelete) delete this;
+}
+
+LRESULT CRichEditView::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg != WM_CHAR) return CWnd::WindowProc(msg, wParam, lParam);
+  if (!m_ctrl.IsReadOnly()) TypeCharacter(wParam);
+  return 0;
+}
+
+void CRichEditView::TypeCharacter(WPARAM key) {
+  if (key > 0xFF) return;
+  const char byte = static_cast<char>(key);
+  if (m_chLeadByte != 0) {
+    const char text[3] = {m_chLeadByte, byte, 0};
+    m_chLeadByte = 0;
+    m_ctrl.ReplaceSel(text);
+    return;
+  }
+  if (IsGbkLeadByte(static_cast<unsigned char>(byte))) {
+    m_chLeadByte = byte;
+    return;
+  }
+  if (key == 0x08) {
+    long start = 0, end = 0;
+    m_ctrl.GetSel(start, end);
+    if (start == end && start > 0) m_ctrl.SetSel(start - 1, start);
+    m_ctrl.Clear();
+    return;
+  }
+  if (key == 0x0D) {
+    m_ctrl.ReplaceSel("\r\n");
+    return;
+  }
+  if (key < 0x20) return;
+  const char text[2] = {byte, 0};
+  m_ctrl.ReplaceSel(text);
 }

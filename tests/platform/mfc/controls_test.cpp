@@ -10,6 +10,7 @@
 #include "platform/mfc/dialog.h"
 #include "platform/mfc/edit.h"
 #include "platform/mfc/menu.h"
+#include "platform/mfc/rich_edit_view.h"
 #include "platform/mfc/spin_button_ctrl.h"
 #include "platform/mfc/tool_tip_ctrl.h"
 #include "platform/win/user_scripted.h"
@@ -200,6 +201,52 @@ TEST(Menu, PutsItsItemsToTheUserAndRefusesAGreyedChoice) {
   EXPECT_TRUE(user.Transcript()[0].vecItems[1].bGrayed);
   user.ExpectMenu(461);
   EXPECT_ANY_THROW(menu.TrackPopupMenu(TPM_RETURNCMD, 5, 5, &parent));
+}
+
+TEST(Controls, ADisplayOrAScriptReachesTheItemsByMessage) {
+  CParentWnd parent;
+  ASSERT_TRUE(parent.CreateTop());
+  CComboBox combo;
+  ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE, kRect, &parent, 0));
+  combo.AddString("工作薄");
+  combo.AddString("工作表");
+  EXPECT_EQ(combo.SendMessage(CB_GETCOUNT), 2);
+  EXPECT_EQ(combo.SendMessage(CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                              reinterpret_cast<LPARAM>("工作表")),
+            1);
+  EXPECT_EQ(combo.SendMessage(CB_FINDSTRINGEXACT, 0, reinterpret_cast<LPARAM>("工作")), CB_ERR);
+  combo.SendMessage(CB_SETCURSEL, 1);
+  EXPECT_EQ(combo.SendMessage(CB_GETCURSEL), 1);
+  EXPECT_TRUE(parent.m_commands.empty()) << "CB_SETCURSEL is silent, as SetCurSel";
+
+  CCheckListBox list;
+  ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE, kRect, &parent, 1));
+  list.AddString("字体");
+  EXPECT_EQ(list.SendMessage(LB_FINDSTRINGEXACT, 0, reinterpret_cast<LPARAM>("字体")), 0);
+  EXPECT_EQ(list.SendMessage(CLB_SETCHECK, 0, 1), 0);
+  EXPECT_EQ(list.SendMessage(CLB_GETCHECK, 0), 1);
+  EXPECT_EQ(parent.m_commands.size(), 1u) << "CLB_SETCHECK is a person's tick";
+  EXPECT_EQ(list.SendMessage(CLB_SETCHECK, 5, 1), LB_ERR);
+}
+
+TEST(RichEditViewTyping, CharactersGoInAtTheSelectionUnlessTheViewIsReadOnly) {
+  CParentWnd parent;
+  ASSERT_TRUE(parent.CreateTop());
+  struct Case {
+    const char* what;
+    DWORD style;
+    const char* expected;
+  };
+  const Case cases[] = {{"editable", 0, "把A\r\n"}, {"read-only", ES_READONLY, ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CRichEditView view;
+    view.m_bAutoDelete = false;
+    ASSERT_TRUE(view.Create(WS_CHILD | ES_MULTILINE | c.style, kRect, &parent, 23));
+    for (unsigned char key : std::string("把AB\b\r")) view.SendMessage(WM_CHAR, key);
+    EXPECT_EQ(view.GetRichEditCtrl().GetWindowText(), c.expected);
+    view.DestroyWindow();
+  }
 }
 
 TEST(Dialog, TheBaseDialogAsksNothingAndIsCancelled) {
