@@ -11,6 +11,8 @@ BOOL CCategoryCombo::Create(const RECT& rect, CWnd* parent, UINT id, const COptC
   }
   if (!m_Prompt.Create(RECT{0, 0, 0, 0}, this, 0)) return FALSE;
   PlacePrompt();
+  // The object outlives its window: a new window starts from the catalogue again.
+  ResetContent();
   FillCategories(catalog);
   return TRUE;
 }

@@ -52,8 +52,7 @@ int StartWithoutWindow() {
 
 // Creates the authoring window beside the connected spreadsheet. FALSE when it cannot be made;
 // the spreadsheet is then let go, so that no instance stays behind without a window to end it.
-bool CreateAuthoringWindow(HWND hostWnd) {
-  g_MakeTopicWnd.m_hHostWnd = hostWnd;
+bool CreateAuthoringWindow() {
   g_MakeTopicWnd.m_hExcelWnd = g_Excel.m_hMainWnd;
   if (g_MakeTopicWnd.CreateAuthoringWindow()) return true;
   g_Excel.ReleaseExcel(g_Excel.m_hMainWnd, FALSE);
@@ -103,7 +102,7 @@ __attribute__((visibility("default"))) int SetTQ(HWND hostWnd, const char* quest
     StoreFolder(g_Operation.m_strDescDir, descriptionDir);
     g_MakeTopicWnd.m_hHostWnd = hostWnd;
     if (!g_Excel.ConnectExcel()) return 0;
-    if (!CreateAuthoringWindow(hostWnd)) return 0;
+    if (!CreateAuthoringWindow()) return 0;
     ShowExcelMaximized(true);
     LoadDescriptionSource(g_MakeTopicWnd.GetDescriptionView()->GetRichEditCtrl(),
                           descriptionSource);
@@ -118,7 +117,7 @@ __attribute__((visibility("default"))) int EditDatFile(HWND hostWnd, const char*
     StoreFolder(g_Operation.m_strDescDir, descriptionDir);
     g_MakeTopicWnd.m_hHostWnd = hostWnd;
     if (!g_Excel.ConnectExcel()) return 0;
-    if (!CreateAuthoringWindow(hostWnd)) return 0;
+    if (!CreateAuthoringWindow()) return 0;
     ShowExcelMaximized(false);
     BringWindowToTop(g_MakeTopicWnd.m_hWnd);
     if (!g_Operation.EditQuestion(questionFile ? questionFile : "",

@@ -18,6 +18,11 @@ BOOL COptListCtrl::Create(const RECT& rect, CWnd* parent, UINT id) {
     return FALSE;
   }
   SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP);
+  // The object outlives its window: a new window starts without rows or columns.
+  DeleteAllItems();
+  while (GetListCtrl().GetColumnCount() > 0) GetListCtrl().DeleteColumn(0);
+  m_nEditRow = -1;
+  m_bWeightColumn = TRUE;
   GetListCtrl().InsertColumn(0, "分数", LVCFMT_LEFT, 28);
   GetListCtrl().InsertColumn(1, "描述", LVCFMT_LEFT, 1500);
   m_hFont = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));

@@ -4,6 +4,7 @@
 #include "platform/mfc/menu.h"
 
 BOOL CSubItemList::Create(const RECT& rect, CWnd* parent, UINT id) {
+  ResetContent();  // the object outlives its window
   return CCheckListBox::Create(
       WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT, rect,
       parent, id);

@@ -355,4 +355,19 @@ TEST(MakeTopicCommandsTest, TheHelpTipShowsTheChosenCategorysHelp) {
   EXPECT_EQ(outline[9].y, tip.GetTipHeight());
 }
 
+TEST(MakeTopicCommandsTest, ANewWindowOfTheSameObjectStartsAfresh) {
+  AuthoringWindowBench bench;
+  bench.OpenTeacherBook("base");
+  bench.AddRecorded(kFont | 0x2, "操作");
+  bench.wnd().GetActionBar().SetCancelCaption("取消删除");
+  bench.wnd().DestroyWindow();
+  ASSERT_TRUE(bench.wnd().CreateAuthoringWindow());
+  EXPECT_EQ(bench.wnd().GetCategoryCombo().GetCount(), 20);
+  EXPECT_EQ(bench.wnd().GetOptList().GetListCtrl().GetColumnCount(), 2);
+  EXPECT_EQ(bench.wnd().GetOptList().GetItemCount(), 0);
+  EXPECT_EQ(std::string(bench.wnd().GetActionBar().GetCancelCaption()), "取消添加");
+  EXPECT_FALSE(bench.wnd().GetActionBar().m_bCancelAvailable);
+  EXPECT_TRUE(bench.wnd().IsDocked());
+}
+
 }  // namespace
