@@ -8,18 +8,19 @@
 #include <map>
 
 #include "host/answer_command.h"
+#include "host/author_command.h"
 #include "platform/win/paths.h"
 #include "platform/win/text.h"
 
 namespace {
 
-// arg_count of a command that checks its own arguments.
+// The argument count of a command that checks its own arguments.
 constexpr size_t kOwnArguments = static_cast<size_t>(-1);
 
 struct Command {
   std::string args;  // argument synopsis
   std::string help;
-  size_t arg_count;  // or kOwnArguments
+  size_t arg_count;  // kOwnArguments: the command checks them
   std::function<int(const ModuleExports&, const std::vector<std::string>&)> run;
 };
 
@@ -117,6 +118,14 @@ const std::map<std::string, Command>& Commands() {
        {"FILE", "Print the path of the result workbook of an answer file (GetResultFile).", 1,
         ResultFile}},
       {"answer", {kAnswerSynopsis, kAnswerHelp, kOwnArguments, RunAnswer}},
+      {"author",
+       {"--questions DIR --descriptions DIR --script FILE",
+        "Author a new question in the authoring window (SetTQ), as the session script says.",
+        kOwnArguments, RunAuthor}},
+      {"edit",
+       {"QUESTION.dat --descriptions DIR --script FILE",
+        "Edit a question in the authoring window (EditDatFile), as the session script says.",
+        kOwnArguments, RunEdit}},
       {"clear",
        {"FILE DIR", "Delete the working files a test of FILE left, and empty DIR (ClearTest).", 2,
         Clear}},
@@ -137,17 +146,31 @@ std::string UsageText() {
       "\ncommands:\n";
   for (const auto& [name, command] : Commands()) {
     std::string synopsis = name + (command.args.empty() ? "" : " " + command.args);
-    text += "  " + synopsis + std::string(synopsis.size() < 22 ? 22 - synopsis.size() : 1, ' ') +
+    text += "  " + synopsis +
+            (synopsis.size() < 22 ? std::string(22 - synopsis.size(), ' ')
+                                  : "\n" + std::string(24, ' ')) +
             command.help + "\n";
   }
-  text += "\nRun 'examhost COMMAND --help' for one command, 'examhost --version' for the version.\n";
+  text +=
+      "\nRun 'examhost COMMAND --help' for one command, 'examhost --version' for the version.\n";
   return text;
 }
 
 std::string CommandHelp(const std::string& name) {
   const Command& command = Commands().at(name);
-  return "usage: examhost " + name + (command.args.empty() ? "" : " " + command.args) + "\n" +
-         command.help + "\n";
+  std::string help = "usage: examhost " + name + (command.args.empty() ? "" : " " + command.args) +
+                     "\n" + command.help + "\n";
+  if (command.arg_count == kOwnArguments) {
+    help +=
+        "\nScript actions, one a line (# starts a comment):\n"
+        "  choose CATEGORY | tick SUBITEM | untick SUBITEM | press CAPTION | weight ROW N\n"
+        "  type TEXT | close | select SHEET!RANGE | set TARGET MEMBER.PATH VALUE\n"
+        "  call TARGET MEMBER.PATH ARGS... | print inspect TARGET PROPS | wait SECONDS\n"
+        "  expect TEXT -> ANSWER   (OK, Cancel, Yes, No: a message box; else an input text)\n"
+        "TARGET: app, book, sheet, selection or SHEET!RANGE. Notifications print as\n"
+        "'notify EVENT DATA'. A question the script did not expect fails the run (exit 1).\n";
+  }
+  return help;
 }
 
 int RunCommand(const ModuleExports& module, const std::string& name,

@@ -7,6 +7,7 @@
 #include "host/commands.h"
 #include "host/module_library.h"
 #include "platform/excel/object_model/registration.h"
+#include "platform/panefit/panefit.h"
 #include "platform/win/user.h"
 #include "platform/win/user_terminal.h"
 
@@ -34,6 +35,8 @@ int main(int argc, char** argv) {
   }
   // The machine's spreadsheet application: the embedded one answers "Excel.Application".
   if (spreadsheet) tabrix::excel::om::RegisterExcelApplication();
+  // The docking helper the authoring window loads, installed as on a teacher's machine.
+  tabrix::panefit::RegisterLibrary();
   if (args.empty() || args[0] == "--help" || args[0] == "-h") {
     std::fputs(UsageText().c_str(), args.empty() ? stderr : stdout);
     return args.empty() ? 2 : 0;

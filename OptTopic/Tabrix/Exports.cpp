@@ -9,10 +9,13 @@
 
 #include "OptTopic/ComFile/OptScore.h"
 #include "OptTopic/Tabrix/AnswerLayout.h"
+#include "OptTopic/Tabrix/DescriptionSource.h"
+#include "OptTopic/Tabrix/ExcelApp.h"
 #include "OptTopic/Tabrix/Module.h"
 #include "platform/com/dispatch_exception.h"
 #include "platform/win/metrics.h"
 #include "platform/win/window_focus.h"
+#include "platform/win/window_pos.h"
 
 namespace {
 
@@ -87,11 +90,29 @@ int StartAnsweringRun(HWND hostWnd, const char* questionFile, const char* operat
   return OpenAnsweringRun(questionFile, operationDir);
 }
 
-// The authoring window is not part of this build: a run that needs it fails as a run whose
-// window cannot be created does, and the spreadsheet is let go again.
-int StartWithoutWindow() {
+// Creates the authoring window beside the connected spreadsheet. FALSE when it cannot be made;
+// the spreadsheet is then let go, so that no instance stays behind without a window to end it.
+bool CreateAuthoringWindow() {
+  g_MakeTopicWnd.m_hExcelWnd = g_Excel.m_hMainWnd;
+  if (g_MakeTopicWnd.CreateAuthoringWindow()) return true;
   g_Excel.ReleaseExcel(g_Excel.m_hMainWnd, FALSE);
-  return 0;
+  return false;
+}
+
+// Shows the spreadsheet maximized; restoreFirst: a maximized one is restored before, so that
+// maximizing moves it again and the authoring window docks.
+void ShowExcelMaximized(bool restoreFirst) {
+  Application(g_Excel.m_App).SetVisible(TRUE);
+  const HWND excel = g_Excel.m_hMainWnd;
+  if (restoreFirst) {
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof placement;
+    if (GetWindowPlacement(excel, &placement) && placement.showCmd == SW_SHOWMAXIMIZED) {
+      placement.showCmd = SW_SHOWNORMAL;
+      SetWindowPlacement(excel, &placement);
+    }
+  }
+  ShowWindow(excel, SW_SHOWMAXIMIZED);
 }
 
 // No export lets an exception reach the host: an unexpected one is traced with the export's
@@ -112,24 +133,40 @@ Result Guarded(const char* exportName, Result failure, Body body) {
 
 extern "C" {
 
-__attribute__((visibility("default"))) int SetTQ(HWND, const char* questionDir,
-                                                 const char* descriptionDir, const char*) {
+__attribute__((visibility("default"))) int SetTQ(HWND hostWnd, const char* questionDir,
+                                                 const char* descriptionDir,
+                                                 const char* descriptionSource) {
   return Guarded("SetTQ", 0, [&] {
     g_Excel.KillStaleExcel();
     StoreFolder(g_Operation.m_strQuestionDir, questionDir);
     StoreFolder(g_Operation.m_strDescDir, descriptionDir);
+    g_MakeTopicWnd.m_hHostWnd = hostWnd;
     if (!g_Excel.ConnectExcel()) return 0;
-    return StartWithoutWindow();
+    if (!CreateAuthoringWindow()) return 0;
+    ShowExcelMaximized(true);
+    LoadDescriptionSource(g_MakeTopicWnd.GetDescriptionView()->GetRichEditCtrl(),
+                          descriptionSource);
+    return BringWindowToTop(g_MakeTopicWnd.m_hWnd) ? 1 : 0;
   });
 }
 
-__attribute__((visibility("default"))) int EditDatFile(HWND, const char*,
+__attribute__((visibility("default"))) int EditDatFile(HWND hostWnd, const char* questionFile,
                                                        const char* descriptionDir) {
   return Guarded("EditDatFile", 0, [&] {
     g_Excel.KillStaleExcel();
     StoreFolder(g_Operation.m_strDescDir, descriptionDir);
+    g_MakeTopicWnd.m_hHostWnd = hostWnd;
     if (!g_Excel.ConnectExcel()) return 0;
-    return StartWithoutWindow();
+    if (!CreateAuthoringWindow()) return 0;
+    ShowExcelMaximized(false);
+    BringWindowToTop(g_MakeTopicWnd.m_hWnd);
+    if (!g_Operation.EditQuestion(questionFile ? questionFile : "",
+                                  g_MakeTopicWnd.GetOptList().GetListCtrl(),
+                                  g_MakeTopicWnd.GetDescriptionView()->GetRichEditCtrl())) {
+      ClearBefExit();
+      return 0;
+    }
+    return 1;
   });
 }
 
@@ -206,7 +243,13 @@ __attribute__((visibility("default"))) const char* GetResultFile(const char* fil
 
 __attribute__((visibility("default"))) void ClearBefExit() {
   Guarded("ClearBefExit", 0, [] {
-    if (g_AnswerWnd.m_hWnd != nullptr) {
+    if (g_MakeTopicWnd.m_hWnd != nullptr) {
+      if (IsWindow(g_MakeTopicWnd.m_hWnd)) {
+        g_MakeTopicWnd.SendMessage(WM_CLOSE);
+      } else {
+        g_MakeTopicWnd.ReleaseExcel();
+      }
+    } else if (g_AnswerWnd.m_hWnd != nullptr) {
       if (IsWindow(g_AnswerWnd.m_hWnd)) {
         g_AnswerWnd.SendMessage(WM_CLOSE);
       } else {

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <climits>
 
+#include "OptTopic/Tabrix/InputDlg.h"
 #include "OptTopic/Tabrix/OperationCapture.h"
 #include "platform/win/user.h"
 
@@ -12,7 +13,6 @@ namespace {
 
 constexpr DWORD kHide = 0x1;
 constexpr const char* kNoBookOrSheet = "无法获得当前工作薄或工作表！";
-constexpr const char* kInputCaption = "输入";
 
 // Which way an item went against the direction asked for.
 enum class CDirection { kAsAsked, kNotHidden, kHiddenBefore, kNotShown, kShownBefore };
@@ -52,13 +52,10 @@ void RequireKnownSubItems(CCapture& capture) {
 // What the teacher typed in the input dialog; a cancelled dialog or an empty entry refuses
 // with nothingEntered.
 CString AskEntry(const CCapture& capture, const char* prompt, const char* nothingEntered) {
-  INPUTREQUEST request;
-  request.hwndOwner = capture.Op().m_hNotifyWnd;
-  request.strCaption = kInputCaption;
-  request.strPrompt = prompt;
-  const std::optional<std::string> entry = CurrentUser().AskText(request);
-  if (!entry || entry->empty()) capture.Refuse(nothingEntered);
-  return CString(*entry);
+  CInputDlg dialog(CWnd::FromHandlePermanent(capture.Op().m_hNotifyWnd));
+  dialog.m_strPrompt = prompt;
+  if (dialog.DoModal() != IDOK || dialog.m_strValue.IsEmpty()) capture.Refuse(nothingEntered);
+  return dialog.m_strValue;
 }
 
 // The entry read as a signed decimal number: leading blanks skipped, an optional sign, then the

@@ -28,6 +28,10 @@ BOOL CRichEditView::DoVerbOnObject(long index, LONG verb) {
 }
 
 LRESULT CRichEditView::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_CHAR) {
+    if (!m_ctrl.IsReadOnly()) TypeCharacter(wParam);
+    return 0;
+  }
   if (msg != WM_GETTEXT && msg != WM_GETTEXTLENGTH) return CWnd::WindowProc(msg, wParam, lParam);
   const std::string text = m_ctrl.GetWindowText();
   if (msg == WM_GETTEXTLENGTH) return static_cast<LRESULT>(text.size());
@@ -47,4 +51,33 @@ LRESULT CRichEditView::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
 
 void CRichEditView::PostNcDestroy() {
   if (m_bAutoDelete) delete this;
+}
+
+void CRichEditView::TypeCharacter(WPARAM key) {
+  if (key > 0xFF) return;
+  const char byte = static_cast<char>(key);
+  if (m_chLeadByte != 0) {
+    const char text[3] = {m_chLeadByte, byte, 0};
+    m_chLeadByte = 0;
+    m_ctrl.ReplaceSel(text);
+    return;
+  }
+  if (IsGbkLeadByte(static_cast<unsigned char>(byte))) {
+    m_chLeadByte = byte;
+    return;
+  }
+  if (key == 0x08) {
+    long start = 0, end = 0;
+    m_ctrl.GetSel(start, end);
+    if (start == end && start > 0) m_ctrl.SetSel(start - 1, start);
+    m_ctrl.Clear();
+    return;
+  }
+  if (key == 0x0D) {
+    m_ctrl.ReplaceSel("\r\n");
+    return;
+  }
+  if (key < 0x20) return;
+  const char text[2] = {byte, 0};
+  m_ctrl.ReplaceSel(text);
 }

@@ -50,12 +50,18 @@ class CRichEditView : public CWnd {
 
  protected:
   // WM_GETTEXT and WM_GETTEXTLENGTH answer with the control's plain text.
+  // Typing (WM_CHAR): a character goes in at the selection, Enter starts a new paragraph,
+  // backspace takes the character before the caret; nothing while the view is read-only. A
+  // double-byte character arrives as its two bytes one after the other.
   LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
   void PostNcDestroy() override;
 
  private:
   CRichEditCtrl m_ctrl;
   std::unique_ptr<CRichEditDoc> m_pDocument;
+  void TypeCharacter(WPARAM key);
+
   long m_nActiveObject = -1;
+  char m_chLeadByte = 0;  // the first byte of a double-byte character, until its second comes
   LONG m_nActiveVerb = 0;
 };

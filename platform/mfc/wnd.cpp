@@ -82,6 +82,8 @@ LRESULT CWnd::StandardWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     wnd->Attach(hwnd);
   }
   if (wnd == nullptr) return DefWindowProcA(hwnd, msg, wParam, lParam);
+  LRESULT reflected = 0;
+  if (ReflectToSender(msg, wParam, lParam, &reflected)) return reflected;
   const LRESULT result = wnd->WindowProc(msg, wParam, lParam);
   if (msg == WM_NCDESTROY && wnd->m_hWnd == hwnd) {
     wnd->Detach();
@@ -89,6 +91,17 @@ LRESULT CWnd::StandardWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
   }
   return result;
 }
+
+BOOL CWnd::ReflectToSender(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  HWND sender = nullptr;
+  if (msg == WM_COMMAND) sender = reinterpret_cast<HWND>(lParam);
+  if (msg == WM_NOTIFY && lParam != 0) sender = reinterpret_cast<const NMHDR*>(lParam)->hwndFrom;
+  if (sender == nullptr) return FALSE;
+  CWnd* control = FromHandlePermanent(sender);
+  return control != nullptr && control->OnChildNotify(msg, wParam, lParam, result);
+}
+
+BOOL CWnd::OnChildNotify(UINT, WPARAM, LPARAM, LRESULT*) { return FALSE; }
 
 BOOL CWnd::CreateEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style,
                     const RECT& rect, HWND parent, UINT id) {

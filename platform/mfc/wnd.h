@@ -13,6 +13,13 @@
 #include "platform/win/window.h"
 #include "platform/win/window_pos.h"
 
+// The head of every WM_NOTIFY: the control that sends it, its id and the notification code.
+struct NMHDR {
+  HWND hwndFrom;
+  UINT_PTR idFrom;
+  UINT code;
+};
+
 class CWnd {
  public:
   CWnd() = default;
@@ -87,9 +94,15 @@ class CWnd {
   // After the window's last message (WM_NCDESTROY) and the unbinding; objects that delete
   // themselves with their window do it here.
   virtual void PostNcDestroy() {}
+  // A notification this control sent its parent (WM_COMMAND from a control, WM_NOTIFY), handed
+  // back to the control first. TRUE, with *result, when the control handled it: the parent
+  // then never sees it.
+  virtual BOOL OnChildNotify(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result);
 
  private:
   static LRESULT StandardWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  // Offers a notification arriving at a parent to the control that sent it.
+  static BOOL ReflectToSender(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result);
   friend LPCSTR AfxRegisterWndClass(UINT classStyle);
 
   WNDPROC m_pfnSuper = DefWindowProcA;

@@ -1,20 +1,23 @@
 // The exports of libTabrix.so, loaded as the host loads it, on answer files written by another
 // program from the published layout: reports byte for byte, scores, per-operation items.
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "host/module_library.h"
 #include "platform/excel/object_model/instance.h"
 #include "platform/excel/object_model/registration.h"
+#include "platform/win/handles.h"
 #include "platform/win/paths.h"
 #include "platform/win/processes.h"
 #include "platform/win/text.h"
+#include "platform/win/user_scripted.h"
+#include "platform/win/window.h"
 
 namespace {
 
@@ -38,7 +41,8 @@ std::string HexToBytes(const std::string& hex) {
 class Exports : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    scratch_ = new fs::path(fs::temp_directory_path() / ("tabrix-exports-" + std::to_string(getpid())));
+    scratch_ =
+        new fs::path(fs::temp_directory_path() / ("tabrix-exports-" + std::to_string(getpid())));
     fs::create_directories(*scratch_ / "registry");
     setenv("TMPDIR", scratch_->c_str(), 1);
     setenv("TABRIX_REGISTRY_ROOT", (*scratch_ / "registry").c_str(), 1);
@@ -146,6 +150,41 @@ TEST_F(Exports, ClearTestDeletesTheWorkingFilesOfTheTestAndNothingElse) {
   m().ClearTest(ModulePath("two_halves.dat").c_str(), dir_module.c_str());
   for (const fs::path& p : deleted) EXPECT_FALSE(fs::exists(p)) << p;
   EXPECT_TRUE(fs::exists(dir / book));
+}
+
+// Without a spreadsheet application the authoring starts tell the user the module's message,
+// return 0 and leave neither a window nor a spreadsheet process behind.
+TEST_F(Exports, AuthoringWithoutASpreadsheetFailsAndLeavesNothingBehind) {
+  struct Case {
+    const char* what;
+    bool edit;
+  };
+  const Case cases[] = {{"SetTQ", false}, {"EditDatFile", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CScriptedUser user;
+    CScopedUser scoped(user);
+    user.ExpectMessageBox(Utf8ToGbk("系统没有检测到Excel，请确认本机已正确安装Excel组件!"), IDOK);
+    const std::string question = ModulePath("one_font_full.dat");
+    const int result = c.edit ? m().EditDatFile(nullptr, question.c_str(), nullptr)
+                              : m().SetTQ(nullptr, "", "", "");
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(user.Pending(), 0u) << "the message was shown";
+    EXPECT_EQ(FindWindowA(nullptr, Utf8ToGbk("Excel出题工具").c_str()), nullptr);
+    EXPECT_EQ(FindWindowA("XLMAIN", nullptr), nullptr);
+    DWORD ids[1024];
+    DWORD bytes = 0;
+    ASSERT_TRUE(EnumProcesses(ids, sizeof ids, &bytes));
+    for (DWORD i = 0; i < bytes / sizeof(DWORD); ++i) {
+      char name[MAX_PATH] = {};
+      HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, ids[i]);
+      if (process == nullptr) continue;
+      GetModuleFileNameExA(process, nullptr, name, MAX_PATH);
+      CloseHandle(process);
+      EXPECT_EQ(std::string(name).find("excel.exe"), std::string::npos) << name;
+    }
+    m().ClearBefExit();  // nothing open: nothing happens
+  }
 }
 
 }  // namespace
