@@ -12,6 +12,10 @@
 # installation's store (platform/com/server_registration.h) are found relative to it.
 # `cpack -G DEB` in the build folder packs the same tree under /usr.
 
+# Installing and packing need only what is installed (make run's target `programs`), not the
+# tests and benchmarks that the build's `all` holds.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
+
 set(TABRIX_INSTALLED_PROGRAMS examhost tabrix)
 set(TABRIX_INSTALLED_LIBRARIES Tabrix TabrixSpreadsheet platform_com platform_win)
 

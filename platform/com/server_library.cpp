@@ -20,8 +20,8 @@ std::mutex& LoadLock() {
 }
 
 HRESULT Refuse(std::string_view progId, const std::string& why, HRESULT hr) {
-  std::fprintf(stderr, "CreateObject(%.*s): %s\n", static_cast<int>(progId.size()),
-               progId.data(), why.c_str());
+  std::fprintf(stderr, "CreateObject(%.*s): %s\n", static_cast<int>(progId.size()), progId.data(),
+               why.c_str());
   return hr;
 }
 

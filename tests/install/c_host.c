@@ -9,7 +9,6 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-
 #include <tabrix/tabrix.h>
 
 static void* resolve(void* module, const char* name) {

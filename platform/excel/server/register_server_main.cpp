@@ -12,10 +12,11 @@
 
 int main(int argc, char** argv) {
   if (argc != 5 || std::strcmp(argv[1], "--store") != 0) {
-    std::fputs("usage: register_server --store DIR PROGID LIBRARY\n"
-               "Writes HKEY_CLASSES_ROOT\\PROGID\\InprocServer = LIBRARY (an absolute path)\n"
-               "into the registry store at DIR.\n",
-               stderr);
+    std::fputs(
+        "usage: register_server --store DIR PROGID LIBRARY\n"
+        "Writes HKEY_CLASSES_ROOT\\PROGID\\InprocServer = LIBRARY (an absolute path)\n"
+        "into the registry store at DIR.\n",
+        stderr);
     return 2;
   }
   const std::string store = argv[2];

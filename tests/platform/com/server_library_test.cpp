@@ -28,10 +28,10 @@ class ServerLibraryTest : public ::testing::Test {
                               nullptr, &key, nullptr),
               static_cast<LONG>(ERROR_SUCCESS));
     if (value != nullptr) {
-      ASSERT_EQ(RegSetValueExA(key, kInprocServerValue, 0, REG_SZ,
-                               reinterpret_cast<const BYTE*>(value),
-                               static_cast<DWORD>(std::strlen(value) + 1)),
-                static_cast<LONG>(ERROR_SUCCESS));
+      ASSERT_EQ(
+          RegSetValueExA(key, kInprocServerValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(value),
+                         static_cast<DWORD>(std::strlen(value) + 1)),
+          static_cast<LONG>(ERROR_SUCCESS));
     }
     RegCloseKey(key);
   }
@@ -41,8 +41,7 @@ class ServerLibraryTest : public ::testing::Test {
 
 TEST_F(ServerLibraryTest, ARegisteredLibraryServesItsProgId) {
   ASSERT_EQ(RegisterServerLibrary("Toy.Server", TOY_SERVER_PATH), static_cast<LONG>(ERROR_SUCCESS));
-  ServerRegistration registration =
-      ReadServerRegistration(m_store.Linux("registry"), "TOY.SERVER");
+  ServerRegistration registration = ReadServerRegistration(m_store.Linux("registry"), "TOY.SERVER");
   EXPECT_EQ(registration.state, ServerRegistration::State::kFound);
   EXPECT_EQ(registration.path, TOY_SERVER_PATH);
 
@@ -70,8 +69,7 @@ TEST_F(ServerLibraryTest, RegistrationsThatNameNoUsableServer) {
       {"a path where no file is", "Toy.Missing", "/nonexistent/libtoy_server.so",
        REGDB_E_CLASSNOTREG},
       {"a file that is no library", "Toy.Text", notALibrary.c_str(), CO_E_DLLNOTFOUND},
-      {"a library without the entry point", "Toy.NoEntry", NO_ENTRY_LIBRARY_PATH,
-       CO_E_DLLNOTFOUND},
+      {"a library without the entry point", "Toy.NoEntry", NO_ENTRY_LIBRARY_PATH, CO_E_DLLNOTFOUND},
       {"an entry point that fails", "Toy.Failing", FAILING_SERVER_PATH, CO_E_ERRORINDLL},
       {"a library that serves other ProgIDs", "Toy.Other", TOY_SERVER_PATH, REGDB_E_CLASSNOTREG},
       {"a name that reaches into a subkey", "Toy.Other\\Sub", nullptr, CO_E_CLASSSTRING},

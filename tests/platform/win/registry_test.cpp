@@ -219,9 +219,9 @@ TEST_F(RegistryTest, OpensAKeyOfAnotherStoreForReadingOnly) {
   ASSERT_EQ(RegOpenStoreKeyA(other, HKEY_LOCAL_MACHINE, "software\\SHARED", &opened),
             static_cast<LONG>(ERROR_SUCCESS));
   DWORD value = 0, size = 4;
-  EXPECT_EQ(RegQueryValueExA(opened, "Count", nullptr, nullptr, reinterpret_cast<BYTE*>(&value),
-                             &size),
-            static_cast<LONG>(ERROR_SUCCESS));
+  EXPECT_EQ(
+      RegQueryValueExA(opened, "Count", nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size),
+      static_cast<LONG>(ERROR_SUCCESS));
   EXPECT_EQ(value, 5u);
   EXPECT_EQ(RegSetValueExA(opened, "Count", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), 4),
             static_cast<LONG>(ERROR_ACCESS_DENIED));
