@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# The main job: a teacher's question authored with `tabrix author` from a start and model
-# workbook pair, then graded with `tabrix grade` against a full-marks, a partial and a blank
-# submission; a scripted candidate answering it through the module's Answer export and its
-# answering window, and what the host reads back; then the examination host played on sample
-# answer files, printing the report, the score and the per-operation results.
+# The main job: a scripted teacher authors a question in the module's authoring window through
+# SetTQ, a scripted candidate answers it through Answer and the answering window, and the host
+# reads the result back; then a question authored with `tabrix author` from a start and model
+# workbook pair is graded with `tabrix grade` against a full-marks, a partial and a blank
+# submission; last the host is played on sample answer files.
 set -euo pipefail
 build=${1:-build}
 examhost="$build/bin/examhost"
@@ -12,6 +12,19 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 # The module's temporary work folder and registry go to a scratch folder.
 export TMPDIR="$scratch" TABRIX_REGISTRY_ROOT="$scratch/registry"
+
+echo "### examhost author: a scripted teacher authors a question through SetTQ (samples/author-teacher.script)"
+mkdir -p "$scratch/teacher" "$scratch/questions" "$scratch/descriptions"
+cp samples/source/start.xlsx "$scratch/teacher/成绩表.xlsx"
+workbook="Z:$(printf '%s' "$scratch/teacher/成绩表.xlsx" | tr / '\\')"
+script=$(<samples/author-teacher.script)
+printf '%s\n' "${script//@WORKBOOK@/$workbook}" > "$scratch/author.script"
+"$examhost" author --questions "$scratch/questions" --descriptions "$scratch/descriptions" \
+  --script "$scratch/author.script"
+authored=$(ls "$scratch/questions"/*.dat)
+echo "--- saved: $(basename "$authored")"
+"$tabrix" show "$authored"
+echo
 
 echo "### tabrix author (samples/source/make_question.sh)"
 samples/source/make_question.sh "$build" "$scratch/question.dat"
@@ -22,8 +35,8 @@ echo "### tabrix grade question.dat model.xlsx partial.xlsx start.xlsx"
   samples/source/start.xlsx --out "$scratch/graded"
 echo
 
-echo "### examhost answer: a scripted candidate answers the question (samples/answer-partial.script)"
-cp "$scratch/question.dat" "$scratch/answer.dat"
+echo "### examhost answer: a scripted candidate answers the teacher's question through Answer (samples/answer-partial.script)"
+cp "$authored" "$scratch/answer.dat"
 "$examhost" answer "$scratch/answer.dat" --dir "$scratch/candidate" --grading \
   --script samples/answer-partial.script
 echo "--- the host reads back: score $("$examhost" score "$scratch/answer.dat")"
