@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "platform/excel/xls/xls_reader.h"
 #include "platform/excel/xlsx/file_error.h"
 #include "platform/excel/xlsx/xlsx_reader.h"
 #include "platform/excel/xlsx/xlsx_writer.h"
@@ -33,9 +34,7 @@ WorkbookFormat DetectFormat(std::string_view head) {
 std::unique_ptr<Workbook> OpenWorkbookBytes(std::string bytes, const ZipLimits& limits) {
   switch (DetectFormat(bytes)) {
     case WorkbookFormat::kXlsx: return ReadXlsx(std::move(bytes), limits);
-    case WorkbookFormat::kLegacyXls:
-      throw FileError(FileErrorKind::kUnsupported,
-                      "the file is a legacy binary workbook (xls), which cannot be opened yet; save it as xlsx");
+    case WorkbookFormat::kLegacyXls: return ReadXls(bytes, limits.maxCells);
     case WorkbookFormat::kUnknown: break;
   }
   throw FileError(FileErrorKind::kNotWorkbook, "the file is not a workbook (neither xlsx nor xls content)");
