@@ -12,6 +12,7 @@
 #include <cstdio>
 
 #include "excel_test_support.h"
+#include "fixture_truth.h"
 #include "platform/excel/model/units.h"
 #include "platform/excel/xlsx/tokens.h"
 #include "platform/excel/xlsx/workbook_file.h"
@@ -312,42 +313,6 @@ class FixtureChecker {
   const json& oracle_;
 };
 
-// What the file holds, where LibreOffice's re-load of a legacy binary workbook reports less
-// than its file says (DIFFERENCES.md, "Legacy binary workbooks"): the top and bottom margins
-// of a page with a header or footer (the file's margin includes LibreOffice's estimate of the
-// header's height at saving, which no re-load reports), Booleans (read back as numbers in General), and
-// text results of formulas (its export writes the number 0 for them; they are checked through
-// the object model, which computes them). Charts are not read from xls files yet.
-json FileTruth(const json& props, const testing::FixtureSet& set) {
-  json truth = props[set.oraclePart];
-  if (set.oraclePart != "xls") return truth;
-  const json& xlsx = props["xlsx"];
-  for (size_t i = 0; i < truth["sheets"].size(); ++i) {
-    json& sheet = truth["sheets"][i];
-    const json& other = xlsx["sheets"][i];
-    json& margins = sheet["page"]["excel_margins_inch_derived"];
-    if (!margins["header"].is_null()) margins["top"] = nullptr;
-    if (!margins["footer"].is_null()) margins["bottom"] = nullptr;
-    for (auto& [address, cell] : sheet["cells"].items()) {
-      if (!other["cells"].contains(address)) continue;
-      const json& seen = other["cells"][address];
-      // A typed Boolean is written as the formula TRUE() with a Boolean result; a Boolean
-      // formula's result as a number in a TRUE/FALSE format.
-      if (seen["kind"] == "bool") {
-        cell["number_format"] = seen["number_format"];
-        std::string formula = cell.value("formula_excel", "");
-        if (formula == "=TRUE()" || formula == "=FALSE()") {
-          cell["kind"] = seen["kind"];
-          cell["value"] = seen["value"];
-        }
-      }
-      if (cell["kind"] == "text" && cell.contains("formula_excel")) cell["kind"] = "unwritten";
-    }
-    sheet["charts"] = json::array();
-  }
-  return truth;
-}
-
 class FixturesOfFormat : public ::testing::TestWithParam<const testing::FixtureSet*> {};
 
 TEST_P(FixturesOfFormat, EveryFixtureReportsWhatTheSpreadsheetApplicationReports) {
@@ -358,7 +323,7 @@ TEST_P(FixturesOfFormat, EveryFixtureReportsWhatTheSpreadsheetApplicationReports
     SCOPED_TRACE(name);
     json props = json::parse(testing::ReadFileBytes(set.OraclePath(name)));
     auto book = OpenWorkbookFile(set.Path(name));
-    json truth = FileTruth(props, set);
+    json truth = testing::FileTruth(props, set.oraclePart);
     FixtureChecker(*book, truth).Check();
   }
 }

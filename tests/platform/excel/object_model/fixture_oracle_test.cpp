@@ -15,6 +15,7 @@
 #include <sstream>
 #include <tuple>
 
+#include "../fixture_truth.h"
 #include "om_test_support.h"
 #include "platform/excel/model/units.h"
 #include "platform/win/paths.h"
@@ -29,22 +30,32 @@ std::string DataDir() {
   return dir != nullptr ? dir : TABRIX_TEST_DATA_DIR;
 }
 
-std::string WorkbooksDir() { return DataDir() + "/workbooks"; }
+// A folder of fixtures of one format and the part of their props.json that reports it.
+struct FixtureFormat {
+  const char* folder;     // under the test data: "workbooks", "workbooks/xls"
+  const char* extension;  // ".xlsx", ".xls"
+  const char* part;       // "xlsx", "xls"
+};
 
-std::vector<std::string> FixtureNames() {
+const FixtureFormat kXlsxFixtures{"workbooks", ".xlsx", "xlsx"};
+const FixtureFormat kXlsFixtures{"workbooks/xls", ".xls", "xls"};
+
+std::string FolderOf(const FixtureFormat& format) { return DataDir() + "/" + format.folder; }
+
+std::vector<std::string> FixtureNames(const FixtureFormat& format) {
   std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(WorkbooksDir())) {
-    if (entry.path().extension() == ".xlsx") names.push_back(entry.path().stem().string());
+  for (const auto& entry : std::filesystem::directory_iterator(FolderOf(format))) {
+    if (entry.path().extension() == format.extension) names.push_back(entry.path().stem().string());
   }
   std::sort(names.begin(), names.end());
   return names;
 }
 
-json ReadOracle(const std::string& name) {
-  std::ifstream in(WorkbooksDir() + "/" + name + ".props.json");
+json ReadOracle(const FixtureFormat& format, const std::string& name) {
+  std::ifstream in(FolderOf(format) + "/" + name + ".props.json");
   std::stringstream text;
   text << in.rdbuf();
-  return json::parse(text.str())["xlsx"];
+  return tabrix::excel::testing::FileTruth(json::parse(text.str()), format.part);
 }
 
 // 0xRRGGBB text of the oracle as the application's 0x00BBGGRR colour; automatic reads black.
@@ -211,11 +222,12 @@ const json& EdgeSeen(const json& cells, const std::string& address, const std::s
   return cells[neighbour]["borders"][facing];
 }
 
-class FixtureOracleTest : public ExcelTest {
+class FixtureOracleTest : public ExcelTest, public ::testing::WithParamInterface<const FixtureFormat*> {
  protected:
   // Opens the fixture by its module-form path, as the module opens workbooks.
   CComPtr<IDispatch> OpenFixture(const std::string& name) {
-    std::string path = LinuxToModulePath(std::filesystem::absolute(WorkbooksDir() + "/" + name + ".xlsx").string());
+    const FixtureFormat& format = *GetParam();
+    std::string path = LinuxToModulePath(std::filesystem::absolute(FolderOf(format) + "/" + name + format.extension).string());
     return CallObj(Obj(app_, "Workbooks"), "Open", {VARIANT::BstrGbk(path)});
   }
 
@@ -230,11 +242,11 @@ class FixtureOracleTest : public ExcelTest {
   // Runs check for every sheet of every fixture, then closes the fixture.
   template <class Check>
   void ForEachSheet(Check check) {
-    auto names = FixtureNames();
+    auto names = FixtureNames(*GetParam());
     ASSERT_GE(names.size(), 35u);
     for (const std::string& name : names) {
       SCOPED_TRACE("fixture " + name);
-      json oracle = ReadOracle(name);
+      json oracle = ReadOracle(*GetParam(), name);
       CComPtr<IDispatch> book = OpenFixture(name);
       for (const json& s : oracle["sheets"]) {
         SCOPED_TRACE("sheet " + s["name"].get<std::string>());
@@ -321,7 +333,7 @@ void CheckValue(IDispatch* cell, const json& expected) {
   } else if (kind == "error") {
     ASSERT_EQ(value.Type(), VT_ERROR) << Describe(value);
     EXPECT_EQ(Get(cell, "Text").GetBstrUtf8(), expected["value"].get<std::string>());
-  } else {
+  } else if (kind != "unwritten") {
     EXPECT_EQ(value.Type(), VT_EMPTY) << Describe(value);
   }
 }
@@ -340,13 +352,13 @@ void CheckFormula(IDispatch* cell, const json& expected) {
   }
 }
 
-TEST_F(FixtureOracleTest, CellValuesTextsAndFormulas) {
+TEST_P(FixtureOracleTest, CellValuesTextsAndFormulas) {
   ForEachCell([](IDispatch* cell, const json& expected) {
     CheckValue(cell, expected);
     // A Boolean shows TRUE or FALSE here; Calc shows a Boolean formula's result as 1 or 0.
     std::string text = expected["displayed"];
     if (expected["kind"] == "bool") text = expected["value"].get<bool>() ? "TRUE" : "FALSE";
-    ExpectText(cell, "Text", text);
+    if (expected["kind"] != "unwritten") ExpectText(cell, "Text", text);
     CheckFormula(cell, expected);
     VARIANT local = Get(cell, "NumberFormatLocal");
     EXPECT_EQ(local.Type(), VT_BSTR) << Describe(local);
@@ -356,7 +368,7 @@ TEST_F(FixtureOracleTest, CellValuesTextsAndFormulas) {
   });
 }
 
-TEST_F(FixtureOracleTest, CellFonts) {
+TEST_P(FixtureOracleTest, CellFonts) {
   ForEachCell([](IDispatch* cell, const json& expected) {
     CComPtr<IDispatch> font = Obj(cell, "Font");
     const json& f = expected["font"];
@@ -375,7 +387,7 @@ TEST_F(FixtureOracleTest, CellFonts) {
   });
 }
 
-TEST_F(FixtureOracleTest, CellFillsAndBorders) {
+TEST_P(FixtureOracleTest, CellFillsAndBorders) {
   static const std::pair<const char*, long> kEdges[] = {
       {"left", 7}, {"top", 8}, {"bottom", 9}, {"right", 10}};
   // The short indices 1-4 (left, right, top, bottom) name the same edges of one cell.
@@ -413,7 +425,7 @@ TEST_F(FixtureOracleTest, CellFillsAndBorders) {
   });
 }
 
-TEST_F(FixtureOracleTest, CellAlignmentAndMerges) {
+TEST_P(FixtureOracleTest, CellAlignmentAndMerges) {
   ForEachSheet([this](IDispatch* sheet, const json& s) {
     for (const auto& [address, expected] : s["cells"].items()) {
       SCOPED_TRACE("cell " + address);
@@ -436,7 +448,7 @@ TEST_F(FixtureOracleTest, CellAlignmentAndMerges) {
   });
 }
 
-TEST_F(FixtureOracleTest, ColumnWidthsRowHeightsAndHiddenFlags) {
+TEST_P(FixtureOracleTest, ColumnWidthsRowHeightsAndHiddenFlags) {
   ForEachSheet([this](IDispatch* sheet, const json& s) {
     for (const json& c : s["columns"]) {
       std::string col = c["col"];
@@ -469,10 +481,10 @@ TEST_F(FixtureOracleTest, ColumnWidthsRowHeightsAndHiddenFlags) {
   });
 }
 
-TEST_F(FixtureOracleTest, SheetNamesOrderAndVisibility) {
-  for (const std::string& name : FixtureNames()) {
+TEST_P(FixtureOracleTest, SheetNamesOrderAndVisibility) {
+  for (const std::string& name : FixtureNames(*GetParam())) {
     SCOPED_TRACE("fixture " + name);
-    json oracle = ReadOracle(name);
+    json oracle = ReadOracle(*GetParam(), name);
     CComPtr<IDispatch> book = OpenFixture(name);
     CComPtr<IDispatch> sheets = Obj(book, "Sheets");
     std::vector<std::string> names = oracle["sheet_names"];
@@ -487,7 +499,7 @@ TEST_F(FixtureOracleTest, SheetNamesOrderAndVisibility) {
   }
 }
 
-TEST_F(FixtureOracleTest, CommentsAndHyperlinks) {
+TEST_P(FixtureOracleTest, CommentsAndHyperlinks) {
   ForEachSheet([this](IDispatch* sheet, const json& s) {
     for (const json& c : s["comments"]) {
       SCOPED_TRACE("comment " + c["cell"].get<std::string>());
@@ -508,7 +520,7 @@ TEST_F(FixtureOracleTest, CommentsAndHyperlinks) {
   });
 }
 
-TEST_F(FixtureOracleTest, PageSetup) {
+TEST_P(FixtureOracleTest, PageSetup) {
   ForEachSheet([](IDispatch* sheet, const json& s) {
     const json& page = s["page"];
     CComPtr<IDispatch> setup = Obj(sheet, "PageSetup");
@@ -572,7 +584,7 @@ long ChartTypeValue(const std::string& derived) {
   return 0;
 }
 
-TEST_F(FixtureOracleTest, ChartsTypesOrientationAndSeries) {
+TEST_P(FixtureOracleTest, ChartsTypesOrientationAndSeries) {
   ForEachSheet([](IDispatch* sheet, const json& s) {
     CComPtr<IDispatch> objects = CallObj(sheet, "ChartObjects");
     ExpectLong(objects, "Count", long(s["charts"].size()));
@@ -596,6 +608,9 @@ TEST_F(FixtureOracleTest, ChartsTypesOrientationAndSeries) {
     }
   });
 }
+
+INSTANTIATE_TEST_SUITE_P(Formats, FixtureOracleTest, ::testing::Values(&kXlsxFixtures, &kXlsFixtures),
+                         [](const auto& param) { return std::string(param.param->part); });
 
 // A bracketed locale tag ([$-409]) is not a currency symbol: such cells read doubles.
 TEST_F(ExcelTest, LocaleTagsDoNotMakeCurrencyValues) {
