@@ -48,9 +48,10 @@ LiveSpreadsheet::~LiveSpreadsheet() {
   tabrix::excel::om::UnregisterExcelApplication();
 }
 
-Workbook LiveSpreadsheet::Open(const std::string& fixture, const std::string& role, bool visible) {
-  const std::string name = role + "_" + std::filesystem::path(fixture).filename().string() + ".xlsx";
-  std::filesystem::copy_file(TestDataPath("workbooks/" + fixture + ".xlsx"), files_.Linux(name),
+Workbook LiveSpreadsheet::Open(const std::string& fixture, const std::string& role, bool visible,
+                               const std::string& extension) {
+  const std::string name = role + "_" + std::filesystem::path(fixture).filename().string() + extension;
+  std::filesystem::copy_file(TestDataPath("workbooks/" + fixture + extension), files_.Linux(name),
                              std::filesystem::copy_options::overwrite_existing);
   COleDispatchDriver book;
   testing::internal::CaptureStdout();
