@@ -25,6 +25,7 @@ class WorkbookObject : public Object<WorkbookObject> {
   VARIANT GetSaved(CDispParams&) { return Bool(Book().saved); }
   void PutSaved(CDispParams&, const VARIANT& value) { Book().saved = ValueBool(value); }
   VARIANT GetReadOnly(CDispParams&) { return Bool(Book().readOnly); }
+  VARIANT GetFileFormat(CDispParams&) { return VARIANT::I4(Book().fileFormat); }
   VARIANT GetSheets(CDispParams&) { return DispatchOf(NewSheets(instance_, Shared(), SheetFilter::kAll)); }
   VARIANT GetWorksheets(CDispParams&) {
     return DispatchOf(NewSheets(instance_, Shared(), SheetFilter::kWorksheets));
@@ -40,12 +41,13 @@ class WorkbookObject : public Object<WorkbookObject> {
   VARIANT Save(CDispParams&) {
     OpenWorkbook& book = Book();
     if (book.readOnly && !book.folder.empty()) Fail("'" + book.name + "' is read-only; use SaveAs");
-    StoreWorkbook(*book.book, book.FullName());
+    StoreWorkbook(*book.book, book.FullName(), book.fileFormat);
     book.saved = true;
     return VARIANT();
   }
   // SaveAs(Filename, FileFormat, Password, WriteResPassword, ReadOnlyRecommended,
-  // CreateBackup, AccessMode, ...): the workbook takes the new name and folder.
+  // CreateBackup, AccessMode, ...): the workbook takes the new name and folder, and the
+  // format FileFormat names (the one it has when missing).
   VARIANT SaveAs(CDispParams& args) {
     OpenWorkbook& book = Book();
     std::string path = ArgText(args, 1);
@@ -53,7 +55,9 @@ class WorkbookObject : public Object<WorkbookObject> {
       if (other.get() != &book && SamePath(other->FullName(), path))
         Fail("cannot save as '" + path + "': a workbook of that name is open");
     }
-    StoreWorkbook(*book.book, path);
+    long fileFormat = args.GetI4(2, book.fileFormat);
+    StoreWorkbook(*book.book, path, fileFormat);
+    book.fileFormat = fileFormat;
     ModulePath parts = SplitModulePath(path);
     book.folder = parts.folder;
     book.name = parts.name;
@@ -63,7 +67,7 @@ class WorkbookObject : public Object<WorkbookObject> {
     return VARIANT();
   }
   VARIANT SaveCopyAs(CDispParams& args) {
-    StoreWorkbook(*Book().book, ArgText(args, 1));
+    StoreWorkbook(*Book().book, ArgText(args, 1), Book().fileFormat);
     return VARIANT();
   }
   // Close(SaveChanges, Filename, RouteWorkbook). Without SaveChanges nobody can be asked, so
@@ -74,7 +78,7 @@ class WorkbookObject : public Object<WorkbookObject> {
     if (save && !book.saved) {
       std::string path = args.IsMissing(2) ? book.FullName() : ArgText(args, 2);
       if (SplitModulePath(path).folder.empty()) Fail("Close: the workbook has no file name to save under");
-      StoreWorkbook(*book.book, path);
+      StoreWorkbook(*book.book, path, book.fileFormat);
     }
     App().CloseBook(book);
     return VARIANT();
@@ -96,6 +100,7 @@ std::span<const CDispMember<WorkbookObject>> WorkbookObject::GetMemberTable() {
       {"FullName", &W::GetFullName, nullptr, nullptr},
       {"Saved", &W::GetSaved, &W::PutSaved, nullptr},
       {"ReadOnly", &W::GetReadOnly, nullptr, nullptr},
+      {"FileFormat", &W::GetFileFormat, nullptr, nullptr},
       {"Sheets", &W::GetSheets, nullptr, nullptr},
       {"Worksheets", &W::GetWorksheets, nullptr, nullptr},
       {"Charts", &W::GetCharts, nullptr, nullptr},

@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "platform/excel/xls/xls_reader.h"
+#include "platform/excel/xls/xls_writer.h"
 #include "platform/excel/xlsx/file_error.h"
 #include "platform/excel/xlsx/xlsx_reader.h"
 #include "platform/excel/xlsx/xlsx_writer.h"
@@ -40,7 +41,7 @@ std::unique_ptr<Workbook> OpenWorkbookBytes(std::string bytes, const ZipLimits& 
   throw FileError(FileErrorKind::kNotWorkbook, "the file is not a workbook (neither xlsx nor xls content)");
 }
 
-std::unique_ptr<Workbook> OpenWorkbookFile(const std::string& path, const ZipLimits& limits) {
+std::unique_ptr<Workbook> OpenWorkbookFile(const std::string& path, const ZipLimits& limits, WorkbookFormat* format) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw FileError(FileErrorKind::kIo, "cannot open " + path + ": " + SystemMessage());
   in.seekg(0, std::ios::end);
@@ -50,6 +51,7 @@ std::unique_ptr<Workbook> OpenWorkbookFile(const std::string& path, const ZipLim
   in.seekg(0);
   std::string bytes(size_t(size), '\0');
   if (!in.read(bytes.data(), size)) throw FileError(FileErrorKind::kIo, "cannot read " + path + ": " + SystemMessage());
+  if (format) *format = DetectFormat(bytes);
   try {
     return OpenWorkbookBytes(std::move(bytes), limits);
   } catch (const FileError& e) {
@@ -57,8 +59,8 @@ std::unique_ptr<Workbook> OpenWorkbookFile(const std::string& path, const ZipLim
   }
 }
 
-void SaveWorkbookFile(const Workbook& book, const std::string& path) {
-  std::string bytes = WriteXlsx(book);
+void SaveWorkbookFile(const Workbook& book, const std::string& path, WorkbookFormat format) {
+  std::string bytes = format == WorkbookFormat::kLegacyXls ? WriteXls(book) : WriteXlsx(book);
   std::string temp = path + ".XXXXXX";
   int fd = mkstemp(temp.data());
   if (fd < 0) throw FileError(FileErrorKind::kIo, "cannot write " + path + ": " + SystemMessage());
