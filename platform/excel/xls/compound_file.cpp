@@ -142,12 +142,14 @@ std::string CompoundFileReader::ReadChain(uint32_t start, uint64_t size, bool mi
   if (bounded && size > space.size()) Corrupt("a stream is longer than the file");
   std::string out;
   if (bounded) out.reserve(size);
+  std::vector<bool> visited(table.size(), false);
   uint32_t sector = start;
-  for (size_t steps = 0; sector != kEndOfChain && (!bounded || out.size() < size); ++steps) {
-    if (steps > table.size()) Corrupt("a sector chain loops");
+  while (sector != kEndOfChain && (!bounded || out.size() < size)) {
     if (sector >= table.size() || first + size_t(sector) * unit >= space.size()) {
       Corrupt("a sector chain runs past the end of the file");
     }
+    if (visited[sector]) Corrupt("a sector chain loops");
+    visited[sector] = true;
     out.append(space.substr(first + size_t(sector) * unit, unit));
     sector = table[sector];
   }

@@ -216,9 +216,12 @@ class Decoder {
     auto [book, first, last] = names_.externSheets[xti];
     if (book >= names_.selfBooks.size() || !names_.selfBooks[book]) return std::nullopt;
     if (first >= names_.sheets.size() || last >= names_.sheets.size()) return std::string("#REF!");
-    std::string sheets = names_.sheets[first];
-    if (last != first) sheets += ":" + names_.sheets[last];
-    return QuoteSheetName(sheets) + "!";
+    const std::string& from = names_.sheets[first];
+    if (last == first) return QuoteSheetName(from) + "!";
+    const std::string& to = names_.sheets[last];
+    if (QuoteSheetName(from) == from && QuoteSheetName(to) == to) return from + ":" + to + "!";
+    std::string span = QuoteSheetName(from + ":" + to);  // one pair of quotes around the span
+    return span + "!";
   }
 
   bool ArrayConstant() {

@@ -325,6 +325,16 @@ class Encoder {
       }
     } else {
       while (pos_ < text_.size() && IsWordChar(text_[pos_])) name += text_[pos_++];
+      if (pos_ + 1 < text_.size() && text_[pos_] == ':' && IsWordChar(text_[pos_ + 1])) {  // a span of sheets
+        size_t colon = pos_++;
+        std::string last;
+        while (pos_ < text_.size() && IsWordChar(text_[pos_])) last += text_[pos_++];
+        if (pos_ < text_.size() && text_[pos_] == '!') {
+          name += ":" + last;
+        } else {
+          pos_ = colon;
+        }
+      }
     }
     if (pos_ >= text_.size() || text_[pos_] != '!') {
       pos_ = start;
