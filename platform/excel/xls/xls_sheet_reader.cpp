@@ -257,7 +257,7 @@ class SheetReader {
     uint16_t first = in.U16(), last = in.U16(), width = in.U16(), xf = in.U16(), flags = in.U16();
     ColumnInfo info;
     info.width = width / 256.0;
-    info.customWidth = true;  // a COLINFO record states its width
+    info.customWidth = (flags & 0x0002) != 0;  // set by a user rather than fitted
     info.hidden = (flags & 0x0001) != 0;
     info.style = state_.StyleOf(xf);
     info.outlineLevel = (flags >> 8) & 0x07;

@@ -68,12 +68,15 @@ class SheetWriter {
  private:
   void Page() {
     const PageSetup& p = sheet_.pageSetup;
-    out_.Record(rt::kPrintHeaders, U16Data(p.headings));
-    out_.Record(rt::kPrintGridlines, U16Data(p.gridLines));
+    // In the order the format's own writers use: readers take some settings from the
+    // records before them.
     ByteWriter height;
     height.U16(sheet_.defaultRowsHidden ? 0x02 : 0).U16(uint32_t(std::lround(sheet_.defaultRowHeight * 20)));
     out_.Record(rt::kDefaultRowHeight, height.Str());
     out_.Record(rt::kWsBool, U16Data(0x04C1 | (p.fitToPage ? 0x0100 : 0)));
+    out_.Record(rt::kPrintHeaders, U16Data(p.headings));
+    out_.Record(rt::kPrintGridlines, U16Data(p.gridLines));
+    out_.Record(0x0082, U16Data(1));  // GRIDSET: the gridline setting was made
     if (!p.oddHeader.empty()) out_.Record(rt::kHeader, UnicodeString16(p.oddHeader));
     if (!p.oddFooter.empty()) out_.Record(rt::kFooter, UnicodeString16(p.oddFooter));
     out_.Record(rt::kHCenter, U16Data(p.centerHorizontally));
@@ -112,7 +115,8 @@ class SheetWriter {
       }
       double width = info.width > 0 ? info.width : sheet_.ColumnWidth(first);
       ByteWriter b;
-      b.U16(first - 1).U16(last - 1).U16(uint32_t(std::lround(std::min(width, 255.0) * 256))).U16(WriteState::XfOf(info.style));
+      // A run to the last column is written as running past it, as the format's own writers do.
+      b.U16(first - 1).U16(last == kColumns ? kColumns : last - 1).U16(uint32_t(std::lround(std::min(width, 255.0) * 256))).U16(WriteState::XfOf(info.style));
       b.U16((info.hidden ? 0x01 : 0) | (info.customWidth ? 0x02 : 0) | uint32_t(info.outlineLevel & 0x07) << 8).U16(0);
       out_.Record(rt::kColInfo, b.Str());
       it = next;
@@ -203,7 +207,7 @@ class SheetWriter {
       uint8_t data = v.Kind() == ValueKind::kBool ? v.AsBool() : v.Kind() == ValueKind::kError ? ErrorCode(v.AsText()).value_or(0x2A) : 0;
       b.U8(kind).U8(0).U8(data).U8(0).U8(0).U8(0).U8(0xFF).U8(0xFF);
     }
-    b.U16(0x0002).U32(0);  // calculated on load
+    b.U16(0).U32(0);  // the cached result stands until the reader recalculates
     if (array) {
       b.U16(5).U8(0x01).U16(row).U16(col);
     } else {
