@@ -20,7 +20,7 @@ constexpr uint32_t kDifatSector = 0xFFFFFFFC;
 constexpr uint32_t kNoEntry = 0xFFFFFFFF;
 constexpr size_t kHeaderDifatEntries = 109;
 constexpr size_t kEntrySize = 128;
-constexpr uint8_t kStorage = 1, kStream = 2, kRoot = 5;
+constexpr uint8_t kStream = 2, kRoot = 5;
 
 [[noreturn]] void Corrupt(const std::string& message) {
   throw FileError(FileErrorKind::kCorrupt, "compound file: " + message);

@@ -30,6 +30,22 @@ std::string BuiltinName(uint8_t code) {
   return "_xlnm.Unknown" + std::to_string(code);
 }
 
+// A name the model accepts for a sheet the file names raw: characters a sheet name may not
+// hold become '_', and a name taken already gets a number.
+std::string UsableSheetName(const Workbook& book, const std::string& raw) {
+  std::string name;
+  for (char c : raw) name += std::string_view("[]:*?/\\").find(c) == std::string_view::npos ? c : '_';
+  while (!name.empty() && name.front() == '\'') name.erase(0, 1);
+  while (!name.empty() && name.back() == '\'') name.pop_back();
+  if (name.empty()) name = "Sheet";
+  if (name.size() > 31) name.resize(31);  // a cut inside a character is caught below
+  if (book.IsValidSheetName(name)) return name;
+  for (size_t k = 1;; ++k) {
+    std::string numbered = "Sheet" + std::to_string(book.SheetCount() + k);
+    if (book.IsValidSheetName(numbered)) return numbered;
+  }
+}
+
 class GlobalsReader {
  public:
   GlobalsReader(std::string_view stream, ReadState& state) : records_(stream), state_(state) {}
@@ -166,8 +182,7 @@ class GlobalsReader {
   void BuildSheets() {
     Workbook& book = state_.book;
     for (const BoundSheet& s : state_.sheets) {
-      std::string name = s.name;
-      for (int k = 2; !book.IsValidSheetName(name); ++k) name = s.name.substr(0, 27) + " (" + std::to_string(k) + ")";
+      std::string name = UsableSheetName(book, s.name);
       state_.names.sheets.push_back(s.name);
       Sheet& sheet = book.InsertSheet(book.SheetCount(), name, s.kind == 2 ? SheetKind::kChartSheet : SheetKind::kWorksheet);
       sheet.visibility = s.state == 1 ? SheetVisibility::kHidden : s.state == 2 ? SheetVisibility::kVeryHidden : SheetVisibility::kVisible;
