@@ -280,7 +280,7 @@ TEST(TabrixGradeLimits, AnUnopenableWorkbookIsReportedWithItsReason) {
     const char* reason;
   };
   const Case cases[] = {
-      {"legacy.xls", "legacy binary workbook (xls)"},
+      {"legacy.xls", "compound file: the file is shorter than its header"},
       {"missing.xlsx", "missing part xl/workbook.xml"},
       {"bad_cell.xlsx", "cell reference \"A0\" lies outside the sheet"},
   };

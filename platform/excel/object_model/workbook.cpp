@@ -28,7 +28,11 @@ class WorkbookObject : public Object<WorkbookObject> {
   VARIANT GetSaved(CDispParams&) { return Bool(Book().saved); }
   void PutSaved(CDispParams&, const VARIANT& value) { Book().saved = ValueBool(value); }
   VARIANT GetReadOnly(CDispParams&) { return Bool(Book().readOnly); }
-  VARIANT GetFileFormat(CDispParams&) { return VARIANT::I4(FileFormatValue(Book().book->documentKind)); }
+  // The application's value for the workbook's format: legacy binary, or the kind of its package.
+  VARIANT GetFileFormat(CDispParams&) {
+    const OpenWorkbook& book = Book();
+    return VARIANT::I4(book.fileFormat == kXlExcel8 ? kXlExcel8 : FileFormatValue(book.book->documentKind));
+  }
   VARIANT GetDate1904(CDispParams&) { return Bool(Book().book->date1904); }
   // Changing the date system keeps the serials, so dates move by four years, as in the application.
   void PutDate1904(CDispParams&, const VARIANT& value) {
@@ -51,13 +55,13 @@ class WorkbookObject : public Object<WorkbookObject> {
   VARIANT Save(CDispParams&) {
     OpenWorkbook& book = Book();
     if (book.readOnly && !book.folder.empty()) Fail("'" + book.name + "' is read-only; use SaveAs");
-    StoreWorkbook(*book.book, book.FullName());
+    StoreWorkbook(*book.book, book.FullName(), book.fileFormat);
     book.saved = true;
     return VARIANT();
   }
   // SaveAs(Filename, FileFormat, Password, WriteResPassword, ReadOnlyRecommended,
-  // CreateBackup, AccessMode, ...): the workbook takes the new name and folder, and the kind
-  // FileFormat names (its own when FileFormat is missing).
+  // CreateBackup, AccessMode, ...): the workbook takes the new name and folder, and the format
+  // or kind FileFormat names (the one it has when FileFormat is missing).
   VARIANT SaveAs(CDispParams& args) {
     OpenWorkbook& book = Book();
     std::string path = ArgText(args, 1);
@@ -65,18 +69,24 @@ class WorkbookObject : public Object<WorkbookObject> {
       if (other.get() != &book && SamePath(other->FullName(), path))
         Fail("cannot save as '" + path + "': a workbook of that name is open");
     }
-    DocumentKind kind = book.book->documentKind;
-    if (!args.IsMissing(2)) {
-      std::optional<DocumentKind> named = DocumentKindFrom(args.GetI4(2));
-      if (!named) Fail("SaveAs: file format " + std::to_string(args.GetI4(2)) + " cannot be written");
-      kind = *named;
-    }
-    DocumentKind previous = std::exchange(book.book->documentKind, kind);
-    try {
-      StoreWorkbook(*book.book, path);
-    } catch (...) {
-      book.book->documentKind = previous;
-      throw;
+    if (args.IsMissing(2) ? book.fileFormat == kXlExcel8 : args.GetI4(2) == kXlExcel8) {
+      StoreWorkbook(*book.book, path, kXlExcel8);
+      book.fileFormat = kXlExcel8;
+    } else {
+      DocumentKind kind = book.book->documentKind;
+      if (!args.IsMissing(2)) {
+        std::optional<DocumentKind> named = DocumentKindFrom(args.GetI4(2));
+        if (!named) Fail("SaveAs: file format " + std::to_string(args.GetI4(2)) + " cannot be written");
+        kind = *named;
+      }
+      DocumentKind previous = std::exchange(book.book->documentKind, kind);
+      try {
+        StoreWorkbook(*book.book, path, kXlOpenXmlWorkbook);
+      } catch (...) {
+        book.book->documentKind = previous;
+        throw;
+      }
+      book.fileFormat = kXlOpenXmlWorkbook;
     }
     ModulePath parts = SplitModulePath(path);
     book.folder = parts.folder;
@@ -87,7 +97,7 @@ class WorkbookObject : public Object<WorkbookObject> {
     return VARIANT();
   }
   VARIANT SaveCopyAs(CDispParams& args) {
-    StoreWorkbook(*Book().book, ArgText(args, 1));
+    StoreWorkbook(*Book().book, ArgText(args, 1), Book().fileFormat);
     return VARIANT();
   }
   // Close(SaveChanges, Filename, RouteWorkbook). Without SaveChanges nobody can be asked, so
@@ -98,7 +108,7 @@ class WorkbookObject : public Object<WorkbookObject> {
     if (save && !book.saved) {
       std::string path = args.IsMissing(2) ? book.FullName() : ArgText(args, 2);
       if (SplitModulePath(path).folder.empty()) Fail("Close: the workbook has no file name to save under");
-      StoreWorkbook(*book.book, path);
+      StoreWorkbook(*book.book, path, book.fileFormat);
     }
     App().CloseBook(book);
     return VARIANT();

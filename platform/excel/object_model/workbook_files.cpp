@@ -29,10 +29,12 @@ ModulePath SplitModulePath(const std::string& utf8Path) {
   return {utf8Path.substr(0, slash), utf8Path.substr(slash + 1)};
 }
 
-std::unique_ptr<Workbook> LoadWorkbook(const std::string& utf8Path) {
+std::unique_ptr<Workbook> LoadWorkbook(const std::string& utf8Path, long* fileFormat) {
   std::string linux = LinuxPathOf(utf8Path);
   try {
-    std::unique_ptr<Workbook> book = OpenWorkbookFile(linux);
+    WorkbookFormat format = WorkbookFormat::kXlsx;
+    std::unique_ptr<Workbook> book = OpenWorkbookFile(linux, {}, &format);
+    if (fileFormat) *fileFormat = format == WorkbookFormat::kLegacyXls ? kXlExcel8 : kXlOpenXmlWorkbook;
     CalculateMissingValues(*book);
     return book;
   } catch (const FileError& e) {
@@ -43,10 +45,13 @@ std::unique_ptr<Workbook> LoadWorkbook(const std::string& utf8Path) {
   }
 }
 
-void StoreWorkbook(const Workbook& book, const std::string& utf8Path) {
+void StoreWorkbook(const Workbook& book, const std::string& utf8Path, long fileFormat) {
+  if (fileFormat != kXlOpenXmlWorkbook && fileFormat != kXlExcel8) {
+    Fail("'" + utf8Path + "' cannot be saved in file format " + std::to_string(fileFormat));
+  }
   std::string linux = LinuxPathOf(utf8Path);
   try {
-    SaveWorkbookFile(book, linux);
+    SaveWorkbookFile(book, linux, fileFormat == kXlExcel8 ? WorkbookFormat::kLegacyXls : WorkbookFormat::kXlsx);
   } catch (const FileError& e) {
     Fail("'" + utf8Path + "' could not be saved: " + e.what());
   }

@@ -17,11 +17,17 @@ struct ModulePath {
 
 // Splits a UTF-8 module path at its last '\' (or '/').
 ModulePath SplitModulePath(const std::string& utf8Path);
+// The FileFormat values of the formats the application reads and writes.
+inline constexpr long kXlOpenXmlWorkbook = 51;
+inline constexpr long kXlExcel8 = 56;
+
 // Reads the workbook at a UTF-8 module path; raises the application's error naming the file
-// when it does not exist or cannot be read.
-std::unique_ptr<Workbook> LoadWorkbook(const std::string& utf8Path);
-// Writes book to a UTF-8 module path; raises the application's error when it cannot.
-void StoreWorkbook(const Workbook& book, const std::string& utf8Path);
+// when it does not exist or cannot be read. fileFormat, when given, receives the FileFormat
+// of its content.
+std::unique_ptr<Workbook> LoadWorkbook(const std::string& utf8Path, long* fileFormat = nullptr);
+// Writes book to a UTF-8 module path in a FileFormat (51 xlsx, 56 xls); raises the
+// application's error when it cannot or when the format is another.
+void StoreWorkbook(const Workbook& book, const std::string& utf8Path, long fileFormat = kXlOpenXmlWorkbook);
 // Whether two UTF-8 module paths name the same file (ASCII case ignored, '/' as '\').
 bool SamePath(const std::string& a, const std::string& b);
 

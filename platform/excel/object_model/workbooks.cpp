@@ -46,9 +46,11 @@ class Workbooks : public Object<Workbooks> {
       }
     }
     ModulePath parts = SplitModulePath(path);
-    auto model = LoadWorkbook(path);
+    long fileFormat = 0;
+    auto model = LoadWorkbook(path, &fileFormat);
     if (model->SheetCount() == 0) Fail("'" + path + "' holds no sheets");
     auto book = App().AddBook(std::move(model), parts.name, parts.folder);
+    book->fileFormat = fileFormat;
     book->readOnly = args.GetBool(3, false);
     return DispatchOf(NewWorkbook(instance_, book));
   }

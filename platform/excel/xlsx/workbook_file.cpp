@@ -10,6 +10,8 @@
 #include <fstream>
 
 #include "platform/excel/ods/ods_reader.h"
+#include "platform/excel/xls/xls_reader.h"
+#include "platform/excel/xls/xls_writer.h"
 #include "platform/excel/xlsx/file_error.h"
 #include "platform/excel/xlsx/xlsx_reader.h"
 #include "platform/excel/xlsx/xlsx_writer.h"
@@ -35,16 +37,14 @@ WorkbookFormat DetectFormat(std::string_view head) {
 std::unique_ptr<Workbook> OpenWorkbookBytes(std::string bytes, const ZipLimits& limits) {
   switch (DetectFormat(bytes)) {
     case WorkbookFormat::kXlsx: return ReadXlsx(std::move(bytes), limits);
-    case WorkbookFormat::kLegacyXls:
-      throw FileError(FileErrorKind::kUnsupported,
-                      "the file is a legacy binary workbook (xls), which cannot be opened yet; save it as xlsx");
+    case WorkbookFormat::kLegacyXls: return ReadXls(bytes, limits.maxCells);
     case WorkbookFormat::kOpenDocument: return ReadOpenDocument(std::move(bytes), limits);
     case WorkbookFormat::kUnknown: break;
   }
   throw FileError(FileErrorKind::kNotWorkbook, "the file is not a workbook (neither xlsx nor xls content)");
 }
 
-std::unique_ptr<Workbook> OpenWorkbookFile(const std::string& path, const ZipLimits& limits) {
+std::unique_ptr<Workbook> OpenWorkbookFile(const std::string& path, const ZipLimits& limits, WorkbookFormat* format) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw FileError(FileErrorKind::kIo, "cannot open " + path + ": " + SystemMessage());
   in.seekg(0, std::ios::end);
@@ -54,6 +54,7 @@ std::unique_ptr<Workbook> OpenWorkbookFile(const std::string& path, const ZipLim
   in.seekg(0);
   std::string bytes(size_t(size), '\0');
   if (!in.read(bytes.data(), size)) throw FileError(FileErrorKind::kIo, "cannot read " + path + ": " + SystemMessage());
+  if (format) *format = DetectFormat(bytes);
   try {
     return OpenWorkbookBytes(std::move(bytes), limits);
   } catch (const FileError& e) {
@@ -61,8 +62,8 @@ std::unique_ptr<Workbook> OpenWorkbookFile(const std::string& path, const ZipLim
   }
 }
 
-void SaveWorkbookFile(const Workbook& book, const std::string& path) {
-  std::string bytes = WriteXlsx(book);
+void SaveWorkbookFile(const Workbook& book, const std::string& path, WorkbookFormat format) {
+  std::string bytes = format == WorkbookFormat::kLegacyXls ? WriteXls(book) : WriteXlsx(book);
   std::string temp = path + ".XXXXXX";
   int fd = mkstemp(temp.data());
   if (fd < 0) throw FileError(FileErrorKind::kIo, "cannot write " + path + ": " + SystemMessage());

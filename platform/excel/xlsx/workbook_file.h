@@ -1,6 +1,6 @@
 // Opening and saving workbook files. The format is told by the content, not by the name: a
-// file called .xls that holds xlsx opens; a legacy binary workbook fails with a clear message
-// until its codec exists. Saving writes xlsx under the name given.
+// file called .xls that holds xlsx opens, and so does a legacy binary workbook called .xlsx.
+// Saving writes the format asked for under the name given.
 #pragma once
 
 #include <memory>
@@ -18,14 +18,16 @@ inline constexpr uint64_t kMaxWorkbookFileSize = 512ull << 20;
 
 // The format that the first bytes of a file show.
 WorkbookFormat DetectFormat(std::string_view head);
-// Opens a workbook from bytes; throws FileError (kUnsupported for legacy binary workbooks,
-// kNotWorkbook for anything else that is not xlsx).
+// Opens a workbook from bytes, xlsx or xls by content; throws FileError (kNotWorkbook for
+// anything that is neither).
 std::unique_ptr<Workbook> OpenWorkbookBytes(std::string bytes, const ZipLimits& limits = {});
 // Opens a workbook file (a Linux path). Throws FileError(kIo) when it cannot be read, with
 // the path in the message, and the errors of OpenWorkbookBytes.
-std::unique_ptr<Workbook> OpenWorkbookFile(const std::string& path, const ZipLimits& limits = {});
-// Saves as xlsx. The file is written beside the target and renamed over it, so a failed save
-// leaves an existing file as it was. Throws FileError(kIo).
-void SaveWorkbookFile(const Workbook& book, const std::string& path);
+// format, when given, receives the format the file was in.
+std::unique_ptr<Workbook> OpenWorkbookFile(const std::string& path, const ZipLimits& limits = {},
+                                           WorkbookFormat* format = nullptr);
+// Saves as xlsx or as a legacy binary workbook. The file is written beside the target and
+// renamed over it, so a failed save leaves an existing file as it was. Throws FileError(kIo).
+void SaveWorkbookFile(const Workbook& book, const std::string& path, WorkbookFormat format = WorkbookFormat::kXlsx);
 
 }  // namespace tabrix::excel

@@ -48,9 +48,10 @@ LiveSpreadsheet::~LiveSpreadsheet() {
   tabrix::excel::om::UnregisterExcelApplication();
 }
 
-Workbook LiveSpreadsheet::Open(const std::string& fixture, const std::string& role, bool visible) {
-  // A fixture named without an extension is the .xlsx.
-  const std::string file = std::filesystem::path(fixture).has_extension() ? fixture : fixture + ".xlsx";
+Workbook LiveSpreadsheet::Open(const std::string& fixture, const std::string& role, bool visible,
+                               const std::string& extension) {
+  // A fixture named with an extension (ods/base.ods) is that file, else fixture + extension.
+  const std::string file = std::filesystem::path(fixture).has_extension() ? fixture : fixture + extension;
   const std::string name = role + "_" + std::filesystem::path(file).filename().string();
   std::filesystem::copy_file(TestDataPath("workbooks/" + file), files_.Linux(name),
                              std::filesystem::copy_options::overwrite_existing);

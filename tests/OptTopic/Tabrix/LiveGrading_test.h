@@ -32,11 +32,12 @@ class LiveSpreadsheet {
   LiveSpreadsheet(const LiveSpreadsheet&) = delete;
   LiveSpreadsheet& operator=(const LiveSpreadsheet&) = delete;
 
-  // Opens a fresh copy of workbooks/<fixture>.xlsx (fixture may name a subfolder, as in
-  // patched/rich_text, and another kind of file by its extension, as in ods/base.ods), named
-  // <role>_<file name>, with its windows hidden unless visible;
-  // an empty workbook when it cannot be opened.
-  Workbook Open(const std::string& fixture, const std::string& role, bool visible = false);
+  // Opens a fresh copy of workbooks/<fixture><extension> (fixture may name a subfolder, as in
+  // patched/rich_text or xls/base, and may carry its own extension, as in ods/base.ods), named
+  // <role>_<file name>, with its windows hidden unless visible; an empty workbook when it cannot
+  // be opened.
+  Workbook Open(const std::string& fixture, const std::string& role, bool visible = false,
+                const std::string& extension = ".xlsx");
   // Grades one record (result bits); what it traced is left in trace().
   DWORD Judge(const COleDispatchDriver& candidate, const COleDispatchDriver& expected, DWORD code,
               const std::vector<BYTE>& payload);

@@ -76,8 +76,15 @@ std::vector<BYTE> PayloadOf(const Place& place, const Workbook& model) {
   return {};
 }
 
-Workbook OpenBook(LiveSpreadsheet& excel, const Book& book, const std::string& role) {
-  Workbook opened = excel.Open(book.fixture, role);
+// The file format a workbook of a row is opened in: the fixtures as saved in xlsx, or as
+// converted to legacy binary workbooks (tests/data/workbooks/xls; the patched fixtures exist
+// in xlsx only).
+enum class Format { kXlsx, kXls };
+
+Workbook OpenBook(LiveSpreadsheet& excel, const Book& book, const std::string& role, Format format = Format::kXlsx) {
+  const std::string fixture = book.fixture;
+  const bool xls = format == Format::kXls && !fixture.starts_with("patched/");
+  Workbook opened = xls ? excel.Open("xls/" + fixture, role, false, ".xls") : excel.Open(fixture, role);
   if (book.edit && !opened.IsEmpty()) book.edit(opened);
   return opened;
 }
@@ -191,28 +198,49 @@ const std::vector<Row>& Rows() {
   return rows;
 }
 
-TEST(OperationFixturesTest, EveryVariantPassesItselfAndBaseFailsWhatItChanged) {
+// The formats of the model answer and of the submissions, each pair graded alike.
+struct FormatPair {
+  const char* name;
+  Format model;
+  Format submissions;
+};
+
+class OperationFixturesFormats : public ::testing::TestWithParam<FormatPair> {};
+
+bool IsChartRow(const Row& row) { return (row.code >> 24) == 0x03; }
+
+TEST_P(OperationFixturesFormats, EveryVariantPassesItselfAndBaseFailsWhatItChanged) {
+  const FormatPair formats = GetParam();
+  const bool anyXls = formats.model == Format::kXls || formats.submissions == Format::kXls;
   LiveSpreadsheet excel;
   for (const Row& row : Rows()) {
     SCOPED_TRACE(row.name);
-    Workbook model = OpenBook(excel, row.model, "model");
+    if (anyXls && IsChartRow(row)) continue;  // charts are not read from xls files yet
+    Workbook model = OpenBook(excel, row.model, "model", formats.model);
     ASSERT_FALSE(model.IsEmpty());
     const std::vector<BYTE> payload = PayloadOf(row.place, model);
 
-    Workbook same = OpenBook(excel, row.model, "same");
+    Workbook same = OpenBook(excel, row.model, "same", formats.submissions);
     EXPECT_EQ(excel.Judge(same, model, row.code, payload), row.asModel) << "the model answer as submission";
     EXPECT_EQ(excel.trace(), "");
-    Workbook base = OpenBook(excel, {"base"}, "base");
+    Workbook base = OpenBook(excel, {"base"}, "base", formats.submissions);
     EXPECT_EQ(excel.Judge(base, model, row.code, payload), row.asBase) << "base.xlsx as submission";
     EXPECT_EQ(excel.trace(), "");
     if (row.partial.fixture != nullptr) {
-      Workbook partial = OpenBook(excel, row.partial, "partial");
+      Workbook partial = OpenBook(excel, row.partial, "partial", formats.submissions);
       EXPECT_EQ(excel.Judge(partial, model, row.code, payload), row.asPartial) << "the partial submission";
       EXPECT_EQ(excel.trace(), "");
     }
     excel.op().CloseAll();
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(ModelAndSubmissions, OperationFixturesFormats,
+                         ::testing::Values(FormatPair{"xlsx", Format::kXlsx, Format::kXlsx},
+                                           FormatPair{"xls", Format::kXls, Format::kXls},
+                                           FormatPair{"xlsx_model_xls_submissions", Format::kXlsx, Format::kXls},
+                                           FormatPair{"xls_model_xlsx_submissions", Format::kXls, Format::kXlsx}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 // Edits of the comparison rules' cases.
 std::string UpperAscii(std::string text) {

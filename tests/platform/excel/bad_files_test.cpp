@@ -109,8 +109,8 @@ const BadFileCase kCases[] = {
                         Replace("spreadsheetml.sheet.main+xml", "wordprocessingml.document.main+xml"));
      },
      FileErrorKind::kNotWorkbook, "not a workbook"},
-    {"legacy binary workbook", [](const std::string&) { return std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(512, '\0'); },
-     FileErrorKind::kUnsupported, "xls"},
+    {"legacy binary workbook with a blank header", [](const std::string&) { return std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(512, '\0'); },
+     FileErrorKind::kCorrupt, "compound file"},
     {"plain text", [](const std::string&) { return std::string("Name,Score\nAnn,3\n"); }, FileErrorKind::kNotWorkbook, "not a workbook"},
     {"empty file", [](const std::string&) { return std::string(); }, FileErrorKind::kNotWorkbook, "not a workbook"},
 };

@@ -26,6 +26,33 @@ std::vector<std::string> FixtureNames() {
   return names;
 }
 
+std::vector<std::string> FixtureSet::Names() const {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(DataDir() + "/" + folder)) {
+    if (entry.path().extension() == extension) names.push_back(entry.path().stem().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string FixtureSet::Path(const std::string& fixture) const {
+  return DataDir() + "/" + folder + "/" + fixture + extension;
+}
+
+std::string FixtureSet::OraclePath(const std::string& fixture) const {
+  return DataDir() + "/" + folder + "/" + fixture + ".props.json";
+}
+
+const FixtureSet& XlsxFixtures() {
+  static const FixtureSet set{"workbooks", ".xlsx", "xlsx"};
+  return set;
+}
+
+const FixtureSet& XlsFixtures() {
+  static const FixtureSet set{"workbooks/xls", ".xls", "xls"};
+  return set;
+}
+
 std::string ReadFileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw std::runtime_error("cannot read " + path);

@@ -16,6 +16,20 @@ std::string DataDir();                   // tests/data
 std::string WorkbookPath(const std::string& fixture);  // tests/data/workbooks/<fixture>.xlsx
 std::vector<std::string> FixtureNames();  // every <name>.xlsx there, sorted
 std::string ReadFileBytes(const std::string& path);
+
+// A folder of fixture workbooks of one format, each beside its <name>.props.json, whose part
+// of that name says what the spreadsheet application reported after loading that format.
+struct FixtureSet {
+  std::string folder;     // under tests/data: "workbooks", "workbooks/xls"
+  std::string extension;  // ".xlsx", ".xls"
+  std::string oraclePart;  // "xlsx", "xls"
+
+  std::vector<std::string> Names() const;  // every <name><extension> there, sorted
+  std::string Path(const std::string& fixture) const;
+  std::string OraclePath(const std::string& fixture) const;
+};
+const FixtureSet& XlsxFixtures();
+const FixtureSet& XlsFixtures();
 // A private temporary folder for one test, removed by the caller's RemoveTree.
 std::string MakeTempDir();
 void RemoveTree(const std::string& dir);

@@ -12,6 +12,7 @@
 #include <cstdio>
 
 #include "excel_test_support.h"
+#include "fixture_truth.h"
 #include "platform/excel/model/units.h"
 #include "platform/excel/xlsx/tokens.h"
 #include "platform/excel/xlsx/workbook_file.h"
@@ -114,6 +115,8 @@ class FixtureChecker {
     } else if (kind == "error") {
       EXPECT_EQ(v.Kind(), ValueKind::kError);
       EXPECT_EQ(v.AsText(), expected["value"].get<std::string>());
+    } else if (kind == "unwritten") {
+      EXPECT_TRUE(cell.HasFormula());
     } else {
       EXPECT_TRUE(v.IsEmpty());
     }
@@ -310,16 +313,24 @@ class FixtureChecker {
   const json& oracle_;
 };
 
-TEST(XlsxFixtures, EveryFixtureReportsWhatTheSpreadsheetApplicationReports) {
-  auto names = testing::FixtureNames();
+class FixturesOfFormat : public ::testing::TestWithParam<const testing::FixtureSet*> {};
+
+TEST_P(FixturesOfFormat, EveryFixtureReportsWhatTheSpreadsheetApplicationReports) {
+  const testing::FixtureSet& set = *GetParam();
+  auto names = set.Names();
   ASSERT_GE(names.size(), 35u);
   for (const std::string& name : names) {
     SCOPED_TRACE(name);
-    json props = json::parse(testing::ReadFileBytes(testing::DataDir() + "/workbooks/" + name + ".props.json"));
-    auto book = OpenWorkbookFile(testing::WorkbookPath(name));
-    FixtureChecker(*book, props["xlsx"]).Check();
+    json props = json::parse(testing::ReadFileBytes(set.OraclePath(name)));
+    auto book = OpenWorkbookFile(set.Path(name));
+    json truth = testing::FileTruth(props, set.oraclePart);
+    FixtureChecker(*book, truth).Check();
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Formats, FixturesOfFormat,
+                         ::testing::Values(&testing::XlsxFixtures(), &testing::XlsFixtures()),
+                         [](const auto& param) { return param.param->oraclePart; });
 
 // The print-comments setting is read from the file: LibreOffice's import drops it.
 TEST(XlsxFixtures, CommentsPrintedAtEndAreRead) {

@@ -103,10 +103,10 @@ TEST_F(FileFormatTest, SaveAsWritesTheKindItsFileFormatNamesAndOpenReadsItBack) 
   }
   book_ = Open("w.xlsx");
   // A format this application cannot write fails and leaves the workbook's kind as it was.
-  EXPECT_THROW(Call(book_, "SaveAs", {S(ModulePath("x.xls").c_str()), VARIANT::I4(56)}),
+  EXPECT_THROW(Call(book_, "SaveAs", {S(ModulePath("x.ods").c_str()), VARIANT::I4(60)}),
                CDispatchException);
   EXPECT_EQ(Get(book_, "FileFormat").GetI4(), 51);
-  EXPECT_FALSE(std::filesystem::exists(LinuxPath("x.xls")));
+  EXPECT_FALSE(std::filesystem::exists(LinuxPath("x.ods")));
 }
 
 TEST_F(FileFormatTest, MacroProjectSurvivesSaveAndIsLeftOutOfAWorkbookWithoutMacros) {

@@ -15,6 +15,7 @@
 #include <sstream>
 #include <tuple>
 
+#include "../fixture_truth.h"
 #include "om_test_support.h"
 #include "platform/excel/model/units.h"
 #include "platform/win/paths.h"
@@ -31,8 +32,9 @@ std::string DataDir() {
 
 // The same fixtures saved in another kind of file: a folder under workbooks and an extension.
 struct FixtureKind {
-  const char* folder;
-  const char* extension;
+  const char* folder;     // under workbooks: "" for the xlsx fixtures, "ods", "xls"
+  const char* extension;  // ".xlsx", ".fods", ".ods", ".xls"
+  const char* part;       // the part of their props.json that reports them: "xlsx", "xls"
 };
 
 std::string WorkbooksDir(const FixtureKind& kind) { return DataDir() + "/workbooks/" + kind.folder; }
@@ -50,7 +52,7 @@ json ReadOracle(const FixtureKind& kind, const std::string& name) {
   std::ifstream in(WorkbooksDir(kind) + "/" + name + ".props.json");
   std::stringstream text;
   text << in.rdbuf();
-  return json::parse(text.str())["xlsx"];
+  return tabrix::excel::testing::FileTruth(json::parse(text.str()), kind.part);
 }
 
 // 0xRRGGBB text of the oracle as the application's 0x00BBGGRR colour; automatic reads black.
@@ -332,7 +334,7 @@ void CheckValue(IDispatch* cell, const json& expected) {
   } else if (kind == "error") {
     ASSERT_EQ(value.Type(), VT_ERROR) << Describe(value);
     EXPECT_EQ(Get(cell, "Text").GetBstrUtf8(), expected["value"].get<std::string>());
-  } else {
+  } else if (kind != "unwritten") {
     EXPECT_EQ(value.Type(), VT_EMPTY) << Describe(value);
   }
 }
@@ -357,7 +359,7 @@ TEST_P(FixtureOracleTest, CellValuesTextsAndFormulas) {
     // A Boolean shows TRUE or FALSE here; Calc shows a Boolean formula's result as 1 or 0.
     std::string text = expected["displayed"];
     if (expected["kind"] == "bool") text = expected["value"].get<bool>() ? "TRUE" : "FALSE";
-    ExpectText(cell, "Text", text);
+    if (expected["kind"] != "unwritten") ExpectText(cell, "Text", text);
     CheckFormula(cell, expected);
     VARIANT local = Get(cell, "NumberFormatLocal");
     EXPECT_EQ(local.Type(), VT_BSTR) << Describe(local);
@@ -617,8 +619,8 @@ TEST_P(FixtureOracleTest, ChartsTypesOrientationAndSeries) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, FixtureOracleTest,
-                         ::testing::Values(FixtureKind{"", ".xlsx"}, FixtureKind{"ods", ".fods"},
-                                           FixtureKind{"ods", ".ods"}),
+                         ::testing::Values(FixtureKind{"", ".xlsx", "xlsx"}, FixtureKind{"ods", ".fods", "xlsx"},
+                                           FixtureKind{"ods", ".ods", "xlsx"}, FixtureKind{"xls", ".xls", "xls"}),
                          [](const ::testing::TestParamInfo<FixtureKind>& kind) {
                            return std::string(kind.param.extension + 1);
                          });
