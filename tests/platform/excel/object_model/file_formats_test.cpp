@@ -26,13 +26,17 @@ class FileFormatsTest : public ExcelTest {
     std::filesystem::remove_all(dir_);
     ExcelTest::TearDown();
   }
-  std::string ModulePath(const std::string& name) const { return LinuxToModulePath((dir_ / name).string()); }
+  std::string ModulePath(const std::string& name) const {
+    return LinuxToModulePath((dir_ / name).string());
+  }
   // "xls" or "xlsx", as the file's first bytes show.
   std::string ContentOf(const std::string& name) const {
     std::ifstream in(dir_ / name, std::ios::binary);
     char head[2] = {};
     in.read(head, 2);
-    return head[0] == 'P' && head[1] == 'K' ? "xlsx" : head[0] == '\xD0' && head[1] == '\xCF' ? "xls" : "other";
+    return head[0] == 'P' && head[1] == 'K'         ? "xlsx"
+           : head[0] == '\xD0' && head[1] == '\xCF' ? "xls"
+                                                    : "other";
   }
   long FileFormat() { return Get(book_, "FileFormat").GetI4(); }
   void Reopen(const std::string& name) {
@@ -86,7 +90,8 @@ TEST_F(FileFormatsTest, SavingKeepsTheFormatUnlessSaveAsNamesAnother) {
 
 TEST_F(FileFormatsTest, AFormatThatCannotBeWrittenIsRefused) {
   AddBook();
-  EXPECT_THROW(Call(book_, "SaveAs", {S(ModulePath("macro.xlsm").c_str()), VARIANT::I4(52)}), CDispatchException);
+  EXPECT_THROW(Call(book_, "SaveAs", {S(ModulePath("macro.xlsm").c_str()), VARIANT::I4(52)}),
+               CDispatchException);
   EXPECT_FALSE(std::filesystem::exists(dir_ / "macro.xlsm"));
   EXPECT_EQ(FileFormat(), kXlsx);
 }
