@@ -32,7 +32,9 @@ std::unique_ptr<Workbook> MakeWorkbook() {
     f.font.name = i % 2 ? "Arial" : "宋体";
     f.font.size = 9 + i % 5;
     f.font.bold = i % 2;
-    f.fill = i % 4 ? Fill{Pattern::kSolid, Colour::Rgb(uint32_t(0xFFF0E0 - i * 0x030303)), Colour::Auto()} : Fill{};
+    f.fill = i % 4 ? Fill{Pattern::kSolid, Colour::Rgb(uint32_t(0xFFF0E0 - i * 0x030303)),
+                          Colour::Auto()}
+                   : Fill{};
     f.borders.bottom = {i % 3 ? BorderStyle::kThin : BorderStyle::kNone, Colour::Rgb(0x808080)};
     styles.push_back(book->styles.Add(f));
   }
@@ -79,7 +81,8 @@ int main() {
   }
   double a = MedianSeconds(xlsTimes), b = MedianSeconds(xlsxTimes);
   std::printf("cells %zu, xls %zu bytes, xlsx %zu bytes\n", cells, xls.size(), xlsx.size());
-  std::printf("xls read  %.3f s (median of %d)\nxlsx read %.3f s (median of %d)\nratio xls/xlsx %.2f\n", a, kRuns, b,
-              kRuns, a / b);
+  std::printf(
+      "xls read  %.3f s (median of %d)\nxlsx read %.3f s (median of %d)\nratio xls/xlsx %.2f\n", a,
+      kRuns, b, kRuns, a / b);
   return 0;
 }

@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   constexpr size_t kMaxCells = 200000;
   std::string input(reinterpret_cast<const char*>(data), size);
   try {
-    if (!input.starts_with("\xD0\xCF\x11\xE0")) input = tabrix::excel::xls::WriteCompoundFile({{"Workbook", input}});
+    if (!input.starts_with("\xD0\xCF\x11\xE0"))
+      input = tabrix::excel::xls::WriteCompoundFile({{"Workbook", input}});
     auto book = tabrix::excel::ReadXls(input, kMaxCells);
     tabrix::excel::ReadXls(tabrix::excel::WriteXls(*book), kMaxCells);
   } catch (const tabrix::excel::FileError&) {

@@ -167,7 +167,9 @@ std::string RecordCursor::StringBody(size_t cch, std::vector<std::pair<uint16_t,
   return text;
 }
 
-std::string RecordCursor::String16(std::vector<std::pair<uint16_t, uint16_t>>* runs) { return StringBody(U16(), runs); }
+std::string RecordCursor::String16(std::vector<std::pair<uint16_t, uint16_t>>* runs) {
+  return StringBody(U16(), runs);
+}
 
 std::string RecordCursor::String8() { return StringBody(U8(), nullptr); }
 

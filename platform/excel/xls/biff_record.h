@@ -14,11 +14,14 @@ namespace tabrix::excel::xls {
 namespace rt {  // record types
 inline constexpr uint16_t kFormula = 0x0006, kEof = 0x000A, kCalcMode = 0x000D, kPrecision = 0x000E;
 inline constexpr uint16_t kHeader = 0x0014, kFooter = 0x0015, kExternSheet = 0x0017, kName = 0x0018;
-inline constexpr uint16_t kNote = 0x001C, kDateMode = 0x0022, kLeftMargin = 0x0026, kRightMargin = 0x0027;
+inline constexpr uint16_t kNote = 0x001C, kDateMode = 0x0022, kLeftMargin = 0x0026,
+                          kRightMargin = 0x0027;
 inline constexpr uint16_t kTopMargin = 0x0028, kBottomMargin = 0x0029, kPrintHeaders = 0x002A;
-inline constexpr uint16_t kPrintGridlines = 0x002B, kFont = 0x0031, kContinue = 0x003C, kWindow1 = 0x003D;
+inline constexpr uint16_t kPrintGridlines = 0x002B, kFont = 0x0031, kContinue = 0x003C,
+                          kWindow1 = 0x003D;
 inline constexpr uint16_t kDefColWidth = 0x0055, kObj = 0x005D, kColInfo = 0x007D, kGuts = 0x0080;
-inline constexpr uint16_t kWsBool = 0x0081, kHCenter = 0x0083, kVCenter = 0x0084, kBoundSheet = 0x0085;
+inline constexpr uint16_t kWsBool = 0x0081, kHCenter = 0x0083, kVCenter = 0x0084,
+                          kBoundSheet = 0x0085;
 inline constexpr uint16_t kPalette = 0x0092, kSetup = 0x00A1, kMulRk = 0x00BD, kMulBlank = 0x00BE;
 inline constexpr uint16_t kRstring = 0x00D6, kDbCell = 0x00D7, kMergedCells = 0x00E5, kXf = 0x00E0;
 inline constexpr uint16_t kMsoDrawingGroup = 0x00EB, kMsoDrawing = 0x00EC, kSst = 0x00FC;
@@ -33,7 +36,7 @@ inline constexpr uint16_t kCountry = 0x008C, kCodePage = 0x0042;
 
 struct Record {
   uint16_t type = 0;
-  size_t offset = 0;                    // of its header in the stream
+  size_t offset = 0;                     // of its header in the stream
   std::vector<std::string_view> pieces;  // its data, then each CONTINUE's data
 };
 

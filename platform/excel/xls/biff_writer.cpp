@@ -40,7 +40,8 @@ ContinuedData& ContinuedData::U32(uint32_t v) {
   return Fixed(b.Take());
 }
 
-ContinuedData& ContinuedData::String(const std::string& utf8, const std::vector<std::pair<uint16_t, uint16_t>>& runs) {
+ContinuedData& ContinuedData::String(const std::string& utf8,
+                                     const std::vector<std::pair<uint16_t, uint16_t>>& runs) {
   std::string utf16 = Utf16FromUtf8(utf8);
   size_t count = std::min<size_t>(utf16.size() / 2, 0xFFFF);
   bool narrow = FitsNarrow(utf16);

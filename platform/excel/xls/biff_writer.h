@@ -36,7 +36,8 @@ class ContinuedData {
   ContinuedData& U16(uint32_t v);
   ContinuedData& U32(uint32_t v);
   // A string with a 16-bit count and rich-text runs (character index, font record index).
-  ContinuedData& String(const std::string& utf8, const std::vector<std::pair<uint16_t, uint16_t>>& runs = {});
+  ContinuedData& String(const std::string& utf8,
+                        const std::vector<std::pair<uint16_t, uint16_t>>& runs = {});
   const std::vector<std::string>& Pieces() const { return pieces_; }
 
  private:

@@ -28,7 +28,8 @@ constexpr uint8_t kStream = 2, kRoot = 5;
 
 bool SameName(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
          });
 }
 
@@ -66,7 +67,8 @@ const CompoundStream* CompoundFileReader::Find(std::string_view name) const {
 void CompoundFileReader::ReadHeader() {
   if (bytes_.size() < 512) Corrupt("the file is shorter than its header");
   ByteCursor in(bytes_.substr(0, 512), "compound file header");
-  if (in.Bytes(8) != kMagic) throw FileError(FileErrorKind::kNotWorkbook, "the file is not a compound file");
+  if (in.Bytes(8) != kMagic)
+    throw FileError(FileErrorKind::kNotWorkbook, "the file is not a compound file");
   in.Seek(28);
   if (in.U16() != 0xFFFE) Corrupt("the header's byte order mark is wrong");
   sectorShift_ = in.U16();
@@ -88,19 +90,24 @@ void CompoundFileReader::ReadHeader() {
 void CompoundFileReader::ReadFat() {
   size_t sectorSize = size_t(1) << sectorShift_;
   size_t sectorCount = (bytes_.size() + sectorSize - 1) / sectorSize - 1;
-  if (fatSectors_ > sectorCount) Corrupt("the header claims more table sectors than the file holds");
+  if (fatSectors_ > sectorCount)
+    Corrupt("the header claims more table sectors than the file holds");
   std::vector<uint32_t> fatSectorIds;
   ByteCursor head(bytes_.substr(76, kHeaderDifatEntries * 4), "compound file header");
-  for (size_t i = 0; i < kHeaderDifatEntries && fatSectorIds.size() < fatSectors_; ++i) fatSectorIds.push_back(head.U32());
+  for (size_t i = 0; i < kHeaderDifatEntries && fatSectorIds.size() < fatSectors_; ++i)
+    fatSectorIds.push_back(head.U32());
   uint32_t difat = firstDifat_;
   for (uint32_t k = 0; k < difatSectors_ && fatSectorIds.size() < fatSectors_; ++k) {
     if (difat >= sectorCount) Corrupt("the table extension chain runs past the end of the file");
-    ByteCursor in(bytes_.substr((size_t(difat) + 1) << sectorShift_, sectorSize), "table extension sector");
-    for (size_t i = 0; i + 1 < sectorSize / 4 && fatSectorIds.size() < fatSectors_; ++i) fatSectorIds.push_back(in.U32());
+    ByteCursor in(bytes_.substr((size_t(difat) + 1) << sectorShift_, sectorSize),
+                  "table extension sector");
+    for (size_t i = 0; i + 1 < sectorSize / 4 && fatSectorIds.size() < fatSectors_; ++i)
+      fatSectorIds.push_back(in.U32());
     in.Seek(sectorSize - 4);
     difat = in.U32();
   }
-  if (fatSectorIds.size() < fatSectors_) Corrupt("the table extension list is shorter than the table");
+  if (fatSectorIds.size() < fatSectors_)
+    Corrupt("the table extension list is shorter than the table");
   fat_.reserve(fatSectorIds.size() * sectorSize / 4);
   for (uint32_t id : fatSectorIds) {
     if (id >= sectorCount) Corrupt("a table sector lies past the end of the file");
@@ -199,7 +206,8 @@ bool NameBefore(const std::string& a, const std::string& b) {
   std::string ua = Utf16FromUtf8(a), ub = Utf16FromUtf8(b);
   if (ua.size() != ub.size()) return ua.size() < ub.size();
   for (size_t i = 0; i + 1 < ua.size(); i += 2) {
-    uint32_t x = uint8_t(ua[i]) | uint8_t(ua[i + 1]) << 8, y = uint8_t(ub[i]) | uint8_t(ub[i + 1]) << 8;
+    uint32_t x = uint8_t(ua[i]) | uint8_t(ua[i + 1]) << 8, y = uint8_t(ub[i]) | uint8_t(ub[i + 1])
+                                                                                    << 8;
     if (x < 0x80) x = uint32_t(std::toupper(int(x)));
     if (y < 0x80) y = uint32_t(std::toupper(int(y)));
     if (x != y) return x < y;
@@ -216,7 +224,8 @@ struct DirEntry {
 };
 
 // Links entries [lo, hi) of the sorted ids as a balanced tree; returns its root.
-uint32_t LinkTree(std::vector<DirEntry>& dir, const std::vector<uint32_t>& ids, size_t lo, size_t hi) {
+uint32_t LinkTree(std::vector<DirEntry>& dir, const std::vector<uint32_t>& ids, size_t lo,
+                  size_t hi) {
   if (lo >= hi) return kNoEntry;
   size_t mid = lo + (hi - lo) / 2;
   dir[ids[mid]].left = LinkTree(dir, ids, lo, mid);
@@ -238,7 +247,8 @@ class SectorLayout {
   uint32_t Chain(size_t count) {
     if (count == 0) return kEndOfChain;
     uint32_t first = uint32_t(next_);
-    for (size_t i = 0; i < count; ++i) fat_.push_back(i + 1 < count ? uint32_t(next_ + i + 1) : kEndOfChain);
+    for (size_t i = 0; i < count; ++i)
+      fat_.push_back(i + 1 < count ? uint32_t(next_ + i + 1) : kEndOfChain);
     next_ += count;
     return first;
   }
@@ -270,7 +280,8 @@ std::string WriteCompoundFile(const std::vector<CompoundStream>& streams) {
     if (streams[i].data.size() < kMiniCutoff) {
       size_t count = SectorsFor(e.size, kMiniSectorSize);
       e.start = count ? uint32_t(miniFat.size()) : kEndOfChain;
-      for (size_t k = 0; k < count; ++k) miniFat.push_back(k + 1 < count ? uint32_t(miniFat.size() + 1) : kEndOfChain);
+      for (size_t k = 0; k < count; ++k)
+        miniFat.push_back(k + 1 < count ? uint32_t(miniFat.size() + 1) : kEndOfChain);
       mini += streams[i].data;
       mini.resize(miniFat.size() * kMiniSectorSize, '\0');
     } else {
@@ -280,7 +291,8 @@ std::string WriteCompoundFile(const std::vector<CompoundStream>& streams) {
   }
   std::vector<uint32_t> ids;
   for (uint32_t i = 1; i < dir.size(); ++i) ids.push_back(i);
-  std::sort(ids.begin(), ids.end(), [&](uint32_t a, uint32_t b) { return NameBefore(dir[a].name, dir[b].name); });
+  std::sort(ids.begin(), ids.end(),
+            [&](uint32_t a, uint32_t b) { return NameBefore(dir[a].name, dir[b].name); });
   dir[0].child = LinkTree(dir, ids, 0, ids.size());
 
   size_t dirSectors = SectorsFor(dir.size() * kEntrySize, kSectorSize);
@@ -291,7 +303,9 @@ std::string WriteCompoundFile(const std::vector<CompoundStream>& streams) {
   size_t fatSectors = 1, difatSectors = 0;
   while (fatSectors * kIdsPerSector < dataSectors + fatSectors + difatSectors) {
     ++fatSectors;
-    difatSectors = fatSectors > kHeaderDifatEntries ? SectorsFor(fatSectors - kHeaderDifatEntries, kIdsPerSector - 1) : 0;
+    difatSectors = fatSectors > kHeaderDifatEntries
+                       ? SectorsFor(fatSectors - kHeaderDifatEntries, kIdsPerSector - 1)
+                       : 0;
   }
 
   SectorLayout layout;
@@ -301,7 +315,8 @@ std::string WriteCompoundFile(const std::vector<CompoundStream>& streams) {
   uint32_t miniFatStart = layout.Chain(miniFatSectors);
   dir[0].start = layout.Chain(miniSectors);
   dir[0].size = uint32_t(mini.size());
-  for (size_t i : big) dir[i + 1].start = layout.Chain(SectorsFor(streams[i].data.size(), kSectorSize));
+  for (size_t i : big)
+    dir[i + 1].start = layout.Chain(SectorsFor(streams[i].data.size(), kSectorSize));
   std::vector<uint32_t>& fat = layout.Table();
   fat.resize(fatSectors * kIdsPerSector, kFree);
 
@@ -320,7 +335,8 @@ std::string WriteCompoundFile(const std::vector<CompoundStream>& streams) {
     out.U32(d + 1 < difatSectors ? uint32_t(fatSectors + d + 1) : kEndOfChain);
   }
   for (const DirEntry& e : dir) WriteEntry(out, e);
-  for (size_t i = dir.size(); i < dirSectors * kSectorSize / kEntrySize; ++i) WriteEntry(out, DirEntry{});
+  for (size_t i = dir.size(); i < dirSectors * kSectorSize / kEntrySize; ++i)
+    WriteEntry(out, DirEntry{});
   for (uint32_t v : miniFat) out.U32(v);
   for (size_t i = miniFat.size(); i < miniFatSectors * kIdsPerSector; ++i) out.U32(kFree);
   out.Bytes(mini).Zeros(miniSectors * kSectorSize - mini.size());

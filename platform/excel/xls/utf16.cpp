@@ -48,7 +48,8 @@ char32_t NextUtf8(std::string_view text, size_t& i) {
   if (extra < 0 || lead >= 0xF8) return kReplacement;
   char32_t c = lead & (0x3F >> extra);
   for (int k = 0; k < extra; ++k) {
-    if (i >= text.size() || (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) return kReplacement;
+    if (i >= text.size() || (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80)
+      return kReplacement;
     c = (c << 6) | (static_cast<unsigned char>(text[i++]) & 0x3F);
   }
   return c > 0x10FFFF ? kReplacement : c;
@@ -61,11 +62,13 @@ std::string Utf8FromUtf16(std::string_view bytes) {
   out.reserve(bytes.size());
   size_t units = bytes.size() / 2;
   auto unit = [&bytes](size_t k) {
-    return uint32_t(static_cast<unsigned char>(bytes[2 * k])) | uint32_t(static_cast<unsigned char>(bytes[2 * k + 1])) << 8;
+    return uint32_t(static_cast<unsigned char>(bytes[2 * k])) |
+           uint32_t(static_cast<unsigned char>(bytes[2 * k + 1])) << 8;
   };
   for (size_t k = 0; k < units; ++k) {
     uint32_t u = unit(k);
-    if (u >= 0xD800 && u < 0xDC00 && k + 1 < units && unit(k + 1) >= 0xDC00 && unit(k + 1) < 0xE000) {
+    if (u >= 0xD800 && u < 0xDC00 && k + 1 < units && unit(k + 1) >= 0xDC00 &&
+        unit(k + 1) < 0xE000) {
       AppendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (unit(k + 1) - 0xDC00));
       ++k;
     } else if (u >= 0xD800 && u < 0xE000) {

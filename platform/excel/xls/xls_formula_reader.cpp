@@ -45,7 +45,8 @@ struct RefField {
 };
 
 // A row and column field pair; in shared formulas relative parts are offsets from the cell.
-RefField ReadRefField(uint16_t row, uint16_t colField, bool offsets, uint32_t baseRow, uint32_t baseCol) {
+RefField ReadRefField(uint16_t row, uint16_t colField, bool offsets, uint32_t baseRow,
+                      uint32_t baseCol) {
   RefField f{row, uint32_t(colField & 0x3FFF), (colField & 0x8000) != 0, (colField & 0x4000) != 0};
   if (offsets && f.rowRelative) f.row = (baseRow + uint32_t(int16_t(row))) & kLastRow;
   if (offsets && f.colRelative) f.col = (baseCol + uint32_t(int8_t(colField & 0xFF))) & kLastCol;
@@ -53,22 +54,26 @@ RefField ReadRefField(uint16_t row, uint16_t colField, bool offsets, uint32_t ba
 }
 
 std::string CellText(const RefField& f) {
-  return (f.colRelative ? "" : "$") + ColumnLetters(f.col + 1) + (f.rowRelative ? "" : "$") + std::to_string(f.row + 1);
+  return (f.colRelative ? "" : "$") + ColumnLetters(f.col + 1) + (f.rowRelative ? "" : "$") +
+         std::to_string(f.row + 1);
 }
 
 std::string AreaText(const RefField& a, const RefField& b) {
   if (a.row == 0 && b.row == kLastRow) {  // whole columns
-    return (a.colRelative ? "" : "$") + ColumnLetters(a.col + 1) + ":" + (b.colRelative ? "" : "$") + ColumnLetters(b.col + 1);
+    return (a.colRelative ? "" : "$") + ColumnLetters(a.col + 1) + ":" +
+           (b.colRelative ? "" : "$") + ColumnLetters(b.col + 1);
   }
   if (a.col == 0 && b.col == kLastCol) {  // whole rows
-    return (a.rowRelative ? "" : "$") + std::to_string(a.row + 1) + ":" + (b.rowRelative ? "" : "$") + std::to_string(b.row + 1);
+    return (a.rowRelative ? "" : "$") + std::to_string(a.row + 1) + ":" +
+           (b.rowRelative ? "" : "$") + std::to_string(b.row + 1);
   }
   return CellText(a) + ":" + CellText(b);
 }
 
 class Decoder {
  public:
-  Decoder(std::string_view tokens, std::string_view extra, uint32_t row, uint32_t col, const FormulaNames& names)
+  Decoder(std::string_view tokens, std::string_view extra, uint32_t row, uint32_t col,
+          const FormulaNames& names)
       : in_(tokens), extra_(extra), row_(row), col_(col), names_(names) {}
 
   std::optional<std::string> Run() {
@@ -85,18 +90,36 @@ class Decoder {
     uint8_t token = in_.U8();
     if (token >= 0x03 && token <= 0x11) return Binary(token);
     switch (token) {
-      case 0x12: return Unary("+", "");
-      case 0x13: return Unary("-", "");
-      case 0x14: return Unary("", "%");
-      case 0x15: return Unary("(", ")");
-      case 0x16: stack_.push_back(""); return true;
-      case 0x17: stack_.push_back(Quoted(in_.String8())); return true;
-      case 0x19: return Attribute();
-      case 0x1C: stack_.push_back(ErrorText(in_.U8())); return true;
-      case 0x1D: stack_.push_back(in_.U8() ? "TRUE" : "FALSE"); return true;
-      case 0x1E: stack_.push_back(std::to_string(in_.U16())); return true;
-      case 0x1F: stack_.push_back(NumberText(in_.F64())); return true;
-      default: break;
+      case 0x12:
+        return Unary("+", "");
+      case 0x13:
+        return Unary("-", "");
+      case 0x14:
+        return Unary("", "%");
+      case 0x15:
+        return Unary("(", ")");
+      case 0x16:
+        stack_.push_back("");
+        return true;
+      case 0x17:
+        stack_.push_back(Quoted(in_.String8()));
+        return true;
+      case 0x19:
+        return Attribute();
+      case 0x1C:
+        stack_.push_back(ErrorText(in_.U8()));
+        return true;
+      case 0x1D:
+        stack_.push_back(in_.U8() ? "TRUE" : "FALSE");
+        return true;
+      case 0x1E:
+        stack_.push_back(std::to_string(in_.U16()));
+        return true;
+      case 0x1F:
+        stack_.push_back(NumberText(in_.F64()));
+        return true;
+      default:
+        break;
     }
     if (token < 0x20 || token >= 0x80) return false;
     return Operand(uint8_t((token & 0x1F) | 0x20));
@@ -104,28 +127,61 @@ class Decoder {
 
   bool Operand(uint8_t base) {
     switch (base) {
-      case 0x20: return ArrayConstant();
-      case 0x21: return Function(false);
-      case 0x22: return Function(true);
-      case 0x23: return Name();
-      case 0x24: return Ref(false, std::string());
-      case 0x25: return Area(false, std::string());
-      case 0x26: case 0x27: in_.Skip(6); return true;  // the subexpression follows
-      case 0x28: case 0x29: case 0x2E: case 0x2F: in_.Skip(2); return true;
-      case 0x2A: in_.Skip(4); stack_.push_back("#REF!"); return true;
-      case 0x2B: in_.Skip(8); stack_.push_back("#REF!"); return true;
-      case 0x2C: return Ref(true, std::string());
-      case 0x2D: return Area(true, std::string());
-      case 0x39: return ExternalName();
-      case 0x3A: case 0x3B: return Reference3d(base);
-      case 0x3C: in_.Skip(6); stack_.push_back("#REF!"); return true;
-      case 0x3D: in_.Skip(10); stack_.push_back("#REF!"); return true;
-      default: return false;
+      case 0x20:
+        return ArrayConstant();
+      case 0x21:
+        return Function(false);
+      case 0x22:
+        return Function(true);
+      case 0x23:
+        return Name();
+      case 0x24:
+        return Ref(false, std::string());
+      case 0x25:
+        return Area(false, std::string());
+      case 0x26:
+      case 0x27:
+        in_.Skip(6);
+        return true;  // the subexpression follows
+      case 0x28:
+      case 0x29:
+      case 0x2E:
+      case 0x2F:
+        in_.Skip(2);
+        return true;
+      case 0x2A:
+        in_.Skip(4);
+        stack_.push_back("#REF!");
+        return true;
+      case 0x2B:
+        in_.Skip(8);
+        stack_.push_back("#REF!");
+        return true;
+      case 0x2C:
+        return Ref(true, std::string());
+      case 0x2D:
+        return Area(true, std::string());
+      case 0x39:
+        return ExternalName();
+      case 0x3A:
+      case 0x3B:
+        return Reference3d(base);
+      case 0x3C:
+        in_.Skip(6);
+        stack_.push_back("#REF!");
+        return true;
+      case 0x3D:
+        in_.Skip(10);
+        stack_.push_back("#REF!");
+        return true;
+      default:
+        return false;
     }
   }
 
   bool Binary(uint8_t token) {
-    static constexpr std::string_view kOps[] = {"+", "-", "*", "/", "^", "&", "<", "<=", "=", ">=", ">", "<>", " ", ",", ":"};
+    static constexpr std::string_view kOps[] = {
+        "+", "-", "*", "/", "^", "&", "<", "<=", "=", ">=", ">", "<>", " ", ",", ":"};
     if (stack_.size() < 2) return false;
     std::string b = std::move(stack_.back());
     stack_.pop_back();
@@ -200,7 +256,8 @@ class Decoder {
 
   bool Area(bool offsets, const std::string& prefix) {
     uint16_t r1 = in_.U16(), r2 = in_.U16(), c1 = in_.U16(), c2 = in_.U16();
-    stack_.push_back(prefix + AreaText(ReadRefField(r1, c1, offsets, row_, col_), ReadRefField(r2, c2, offsets, row_, col_)));
+    stack_.push_back(prefix + AreaText(ReadRefField(r1, c1, offsets, row_, col_),
+                                       ReadRefField(r2, c2, offsets, row_, col_)));
     return true;
   }
 
@@ -243,8 +300,10 @@ class Decoder {
   std::string ArrayValue() {
     uint8_t kind = extra_.U8();
     switch (kind) {
-      case 0x01: return NumberText(extra_.F64());
-      case 0x02: return Quoted(extra_.String16());
+      case 0x01:
+        return NumberText(extra_.F64());
+      case 0x02:
+        return Quoted(extra_.String16());
       case 0x04: {
         uint8_t v = extra_.U8();
         extra_.Skip(7);
@@ -255,7 +314,9 @@ class Decoder {
         extra_.Skip(7);
         return ErrorText(v);
       }
-      default: extra_.Skip(8); return "";
+      default:
+        extra_.Skip(8);
+        return "";
     }
   }
 
@@ -268,8 +329,8 @@ class Decoder {
 
 }  // namespace
 
-std::optional<std::string> DecodeFormula(std::string_view tokens, std::string_view extra, uint32_t row,
-                                         uint32_t col, const FormulaNames& names) {
+std::optional<std::string> DecodeFormula(std::string_view tokens, std::string_view extra,
+                                         uint32_t row, uint32_t col, const FormulaNames& names) {
   try {
     return Decoder(tokens, extra, row, col, names).Run();
   } catch (const FileError&) {

@@ -67,7 +67,9 @@ std::optional<RefPart> ParsePart(std::string_view text, bool wantRow, bool wantC
     rowSeen = true;
   }
   if (i != text.size() || colSeen != wantCol || rowSeen != wantRow) return std::nullopt;
-  if ((colSeen && (col == 0 || col - 1 > kLastCol)) || (rowSeen && (row == 0 || row - 1 > kLastRow))) return std::nullopt;
+  if ((colSeen && (col == 0 || col - 1 > kLastCol)) ||
+      (rowSeen && (row == 0 || row - 1 > kLastRow)))
+    return std::nullopt;
   p.col = colSeen ? col - 1 : 0;
   p.row = rowSeen ? row - 1 : 0;
   return p;
@@ -325,7 +327,8 @@ class Encoder {
       }
     } else {
       while (pos_ < text_.size() && IsWordChar(text_[pos_])) name += text_[pos_++];
-      if (pos_ + 1 < text_.size() && text_[pos_] == ':' && IsWordChar(text_[pos_ + 1])) {  // a span of sheets
+      if (pos_ + 1 < text_.size() && text_[pos_] == ':' &&
+          IsWordChar(text_[pos_ + 1])) {  // a span of sheets
         size_t colon = pos_++;
         std::string last;
         while (pos_ < text_.size() && IsWordChar(text_[pos_])) last += text_[pos_++];
@@ -375,7 +378,8 @@ class Encoder {
     if (pos_ < text_.size() && text_[pos_] == ':') {
       size_t colon = pos_++;
       std::string second = ReadWord();
-      for (auto [row, col] : {std::pair(true, true), std::pair(false, true), std::pair(true, false)}) {
+      for (auto [row, col] :
+           {std::pair(true, true), std::pair(false, true), std::pair(true, false)}) {
         a = ParsePart(first, row, col);
         b = ParsePart(second, row, col);
         if (a && b) {

@@ -11,8 +11,8 @@
 namespace tabrix::excel::xls {
 
 struct FormulaTables {
-  std::vector<std::string> sheets;                   // by sheet index
-  std::vector<std::string> names;                    // defined names, in record order
+  std::vector<std::string> sheets;                    // by sheet index
+  std::vector<std::string> names;                     // defined names, in record order
   std::vector<std::array<uint16_t, 2>> externSheets;  // (first, last sheet) of this workbook
 
   // The external sheet index of a span of sheets, added when new.

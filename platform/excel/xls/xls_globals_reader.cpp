@@ -23,10 +23,12 @@ struct RawName {
 };
 
 std::string BuiltinName(uint8_t code) {
-  static const char* const kNames[] = {"Consolidate_Area", "Auto_Open", "Auto_Close", "Extract", "Database",
-                                       "Criteria", "Print_Area", "Print_Titles", "Recorder", "Data_Form",
-                                       "Auto_Activate", "Auto_Deactivate", "Sheet_Title", "_FilterDatabase"};
-  if (code < std::size(kNames)) return code == 13 ? "_xlnm._FilterDatabase" : std::string("_xlnm.") + kNames[code];
+  static const char* const kNames[] = {
+      "Consolidate_Area", "Auto_Open",       "Auto_Close",   "Extract",        "Database",
+      "Criteria",         "Print_Area",      "Print_Titles", "Recorder",       "Data_Form",
+      "Auto_Activate",    "Auto_Deactivate", "Sheet_Title",  "_FilterDatabase"};
+  if (code < std::size(kNames))
+    return code == 13 ? "_xlnm._FilterDatabase" : std::string("_xlnm.") + kNames[code];
   return "_xlnm.Unknown" + std::to_string(code);
 }
 
@@ -34,7 +36,8 @@ std::string BuiltinName(uint8_t code) {
 // hold become '_', and a name taken already gets a number.
 std::string UsableSheetName(const Workbook& book, const std::string& raw) {
   std::string name;
-  for (char c : raw) name += std::string_view("[]:*?/\\").find(c) == std::string_view::npos ? c : '_';
+  for (char c : raw)
+    name += std::string_view("[]:*?/\\").find(c) == std::string_view::npos ? c : '_';
   while (!name.empty() && name.front() == '\'') name.erase(0, 1);
   while (!name.empty() && name.back() == '\'') name.pop_back();
   if (name.empty()) name = "Sheet";
@@ -53,7 +56,8 @@ class GlobalsReader {
   void Run() {
     Record r;
     if (!records_.Next(r) || r.type != rt::kBof) {
-      throw FileError(FileErrorKind::kNotWorkbook, "the workbook stream does not begin with a BOF record");
+      throw FileError(FileErrorKind::kNotWorkbook,
+                      "the workbook stream does not begin with a BOF record");
     }
     CheckBof(r);
     while (records_.Next(r) && r.type != rt::kEof) Dispatch(r);
@@ -68,28 +72,57 @@ class GlobalsReader {
     uint16_t version = in.U16(), kind = in.U16();
     if (version != 0x0600) {
       throw FileError(FileErrorKind::kUnsupported,
-                      "the binary workbook is of a version before 97 (BIFF" + std::to_string(version >> 8) +
+                      "the binary workbook is of a version before 97 (BIFF" +
+                          std::to_string(version >> 8) +
                           "), which cannot be opened; save it in a newer format");
     }
-    if (kind != kGlobalsKind) throw FileError(FileErrorKind::kCorrupt, "the workbook stream does not begin with its globals");
+    if (kind != kGlobalsKind)
+      throw FileError(FileErrorKind::kCorrupt,
+                      "the workbook stream does not begin with its globals");
   }
 
   void Dispatch(const Record& r) {
     RecordCursor in(r);
     switch (r.type) {
-      case rt::kFont: fonts_.push_back(ReadFontRecord(in)); break;
-      case rt::kFormat: ReadFormat(in); break;
-      case rt::kXf: xfs_.push_back(ReadXfRecord(in)); break;
-      case rt::kPalette: palette_.Read(in); break;
-      case rt::kDateMode: state_.book.date1904 = in.U16() != 0; break;
-      case rt::kWindow1: in.Skip(10); state_.book.activeSheet = in.U16(); break;
-      case rt::kBoundSheet: ReadBoundSheet(in); break;
-      case rt::kSst: ReadSst(in); break;
-      case rt::kSupBook: ReadSupBook(in, r); break;
-      case rt::kExternSheet: ReadExternSheet(in); break;
-      case rt::kName: ReadName(in); break;
-      case rt::kMsoDrawingGroup: state_.Trace("pictures and shapes of the workbook are not read"); break;
-      default: break;
+      case rt::kFont:
+        fonts_.push_back(ReadFontRecord(in));
+        break;
+      case rt::kFormat:
+        ReadFormat(in);
+        break;
+      case rt::kXf:
+        xfs_.push_back(ReadXfRecord(in));
+        break;
+      case rt::kPalette:
+        palette_.Read(in);
+        break;
+      case rt::kDateMode:
+        state_.book.date1904 = in.U16() != 0;
+        break;
+      case rt::kWindow1:
+        in.Skip(10);
+        state_.book.activeSheet = in.U16();
+        break;
+      case rt::kBoundSheet:
+        ReadBoundSheet(in);
+        break;
+      case rt::kSst:
+        ReadSst(in);
+        break;
+      case rt::kSupBook:
+        ReadSupBook(in, r);
+        break;
+      case rt::kExternSheet:
+        ReadExternSheet(in);
+        break;
+      case rt::kName:
+        ReadName(in);
+        break;
+      case rt::kMsoDrawingGroup:
+        state_.Trace("pictures and shapes of the workbook are not read");
+        break;
+      default:
+        break;
     }
   }
 
@@ -165,7 +198,8 @@ class GlobalsReader {
     table.Clear();
     if (!fonts.empty()) table.Default().font = fonts[0];
     if (kDefaultXf < xfs_.size()) table.Default() = Resolve(xfs_[kDefaultXf]);
-    for (const RawXf& xf : xfs_) state_.xfStyles.push_back(xf.style ? 0 : table.Intern(Resolve(xf)));
+    for (const RawXf& xf : xfs_)
+      state_.xfStyles.push_back(xf.style ? 0 : table.Intern(Resolve(xf)));
     for (size_t i = 0; i < state_.strings.size(); ++i) {
       if (sstRuns_[i].empty()) continue;
       std::string text = state_.strings[i].AsText();
@@ -175,7 +209,9 @@ class GlobalsReader {
 
   CellFormat Resolve(const RawXf& xf) const {
     auto custom = formats_.find(xf.format);
-    std::string code = custom != formats_.end() ? custom->second : BuiltinNumberFormat(xf.format).value_or("General");
+    std::string code = custom != formats_.end()
+                           ? custom->second
+                           : BuiltinNumberFormat(xf.format).value_or("General");
     return ResolveXf(xf, state_.fonts, code, palette_);
   }
 
@@ -184,8 +220,11 @@ class GlobalsReader {
     for (const BoundSheet& s : state_.sheets) {
       std::string name = UsableSheetName(book, s.name);
       state_.names.sheets.push_back(s.name);
-      Sheet& sheet = book.InsertSheet(book.SheetCount(), name, s.kind == 2 ? SheetKind::kChartSheet : SheetKind::kWorksheet);
-      sheet.visibility = s.state == 1 ? SheetVisibility::kHidden : s.state == 2 ? SheetVisibility::kVeryHidden : SheetVisibility::kVisible;
+      Sheet& sheet = book.InsertSheet(book.SheetCount(), name,
+                                      s.kind == 2 ? SheetKind::kChartSheet : SheetKind::kWorksheet);
+      sheet.visibility = s.state == 1   ? SheetVisibility::kHidden
+                         : s.state == 2 ? SheetVisibility::kVeryHidden
+                                        : SheetVisibility::kVisible;
     }
     if (book.activeSheet >= book.SheetCount()) book.activeSheet = 0;
   }
@@ -198,7 +237,8 @@ class GlobalsReader {
       if (tokens.size() > 1 && tokens.back() == 0x15) tokens.remove_suffix(1);
       std::optional<std::string> formula = DecodeFormula(tokens, {}, 0, 0, state_.names);
       if (!formula) {
-        state_.Trace("the defined name " + n.name + " has a formula that cannot be read; it is left out");
+        state_.Trace("the defined name " + n.name +
+                     " has a formula that cannot be read; it is left out");
         continue;
       }
       DefinedName d{n.name, std::nullopt, *formula, n.hidden};
@@ -237,7 +277,8 @@ void ReadState::Trace(const std::string& message) {
   std::fflush(stdout);
 }
 
-std::vector<RichRun> RunsOf(const std::string& text, const std::vector<std::pair<uint16_t, uint16_t>>& runs,
+std::vector<RichRun> RunsOf(const std::string& text,
+                            const std::vector<std::pair<uint16_t, uint16_t>>& runs,
                             const ReadState& state) {
   std::vector<RichRun> out;
   size_t start = 0;

@@ -46,7 +46,8 @@ void ReadGlobals(std::string_view stream, ReadState& state);
 // Reads the substream of a worksheet (or chart sheet) that starts at offset.
 void ReadSheetStream(std::string_view stream, size_t offset, ReadState& state, Sheet& sheet);
 // Rich-text runs of a string from its (character index, font index) pairs.
-std::vector<RichRun> RunsOf(const std::string& text, const std::vector<std::pair<uint16_t, uint16_t>>& runs,
+std::vector<RichRun> RunsOf(const std::string& text,
+                            const std::vector<std::pair<uint16_t, uint16_t>>& runs,
                             const ReadState& state);
 
 }  // namespace tabrix::excel::xls

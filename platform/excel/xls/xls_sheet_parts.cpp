@@ -28,7 +28,9 @@ void ReadSetup(RecordCursor& in, PageSetup& page) {
   page.order = (flags & 0x01) ? PageOrder::kOverThenDown : PageOrder::kDownThenOver;
   page.blackAndWhite = (flags & 0x08) != 0;
   page.draft = (flags & 0x10) != 0;
-  page.comments = !(flags & 0x20) ? PrintComments::kNone : (flags & 0x200) ? PrintComments::kAtEnd : PrintComments::kAsDisplayed;
+  page.comments = !(flags & 0x20)   ? PrintComments::kNone
+                  : (flags & 0x200) ? PrintComments::kAtEnd
+                                    : PrintComments::kAsDisplayed;
   page.useFirstPageNumber = (flags & 0x80) != 0;
   page.firstPageNumber = first;
   page.fitToWidth = wide;
@@ -36,7 +38,8 @@ void ReadSetup(RecordCursor& in, PageSetup& page) {
   if (flags & 0x04) return;  // the printer fields are not set
   page.paperSize = paper;
   page.scale = scale;
-  if (!(flags & 0x40)) page.orientation = (flags & 0x02) ? Orientation::kPortrait : Orientation::kLandscape;
+  if (!(flags & 0x40))
+    page.orientation = (flags & 0x02) ? Orientation::kPortrait : Orientation::kLandscape;
 }
 
 std::string PieceText(RecordCursor& in) {
@@ -90,19 +93,44 @@ Area ReadArea(RecordCursor& in) {
 bool ReadPageRecord(const Record& record, PageSetup& page) {
   RecordCursor in(record);
   switch (record.type) {
-    case rt::kSetup: ReadSetup(in, page); return true;
-    case rt::kLeftMargin: page.leftMargin = in.F64(); return true;
-    case rt::kRightMargin: page.rightMargin = in.F64(); return true;
-    case rt::kTopMargin: page.topMargin = in.F64(); return true;
-    case rt::kBottomMargin: page.bottomMargin = in.F64(); return true;
-    case rt::kHCenter: page.centerHorizontally = in.U16() != 0; return true;
-    case rt::kVCenter: page.centerVertically = in.U16() != 0; return true;
-    case rt::kPrintGridlines: page.gridLines = in.U16() != 0; return true;
-    case rt::kPrintHeaders: page.headings = in.U16() != 0; return true;
-    case rt::kHeader: page.oddHeader = PieceText(in); return true;
-    case rt::kFooter: page.oddFooter = PieceText(in); return true;
-    case rt::kWsBool: page.fitToPage = (in.U16() & kFitToPage) != 0; return true;
-    default: return false;
+    case rt::kSetup:
+      ReadSetup(in, page);
+      return true;
+    case rt::kLeftMargin:
+      page.leftMargin = in.F64();
+      return true;
+    case rt::kRightMargin:
+      page.rightMargin = in.F64();
+      return true;
+    case rt::kTopMargin:
+      page.topMargin = in.F64();
+      return true;
+    case rt::kBottomMargin:
+      page.bottomMargin = in.F64();
+      return true;
+    case rt::kHCenter:
+      page.centerHorizontally = in.U16() != 0;
+      return true;
+    case rt::kVCenter:
+      page.centerVertically = in.U16() != 0;
+      return true;
+    case rt::kPrintGridlines:
+      page.gridLines = in.U16() != 0;
+      return true;
+    case rt::kPrintHeaders:
+      page.headings = in.U16() != 0;
+      return true;
+    case rt::kHeader:
+      page.oddHeader = PieceText(in);
+      return true;
+    case rt::kFooter:
+      page.oddFooter = PieceText(in);
+      return true;
+    case rt::kWsBool:
+      page.fitToPage = (in.U16() & kFitToPage) != 0;
+      return true;
+    default:
+      return false;
   }
 }
 

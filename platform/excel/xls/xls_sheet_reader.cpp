@@ -47,7 +47,8 @@ class SheetReader {
   void Run() {
     Record r;
     if (!records_.Next(r) || r.type != rt::kBof) {
-      throw FileError(FileErrorKind::kCorrupt, "sheet " + sheet_.Name() + " does not begin with a BOF record");
+      throw FileError(FileErrorKind::kCorrupt,
+                      "sheet " + sheet_.Name() + " does not begin with a BOF record");
     }
     while (records_.Next(r)) {
       if (r.type == rt::kEof) break;
@@ -76,30 +77,78 @@ class SheetReader {
     if (ReadPageRecord(r, sheet_.pageSetup)) return;
     RecordCursor in(r);
     switch (r.type) {
-      case rt::kNumber: Number(in); break;
-      case rt::kRk: Rk(in); break;
-      case rt::kMulRk: MulRk(in); break;
-      case rt::kLabelSst: LabelSst(in); break;
-      case rt::kLabel: case rt::kRstring: Label(in); break;
-      case rt::kBlank: Blank(in); break;
-      case rt::kMulBlank: MulBlank(in); break;
-      case rt::kBoolErr: BoolErr(in); break;
-      case rt::kFormula: Formula(in); break;
-      case rt::kString: StringResult(in); break;
-      case rt::kShrFmla: Shared(in, false); break;
-      case rt::kArray: Shared(in, true); break;
-      case rt::kColInfo: ColInfo(in); break;
-      case rt::kRow: Row(in); break;
-      case rt::kDefColWidth: sheet_.baseColumnWidth = in.U16(); break;
-      case 0x0099: sheet_.defaultColumnWidth = in.U16() / 256.0; break;  // STANDARDWIDTH
-      case rt::kDefaultRowHeight: DefaultRowHeight(in); break;
-      case rt::kMergedCells: Merges(in); break;
-      case rt::kHlink: ReadHyperlink(r, sheet_); break;
-      case rt::kHlinkTooltip: ReadHyperlinkTooltip(r, sheet_); break;
-      case rt::kObj: notes_.Obj(r); break;
-      case rt::kTxo: notes_.Txo(r); break;
-      case rt::kNote: notes_.Note(r); break;
-      default: break;
+      case rt::kNumber:
+        Number(in);
+        break;
+      case rt::kRk:
+        Rk(in);
+        break;
+      case rt::kMulRk:
+        MulRk(in);
+        break;
+      case rt::kLabelSst:
+        LabelSst(in);
+        break;
+      case rt::kLabel:
+      case rt::kRstring:
+        Label(in);
+        break;
+      case rt::kBlank:
+        Blank(in);
+        break;
+      case rt::kMulBlank:
+        MulBlank(in);
+        break;
+      case rt::kBoolErr:
+        BoolErr(in);
+        break;
+      case rt::kFormula:
+        Formula(in);
+        break;
+      case rt::kString:
+        StringResult(in);
+        break;
+      case rt::kShrFmla:
+        Shared(in, false);
+        break;
+      case rt::kArray:
+        Shared(in, true);
+        break;
+      case rt::kColInfo:
+        ColInfo(in);
+        break;
+      case rt::kRow:
+        Row(in);
+        break;
+      case rt::kDefColWidth:
+        sheet_.baseColumnWidth = in.U16();
+        break;
+      case 0x0099:
+        sheet_.defaultColumnWidth = in.U16() / 256.0;
+        break;  // STANDARDWIDTH
+      case rt::kDefaultRowHeight:
+        DefaultRowHeight(in);
+        break;
+      case rt::kMergedCells:
+        Merges(in);
+        break;
+      case rt::kHlink:
+        ReadHyperlink(r, sheet_);
+        break;
+      case rt::kHlinkTooltip:
+        ReadHyperlinkTooltip(r, sheet_);
+        break;
+      case rt::kObj:
+        notes_.Obj(r);
+        break;
+      case rt::kTxo:
+        notes_.Txo(r);
+        break;
+      case rt::kNote:
+        notes_.Note(r);
+        break;
+      default:
+        break;
     }
   }
 
@@ -110,12 +159,15 @@ class SheetReader {
   }
 
   Cell& Place(uint32_t row, uint32_t col, uint16_t xf, CellRef* where = nullptr) {
-    if (col >= kColumns) throw FileError(FileErrorKind::kCorrupt, "a cell of sheet " + sheet_.Name() + " lies past the last column");
+    if (col >= kColumns)
+      throw FileError(FileErrorKind::kCorrupt,
+                      "a cell of sheet " + sheet_.Name() + " lies past the last column");
     CellRef ref{row + 1, col + 1};
     if (where) *where = ref;
     Cell* existing = sheet_.cells.Find(ref);
     if (!existing) {
-      if (++state_.cells > state_.maxCells) throw FileError(FileErrorKind::kTooLarge, "the workbook has too many cells");
+      if (++state_.cells > state_.maxCells)
+        throw FileError(FileErrorKind::kTooLarge, "the workbook has too many cells");
       existing = &sheet_.cells.Ensure(ref);
     }
     existing->style = state_.StyleOf(xf);
@@ -145,8 +197,9 @@ class SheetReader {
     Cell& cell = At(in);
     uint32_t index = in.U32();
     if (index >= state_.strings.size()) {
-      throw FileError(FileErrorKind::kCorrupt, "a cell of sheet " + sheet_.Name() + " names shared string " +
-                                                   std::to_string(index) + " of " + std::to_string(state_.strings.size()));
+      throw FileError(FileErrorKind::kCorrupt, "a cell of sheet " + sheet_.Name() +
+                                                   " names shared string " + std::to_string(index) +
+                                                   " of " + std::to_string(state_.strings.size()));
     }
     cell.value = state_.strings[index];
   }
@@ -199,25 +252,32 @@ class SheetReader {
       return CellValue::Number(value);
     }
     switch (bytes[0]) {
-      case 1: return CellValue::Bool(bytes[2] != 0);
-      case 2: return CellValue::Error(ErrorText(uint8_t(bytes[2])));
-      case 3: return CellValue::String("");
-      default: return CellValue::String("");  // the STRING record that follows holds it
+      case 1:
+        return CellValue::Bool(bytes[2] != 0);
+      case 2:
+        return CellValue::Error(ErrorText(uint8_t(bytes[2])));
+      case 3:
+        return CellValue::String("");
+      default:
+        return CellValue::String("");  // the STRING record that follows holds it
     }
   }
 
   void StringResult(RecordCursor& in) {
     if (!stringResult_) return;
-    if (Cell* cell = sheet_.cells.Find(*stringResult_)) cell->value = CellValue::String(in.String16());
+    if (Cell* cell = sheet_.cells.Find(*stringResult_))
+      cell->value = CellValue::String(in.String16());
     stringResult_.reset();
   }
 
   void SetFormula(Cell& cell, CellRef ref, std::string_view tokens, std::string_view extra) {
-    std::optional<std::string> text = DecodeFormula(tokens, extra, ref.row - 1, ref.col - 1, state_.names);
+    std::optional<std::string> text =
+        DecodeFormula(tokens, extra, ref.row - 1, ref.col - 1, state_.names);
     if (text) {
       cell.SetFormula(*text);
     } else {
-      state_.Trace("a formula of sheet " + sheet_.Name() + " uses tokens that cannot be read; its cell keeps the value");
+      state_.Trace("a formula of sheet " + sheet_.Name() +
+                   " uses tokens that cannot be read; its cell keeps the value");
     }
   }
 
@@ -239,7 +299,8 @@ class SheetReader {
       auto it = shared_.find(p.master);
       Cell* cell = sheet_.cells.Find(p.cell);
       if (it == shared_.end() || !cell || !it->second.area.Contains(p.cell)) {
-        state_.Trace("a shared formula of sheet " + sheet_.Name() + " is missing; its cells keep their values");
+        state_.Trace("a shared formula of sheet " + sheet_.Name() +
+                     " is missing; its cells keep their values");
         continue;
       }
       const SharedFormula& f = it->second;
@@ -261,7 +322,8 @@ class SheetReader {
     info.hidden = (flags & 0x0001) != 0;
     info.style = state_.StyleOf(xf);
     info.outlineLevel = (flags >> 8) & 0x07;
-    for (uint32_t c = first; c <= std::min<uint32_t>(last, kColumns - 1); ++c) sheet_.columns[c + 1] = info;
+    for (uint32_t c = first; c <= std::min<uint32_t>(last, kColumns - 1); ++c)
+      sheet_.columns[c + 1] = info;
   }
 
   void Row(RecordCursor& in) {

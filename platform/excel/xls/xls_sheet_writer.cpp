@@ -43,18 +43,21 @@ void HyperlinkString(ByteWriter& out, const std::string& utf8) {
 
 class SheetWriter {
  public:
-  SheetWriter(WriteState& state, const Sheet& sheet, size_t index) : state_(state), sheet_(sheet), index_(index) {}
+  SheetWriter(WriteState& state, const Sheet& sheet, size_t index)
+      : state_(state), sheet_(sheet), index_(index) {}
 
   std::string Run() {
     ByteWriter bof;
     bof.U16(0x0600).U16(0x0010).U16(0x0DBB).U16(0x07CC).U32(0).U32(6);
     out_.Record(rt::kBof, bof.Str());
     if (sheet_.Kind() == SheetKind::kChartSheet) {
-      state_.Trace("chart sheet " + sheet_.Name() + " is written as an empty worksheet: charts are not written to xls yet");
+      state_.Trace("chart sheet " + sheet_.Name() +
+                   " is written as an empty worksheet: charts are not written to xls yet");
     } else if (!sheet_.charts.empty()) {
       state_.Trace("charts are not written to xls yet; they are left out");
     }
-    if (!sheet_.comments.empty()) state_.Trace("comments are not written to xls yet; they are left out");
+    if (!sheet_.comments.empty())
+      state_.Trace("comments are not written to xls yet; they are left out");
     Page();
     Sizes();
     Cells();
@@ -71,7 +74,8 @@ class SheetWriter {
     // In the order the format's own writers use: readers take some settings from the
     // records before them.
     ByteWriter height;
-    height.U16(sheet_.defaultRowsHidden ? 0x02 : 0).U16(uint32_t(std::lround(sheet_.defaultRowHeight * 20)));
+    height.U16(sheet_.defaultRowsHidden ? 0x02 : 0)
+        .U16(uint32_t(std::lround(sheet_.defaultRowHeight * 20)));
     out_.Record(rt::kDefaultRowHeight, height.Str());
     out_.Record(rt::kWsBool, U16Data(0x04C1 | (p.fitToPage ? 0x0100 : 0)));
     out_.Record(rt::kPrintHeaders, U16Data(p.headings));
@@ -89,10 +93,12 @@ class SheetWriter {
   }
 
   static std::string Setup(const PageSetup& p) {
-    uint32_t flags = (p.order == PageOrder::kOverThenDown ? 0x01 : 0) | (p.orientation != Orientation::kLandscape ? 0x02 : 0) |
-                     (p.blackAndWhite ? 0x08 : 0) | (p.draft ? 0x10 : 0) | (p.comments != PrintComments::kNone ? 0x20 : 0) |
-                     (p.orientation == Orientation::kDefault ? 0x40 : 0) | (p.useFirstPageNumber ? 0x80 : 0) |
-                     (p.comments == PrintComments::kAtEnd ? 0x200 : 0);
+    uint32_t flags =
+        (p.order == PageOrder::kOverThenDown ? 0x01 : 0) |
+        (p.orientation != Orientation::kLandscape ? 0x02 : 0) | (p.blackAndWhite ? 0x08 : 0) |
+        (p.draft ? 0x10 : 0) | (p.comments != PrintComments::kNone ? 0x20 : 0) |
+        (p.orientation == Orientation::kDefault ? 0x40 : 0) | (p.useFirstPageNumber ? 0x80 : 0) |
+        (p.comments == PrintComments::kAtEnd ? 0x200 : 0);
     ByteWriter b;
     b.U16(uint32_t(p.paperSize)).U16(uint32_t(p.scale)).U16(uint32_t(int16_t(p.firstPageNumber)));
     b.U16(uint32_t(p.fitToWidth)).U16(uint32_t(p.fitToHeight)).U16(flags).U16(600).U16(600);
@@ -102,22 +108,29 @@ class SheetWriter {
 
   void Sizes() {
     out_.Record(rt::kDefColWidth, U16Data(uint32_t(sheet_.baseColumnWidth)));
-    if (sheet_.defaultColumnWidth > 0) out_.Record(0x0099, U16Data(uint32_t(std::lround(sheet_.defaultColumnWidth * 256))));
+    if (sheet_.defaultColumnWidth > 0)
+      out_.Record(0x0099, U16Data(uint32_t(std::lround(sheet_.defaultColumnWidth * 256))));
     for (auto it = sheet_.columns.begin(); it != sheet_.columns.end();) {
       uint32_t first = it->first;
       if (first > kColumns) break;
       const ColumnInfo& info = it->second;
       uint32_t last = first;
       auto next = std::next(it);
-      while (next != sheet_.columns.end() && next->first == last + 1 && next->first <= kColumns && next->second == info) {
+      while (next != sheet_.columns.end() && next->first == last + 1 && next->first <= kColumns &&
+             next->second == info) {
         last = next->first;
         ++next;
       }
       double width = info.width > 0 ? info.width : sheet_.ColumnWidth(first);
       ByteWriter b;
       // A run to the last column is written as running past it, as the format's own writers do.
-      b.U16(first - 1).U16(last == kColumns ? kColumns : last - 1).U16(uint32_t(std::lround(std::min(width, 255.0) * 256))).U16(WriteState::XfOf(info.style));
-      b.U16((info.hidden ? 0x01 : 0) | (info.customWidth ? 0x02 : 0) | uint32_t(info.outlineLevel & 0x07) << 8).U16(0);
+      b.U16(first - 1)
+          .U16(last == kColumns ? kColumns : last - 1)
+          .U16(uint32_t(std::lround(std::min(width, 255.0) * 256)))
+          .U16(WriteState::XfOf(info.style));
+      b.U16((info.hidden ? 0x01 : 0) | (info.customWidth ? 0x02 : 0) |
+            uint32_t(info.outlineLevel & 0x07) << 8)
+          .U16(0);
       out_.Record(rt::kColInfo, b.Str());
       it = next;
     }
@@ -126,8 +139,13 @@ class SheetWriter {
   void Cells() {
     std::optional<Area> bounds = sheet_.cells.Bounds();
     ByteWriter dims;
-    uint32_t lastRow = bounds ? std::min(bounds->last.row, kRows) : 0, lastCol = bounds ? std::min(bounds->last.col, kColumns) : 0;
-    dims.U32(bounds ? bounds->first.row - 1 : 0).U32(lastRow).U16(bounds ? bounds->first.col - 1 : 0).U16(lastCol).U16(0);
+    uint32_t lastRow = bounds ? std::min(bounds->last.row, kRows) : 0,
+             lastCol = bounds ? std::min(bounds->last.col, kColumns) : 0;
+    dims.U32(bounds ? bounds->first.row - 1 : 0)
+        .U32(lastRow)
+        .U16(bounds ? bounds->first.col - 1 : 0)
+        .U16(lastCol)
+        .U16(0);
     out_.Record(rt::kDimensions, dims.Str());
     std::vector<uint32_t> rows;
     for (const auto& [row, info] : sheet_.rows) rows.push_back(row);
@@ -135,7 +153,8 @@ class SheetWriter {
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     if (!rows.empty() && rows.back() > kRows) {
-      state_.Trace("rows past 65536 of sheet " + sheet_.Name() + " do not fit an xls file; they are left out");
+      state_.Trace("rows past 65536 of sheet " + sheet_.Name() +
+                   " do not fit an xls file; they are left out");
       rows.erase(std::upper_bound(rows.begin(), rows.end(), kRows), rows.end());
     }
     for (size_t start = 0; start < rows.size(); start += kRowBlock) {
@@ -156,8 +175,14 @@ class SheetWriter {
     }
     double height = r.height > 0 ? r.height : sheet_.defaultRowHeight;
     ByteWriter b;
-    b.U16(row - 1).U16(first).U16(last).U16(uint32_t(std::lround(height * 20)) & 0x7FFF).U16(0).U16(0);
-    b.U16(uint32_t(r.outlineLevel & 0x07) | (r.hidden ? 0x20 : 0) | (r.customHeight ? 0x40 : 0) | (r.style ? 0x80 : 0) | 0x100);
+    b.U16(row - 1)
+        .U16(first)
+        .U16(last)
+        .U16(uint32_t(std::lround(height * 20)) & 0x7FFF)
+        .U16(0)
+        .U16(0);
+    b.U16(uint32_t(r.outlineLevel & 0x07) | (r.hidden ? 0x20 : 0) | (r.customHeight ? 0x40 : 0) |
+          (r.style ? 0x80 : 0) | 0x100);
     b.U16(r.style ? WriteState::XfOf(*r.style) : 15);
     out_.Record(rt::kRow, b.Str());
   }
@@ -167,7 +192,8 @@ class SheetWriter {
     if (cells == sheet_.cells.Rows().end()) return;
     for (const auto& [col, cell] : cells->second) {
       if (col > kColumns) {
-        state_.Trace("columns past IV of sheet " + sheet_.Name() + " do not fit an xls file; they are left out");
+        state_.Trace("columns past IV of sheet " + sheet_.Name() +
+                     " do not fit an xls file; they are left out");
         break;
       }
       CellRecord(row - 1, col - 1, cell);
@@ -180,14 +206,25 @@ class SheetWriter {
     if (cell.HasFormula() && FormulaRecord(b, row, col, cell)) return;
     const CellValue& v = cell.value;
     switch (v.Kind()) {
-      case ValueKind::kEmpty: out_.Record(rt::kBlank, b.Str()); break;
-      case ValueKind::kNumber: b.F64(v.AsNumber()); out_.Record(rt::kNumber, b.Str()); break;
+      case ValueKind::kEmpty:
+        out_.Record(rt::kBlank, b.Str());
+        break;
+      case ValueKind::kNumber:
+        b.F64(v.AsNumber());
+        out_.Record(rt::kNumber, b.Str());
+        break;
       case ValueKind::kString:
         b.U32(state_.StringIndex(v, state_.book.styles.At(cell.style).font));
         out_.Record(rt::kLabelSst, b.Str());
         break;
-      case ValueKind::kBool: b.U8(v.AsBool()).U8(0); out_.Record(rt::kBoolErr, b.Str()); break;
-      case ValueKind::kError: b.U8(ErrorCode(v.AsText()).value_or(0x2A)).U8(1); out_.Record(rt::kBoolErr, b.Str()); break;
+      case ValueKind::kBool:
+        b.U8(v.AsBool()).U8(0);
+        out_.Record(rt::kBoolErr, b.Str());
+        break;
+      case ValueKind::kError:
+        b.U8(ErrorCode(v.AsText()).value_or(0x2A)).U8(1);
+        out_.Record(rt::kBoolErr, b.Str());
+        break;
     }
   }
 
@@ -195,7 +232,8 @@ class SheetWriter {
   bool FormulaRecord(ByteWriter& b, uint32_t row, uint32_t col, const Cell& cell) {
     std::optional<std::string> tokens = EncodeFormula(cell.Formula(), state_.tables);
     if (!tokens) {
-      state_.Trace("a formula of sheet " + sheet_.Name() + " cannot be written in xls; its cell keeps the value");
+      state_.Trace("a formula of sheet " + sheet_.Name() +
+                   " cannot be written in xls; its cell keeps the value");
       return false;
     }
     std::optional<Area> array = cell.ArrayRef().empty() ? std::nullopt : ParseArea(cell.ArrayRef());
@@ -203,8 +241,13 @@ class SheetWriter {
     if (v.Kind() == ValueKind::kNumber) {
       b.F64(v.AsNumber());
     } else {
-      uint8_t kind = v.Kind() == ValueKind::kBool ? 1 : v.Kind() == ValueKind::kError ? 2 : v.AsText().empty() ? 3 : 0;
-      uint8_t data = v.Kind() == ValueKind::kBool ? v.AsBool() : v.Kind() == ValueKind::kError ? ErrorCode(v.AsText()).value_or(0x2A) : 0;
+      uint8_t kind = v.Kind() == ValueKind::kBool    ? 1
+                     : v.Kind() == ValueKind::kError ? 2
+                     : v.AsText().empty()            ? 3
+                                                     : 0;
+      uint8_t data = v.Kind() == ValueKind::kBool    ? v.AsBool()
+                     : v.Kind() == ValueKind::kError ? ErrorCode(v.AsText()).value_or(0x2A)
+                                                     : 0;
       b.U8(kind).U8(0).U8(data).U8(0).U8(0).U8(0).U8(0xFF).U8(0xFF);
     }
     b.U16(0).U32(0);  // the cached result stands until the reader recalculates
@@ -216,11 +259,15 @@ class SheetWriter {
     out_.Record(rt::kFormula, b.Str());
     if (array) {
       ByteWriter a;
-      a.U16(array->first.row - 1).U16(std::min(array->last.row, kRows) - 1).U8(array->first.col - 1).U8(std::min(array->last.col, kColumns) - 1);
+      a.U16(array->first.row - 1)
+          .U16(std::min(array->last.row, kRows) - 1)
+          .U8(array->first.col - 1)
+          .U8(std::min(array->last.col, kColumns) - 1);
       a.U16(0).U32(0).U16(uint32_t(tokens->size())).Bytes(*tokens);
       out_.Record(rt::kArray, a.Str());
     }
-    if (v.Kind() == ValueKind::kString && !v.AsText().empty()) out_.Record(rt::kString, UnicodeString16(v.AsText()));
+    if (v.Kind() == ValueKind::kString && !v.AsText().empty())
+      out_.Record(rt::kString, UnicodeString16(v.AsText()));
     return true;
   }
 
@@ -241,7 +288,10 @@ class SheetWriter {
       ByteWriter b;
       b.U16(uint32_t(end - start));
       for (size_t i = start; i < end; ++i) {
-        b.U16(areas[i].first.row - 1).U16(areas[i].last.row - 1).U16(areas[i].first.col - 1).U16(areas[i].last.col - 1);
+        b.U16(areas[i].first.row - 1)
+            .U16(areas[i].last.row - 1)
+            .U16(areas[i].first.col - 1)
+            .U16(areas[i].last.col - 1);
       }
       out_.Record(rt::kMergedCells, b.Str());
     }
@@ -251,10 +301,14 @@ class SheetWriter {
     for (const Hyperlink& h : sheet_.hyperlinks) {
       if (h.ref.last.row > kRows || h.ref.last.col > kColumns) continue;
       ByteWriter ref;
-      ref.U16(h.ref.first.row - 1).U16(h.ref.last.row - 1).U16(h.ref.first.col - 1).U16(h.ref.last.col - 1);
+      ref.U16(h.ref.first.row - 1)
+          .U16(h.ref.last.row - 1)
+          .U16(h.ref.first.col - 1)
+          .U16(h.ref.last.col - 1);
       ByteWriter b;
       b.Bytes(ref.Str()).Bytes(std::string_view(kStdLink, 16)).U32(2);
-      uint32_t flags = (h.target.empty() ? 0 : 0x03) | (h.display.empty() ? 0 : 0x14) | (h.location.empty() ? 0 : 0x08);
+      uint32_t flags = (h.target.empty() ? 0 : 0x03) | (h.display.empty() ? 0 : 0x14) |
+                       (h.location.empty() ? 0 : 0x08);
       b.U32(flags);
       if (!h.display.empty()) HyperlinkString(b, h.display);
       if (!h.target.empty()) {

@@ -42,21 +42,31 @@ uint32_t VerticalCode(VerticalAlignment v) {
 
 Underline UnderlineOf(uint8_t code) {
   switch (code) {
-    case 0x01: return Underline::kSingle;
-    case 0x02: return Underline::kDouble;
-    case 0x21: return Underline::kSingleAccounting;
-    case 0x22: return Underline::kDoubleAccounting;
-    default: return Underline::kNone;
+    case 0x01:
+      return Underline::kSingle;
+    case 0x02:
+      return Underline::kDouble;
+    case 0x21:
+      return Underline::kSingleAccounting;
+    case 0x22:
+      return Underline::kDoubleAccounting;
+    default:
+      return Underline::kNone;
   }
 }
 
 uint8_t UnderlineCode(Underline u) {
   switch (u) {
-    case Underline::kSingle: return 0x01;
-    case Underline::kDouble: return 0x02;
-    case Underline::kSingleAccounting: return 0x21;
-    case Underline::kDoubleAccounting: return 0x22;
-    case Underline::kNone: break;
+    case Underline::kSingle:
+      return 0x01;
+    case Underline::kDouble:
+      return 0x02;
+    case Underline::kSingleAccounting:
+      return 0x21;
+    case Underline::kDoubleAccounting:
+      return 0x22;
+    case Underline::kNone:
+      break;
   }
   return 0;
 }
@@ -86,7 +96,8 @@ Palette::Palette() : rgb_(kStandardPalette) {}
 
 Colour Palette::At(uint16_t index) const {
   if (index < kFirstPaletteIndex) return Colour::Rgb(kStandardPalette[index]);
-  if (index < kFirstPaletteIndex + rgb_.size()) return Colour::Rgb(rgb_[index - kFirstPaletteIndex]);
+  if (index < kFirstPaletteIndex + rgb_.size())
+    return Colour::Rgb(rgb_[index - kFirstPaletteIndex]);
   return Colour::Auto();
 }
 
@@ -138,7 +149,7 @@ RawFont ReadFontRecord(RecordCursor& in) {
   raw.colourIndex = in.U16();
   f.bold = in.U16() >= 700;
   uint16_t script = in.U16();
-  f.position = script == 1 ? VerticalPosition::kSuperscript
+  f.position = script == 1   ? VerticalPosition::kSuperscript
                : script == 2 ? VerticalPosition::kSubscript
                              : VerticalPosition::kBaseline;
   f.underline = UnderlineOf(in.U8());
@@ -155,8 +166,13 @@ std::string WriteFontRecord(const Font& font, Palette& palette) {
   out.U16((font.italic ? 0x02 : 0) | (font.strike ? 0x08 : 0));
   out.U16(palette.IndexOf(font.colour, kAutoFontColour));
   out.U16(font.bold ? 700 : 400);
-  out.U16(font.position == VerticalPosition::kSuperscript ? 1 : font.position == VerticalPosition::kSubscript ? 2 : 0);
-  out.U8(UnderlineCode(font.underline)).U8(uint32_t(font.family)).U8(uint32_t(std::max(font.charset, 0))).U8(0);
+  out.U16(font.position == VerticalPosition::kSuperscript ? 1
+          : font.position == VerticalPosition::kSubscript ? 2
+                                                          : 0);
+  out.U8(UnderlineCode(font.underline))
+      .U8(uint32_t(font.family))
+      .U8(uint32_t(std::max(font.charset, 0)))
+      .U8(0);
   out.Bytes(ShortString(font.name));
   return out.Take();
 }
@@ -171,7 +187,8 @@ RawXf ReadXfRecord(RecordCursor& in) {
   xf.style = (type & 0x04) != 0;
   uint8_t align = in.U8();
   Alignment& a = xf.cell.alignment;
-  a.horizontal = HorizontalAlignment(std::min(align & 0x07, int(HorizontalAlignment::kDistributed)));
+  a.horizontal =
+      HorizontalAlignment(std::min(align & 0x07, int(HorizontalAlignment::kDistributed)));
   a.wrap = (align & 0x08) != 0;
   a.vertical = kVertical[std::min((align >> 4) & 0x07, 4)];
   uint8_t rotation = in.U8();
@@ -196,15 +213,16 @@ RawXf ReadXfRecord(RecordCursor& in) {
   xf.diagonalColour = (more >> 14) & 0x7F;
   b.diagonal.style = BorderOf((more >> 21) & 0x0F);
   uint32_t pattern = (more >> 26) & 0x3F;
-  xf.cell.fill.pattern = pattern <= uint32_t(Pattern::kGray0625) ? Pattern(pattern) : Pattern::kNone;
+  xf.cell.fill.pattern =
+      pattern <= uint32_t(Pattern::kGray0625) ? Pattern(pattern) : Pattern::kNone;
   uint16_t colours = in.U16();
   xf.foreColour = colours & 0x7F;
   xf.backColour = (colours >> 7) & 0x7F;
   return xf;
 }
 
-CellFormat ResolveXf(const RawXf& xf, const std::vector<Font>& fonts, const std::string& numberFormat,
-                     const Palette& palette) {
+CellFormat ResolveXf(const RawXf& xf, const std::vector<Font>& fonts,
+                     const std::string& numberFormat, const Palette& palette) {
   CellFormat f = xf.cell;
   f.numberFormat = numberFormat;
   // Font index 4 does not exist in the file: indices past it are one higher.
@@ -225,12 +243,13 @@ CellFormat ResolveXf(const RawXf& xf, const std::vector<Font>& fonts, const std:
   return f;
 }
 
-std::string WriteXfRecord(const CellFormat& format, uint16_t fontIndex, uint16_t formatIndex, bool style,
-                          Palette& palette) {
+std::string WriteXfRecord(const CellFormat& format, uint16_t fontIndex, uint16_t formatIndex,
+                          bool style, Palette& palette) {
   const Alignment& a = format.alignment;
   const Borders& b = format.borders;
   auto colourOf = [&palette](const BorderEdge& e) {
-    return e.style == BorderStyle::kNone ? 0u : uint32_t(palette.IndexOf(e.colour, kAutoForeground));
+    return e.style == BorderStyle::kNone ? 0u
+                                         : uint32_t(palette.IndexOf(e.colour, kAutoForeground));
   };
   ByteWriter out;
   out.U16(fontIndex).U16(formatIndex);
@@ -246,8 +265,10 @@ std::string WriteXfRecord(const CellFormat& format, uint16_t fontIndex, uint16_t
   out.U32(colourOf(b.top) | colourOf(b.bottom) << 7 | colourOf(b.diagonal) << 14 |
           uint32_t(b.diagonal.style) << 21 | uint32_t(format.fill.pattern) << 26);
   bool filled = format.fill.pattern != Pattern::kNone;
-  uint32_t fore = filled ? palette.IndexOf(format.fill.foreground, kAutoForeground) : kAutoForeground;
-  uint32_t back = filled ? palette.IndexOf(format.fill.background, kAutoBackground) : kAutoBackground;
+  uint32_t fore =
+      filled ? palette.IndexOf(format.fill.foreground, kAutoForeground) : kAutoForeground;
+  uint32_t back =
+      filled ? palette.IndexOf(format.fill.background, kAutoBackground) : kAutoBackground;
   out.U16(fore | back << 7);
   return out.Take();
 }

@@ -55,10 +55,10 @@ struct RawXf {
 
 RawXf ReadXfRecord(RecordCursor& in);
 // The finished format of a raw XF.
-CellFormat ResolveXf(const RawXf& xf, const std::vector<Font>& fonts, const std::string& numberFormat,
-                     const Palette& palette);
+CellFormat ResolveXf(const RawXf& xf, const std::vector<Font>& fonts,
+                     const std::string& numberFormat, const Palette& palette);
 // The XF record of a format; fontIndex and formatIndex are the record numbers to name.
-std::string WriteXfRecord(const CellFormat& format, uint16_t fontIndex, uint16_t formatIndex, bool style,
-                          Palette& palette);
+std::string WriteXfRecord(const CellFormat& format, uint16_t fontIndex, uint16_t formatIndex,
+                          bool style, Palette& palette);
 
 }  // namespace tabrix::excel::xls

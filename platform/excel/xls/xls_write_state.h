@@ -19,7 +19,8 @@ struct WriteState {
   const Workbook& book;
   std::vector<Font> fonts;  // in record order (the record index skips 4)
   std::vector<std::pair<std::string, std::vector<std::pair<uint16_t, uint16_t>>>> strings;
-  std::map<std::pair<std::string, std::vector<std::pair<uint16_t, uint16_t>>>, uint32_t> stringIndex;
+  std::map<std::pair<std::string, std::vector<std::pair<uint16_t, uint16_t>>>, uint32_t>
+      stringIndex;
   uint32_t stringUses = 0;
   FormulaTables tables;
   std::set<std::string> traced;

@@ -18,7 +18,8 @@ namespace {
 constexpr uint16_t kFirstCustomFormat = 164;
 constexpr size_t kReservedXfs = 15;
 
-const std::pair<std::string_view, uint8_t> kBuiltinNames[] = {{"_xlnm.Print_Area", 6}, {"_xlnm.Print_Titles", 7}};
+const std::pair<std::string_view, uint8_t> kBuiltinNames[] = {{"_xlnm.Print_Area", 6},
+                                                              {"_xlnm.Print_Titles", 7}};
 
 std::string Bof(uint16_t kind) {
   ByteWriter b;
@@ -42,7 +43,8 @@ class GlobalsWriter {
     for (const DefinedName& n : state_.book.names) {
       std::optional<std::string> tokens = EncodeNameFormula(n.formula, state_.tables);
       if (!tokens) tokens = EncodeFormula(n.formula, state_.tables);
-      if (!tokens) state_.Trace("the defined name " + n.name + " cannot be written in xls; it is left out");
+      if (!tokens)
+        state_.Trace("the defined name " + n.name + " cannot be written in xls; it is left out");
       nameTokens_.push_back(tokens);
     }
   }
@@ -56,7 +58,8 @@ class GlobalsWriter {
     out.Record(rt::kDateMode, U16Data(state_.book.date1904 ? 1 : 0));
     WriteFormats(out);
     std::vector<size_t> offsets;
-    for (size_t i = 0; i < state_.book.SheetCount(); ++i) offsets.push_back(BoundSheet(out, state_.book.SheetAt(i)));
+    for (size_t i = 0; i < state_.book.SheetCount(); ++i)
+      offsets.push_back(BoundSheet(out, state_.book.SheetAt(i)));
     WriteReferences(out);
     WriteSst(out);
     out.Record(rt::kEof, {});
@@ -71,7 +74,15 @@ class GlobalsWriter {
  private:
   std::string Window1() const {
     ByteWriter b;
-    b.U16(0).U16(0).U16(0x4000).U16(0x2000).U16(0x0038).U16(uint32_t(state_.book.activeSheet)).U16(0).U16(1).U16(0x0258);
+    b.U16(0)
+        .U16(0)
+        .U16(0x4000)
+        .U16(0x2000)
+        .U16(0x0038)
+        .U16(uint32_t(state_.book.activeSheet))
+        .U16(0)
+        .U16(1)
+        .U16(0x0258);
     return b.Take();
   }
 
@@ -90,7 +101,8 @@ class GlobalsWriter {
       xfRecords.push_back(WriteXfRecord(styles.At(0), defaultFont, formatIds[0], true, palette_));
     }
     for (size_t i = 0; i < styles.Size(); ++i) {
-      xfRecords.push_back(WriteXfRecord(styles.At(i), state_.FontIndex(styles.At(i).font), formatIds[i], false, palette_));
+      xfRecords.push_back(WriteXfRecord(styles.At(i), state_.FontIndex(styles.At(i).font),
+                                        formatIds[i], false, palette_));
     }
     for (const std::string& f : fontRecords) out.Record(rt::kFont, f);
     for (size_t i = 0; i < custom.size(); ++i) {
@@ -118,7 +130,9 @@ class GlobalsWriter {
   size_t BoundSheet(BiffWriter& out, const Sheet& sheet) {
     size_t field = out.Size() + 4;
     ByteWriter b;
-    uint8_t state = sheet.visibility == SheetVisibility::kHidden ? 1 : sheet.visibility == SheetVisibility::kVeryHidden ? 2 : 0;
+    uint8_t state = sheet.visibility == SheetVisibility::kHidden       ? 1
+                    : sheet.visibility == SheetVisibility::kVeryHidden ? 2
+                                                                       : 0;
     b.U32(0).U8(state).U8(0);
     std::string name = UnicodeString16(sheet.Name());
     b.U8(uint8_t(name[0])).Bytes(std::string_view(name).substr(2));  // an 8-bit count
@@ -134,7 +148,8 @@ class GlobalsWriter {
     out.Record(rt::kSupBook, supbook.Str());
     ByteWriter extern_;
     extern_.U16(uint32_t(state_.tables.externSheets.size()));
-    for (const auto& [first, last] : state_.tables.externSheets) extern_.U16(0).U16(first).U16(last);
+    for (const auto& [first, last] : state_.tables.externSheets)
+      extern_.U16(0).U16(first).U16(last);
     out.Record(rt::kExternSheet, extern_.Str());
     for (size_t i = 0; i < book.names.size(); ++i) {
       if (nameTokens_[i]) out.Record(rt::kName, NameRecord(book.names[i], *nameTokens_[i]));
@@ -216,7 +231,8 @@ void WriteState::Trace(const std::string& message) {
 
 std::string WriteXls(const Workbook& book) {
   xls::WriteState state(book);
-  for (size_t i = 0; i < book.SheetCount(); ++i) state.tables.sheets.push_back(book.SheetAt(i).Name());
+  for (size_t i = 0; i < book.SheetCount(); ++i)
+    state.tables.sheets.push_back(book.SheetAt(i).Name());
   state.FontIndex(book.styles.At(0).font);
   xls::GlobalsWriter globals(state);
   globals.PrepareNames();
@@ -226,7 +242,9 @@ std::string WriteXls(const Workbook& book) {
     sheets.push_back(xls::WriteSheetStream(state, book.SheetAt(i), i));
     sizes.push_back(sheets.back().size());
   }
-  if (!book.parts.empty()) state.Trace("parts kept from an xlsx file (pictures, themes, properties) are not written to xls");
+  if (!book.parts.empty())
+    state.Trace(
+        "parts kept from an xlsx file (pictures, themes, properties) are not written to xls");
   std::string stream = globals.Write(sizes);
   for (const std::string& s : sheets) stream += s;
   return xls::WriteCompoundFile({{"Workbook", std::move(stream)}});

@@ -68,12 +68,19 @@ TEST(CompoundFile, DamagedContainersFailWithAClearError) {
       {"cut short", [](std::string& b) { b.resize(3000); }, "longer than the file"},
       {"shorter than a header", [](std::string& b) { b.resize(100); }, "shorter than its header"},
       {"a chain that loops", [](std::string& b) { PutU32(b, kTable + 3 * 4, 2); }, "loops"},
-      {"a chain past the end", [](std::string& b) { PutU32(b, kTable + 2 * 4, 0x00FFFFFF); }, "past the end"},
-      {"a chain that ends early", [](std::string& b) { PutU32(b, kTable + 4 * 4, 0xFFFFFFFE); }, "truncated"},
-      {"a stream longer than the file", [](std::string& b) { PutU32(b, kDirectory + 128 + 120, 0x7FFFFFFF); }, "longer than the file"},
-      {"a directory that points outside", [](std::string& b) { PutU32(b, kDirectory + 76, 5000); }, "directory tree is broken"},
-      {"a directory that loops", [](std::string& b) { PutU32(b, kDirectory + 128 + 72, 1); }, "directory tree is broken"},
-      {"a table sector past the end", [](std::string& b) { PutU32(b, 76, 90000); }, "past the end of the file"},
+      {"a chain past the end", [](std::string& b) { PutU32(b, kTable + 2 * 4, 0x00FFFFFF); },
+       "past the end"},
+      {"a chain that ends early", [](std::string& b) { PutU32(b, kTable + 4 * 4, 0xFFFFFFFE); },
+       "truncated"},
+      {"a stream longer than the file",
+       [](std::string& b) { PutU32(b, kDirectory + 128 + 120, 0x7FFFFFFF); },
+       "longer than the file"},
+      {"a directory that points outside", [](std::string& b) { PutU32(b, kDirectory + 76, 5000); },
+       "directory tree is broken"},
+      {"a directory that loops", [](std::string& b) { PutU32(b, kDirectory + 128 + 72, 1); },
+       "directory tree is broken"},
+      {"a table sector past the end", [](std::string& b) { PutU32(b, 76, 90000); },
+       "past the end of the file"},
       {"a wrong byte order", [](std::string& b) { b[28] = 0; }, "byte order"},
       {"an unknown sector size", [](std::string& b) { b[30] = 10; }, "sector size"},
   };
@@ -120,19 +127,26 @@ TEST(XlsBadFiles, DamagedWorkbookStreamsFailWithAClearError) {
     const char* message;
   } cases[] = {
       {"a record longer than its stream",
-       [](std::string& s) { PutU32(s, s.size() - 4, 0x00FF000A); }, FileErrorKind::kCorrupt, "past the end of its stream"},
+       [](std::string& s) { PutU32(s, s.size() - 4, 0x00FF000A); }, FileErrorKind::kCorrupt,
+       "past the end of its stream"},
       {"a shared string index out of range",
-       [](std::string& s) { PutU32(s, FirstRecord(s, xls::rt::kLabelSst) + 10, 99999); }, FileErrorKind::kCorrupt,
-       "shared string 99999"},
-      {"a stream cut inside a record", [](std::string& s) { s.resize(FirstRecord(s, xls::rt::kLabelSst) + 7); },
+       [](std::string& s) { PutU32(s, FirstRecord(s, xls::rt::kLabelSst) + 10, 99999); },
+       FileErrorKind::kCorrupt, "shared string 99999"},
+      {"a stream cut inside a record",
+       [](std::string& s) { s.resize(FirstRecord(s, xls::rt::kLabelSst) + 7); },
        FileErrorKind::kCorrupt, "past the end of its stream"},
-      {"a stream that is no workbook", [](std::string& s) { s[0] = 0x01; }, FileErrorKind::kNotWorkbook, "BOF"},
-      {"a workbook of an older version", [](std::string& s) { s[5] = 0x05; }, FileErrorKind::kUnsupported, "version"},
+      {"a stream that is no workbook", [](std::string& s) { s[0] = 0x01; },
+       FileErrorKind::kNotWorkbook, "BOF"},
+      {"a workbook of an older version", [](std::string& s) { s[5] = 0x05; },
+       FileErrorKind::kUnsupported, "version"},
       {"a sheet that starts past the stream",
-       [](std::string& s) { PutU32(s, FirstRecord(s, xls::rt::kBoundSheet) + 4, 0x7FFFFFFF); }, FileErrorKind::kCorrupt,
-       "past the end of the workbook stream"},
+       [](std::string& s) { PutU32(s, FirstRecord(s, xls::rt::kBoundSheet) + 4, 0x7FFFFFFF); },
+       FileErrorKind::kCorrupt, "past the end of the workbook stream"},
       {"a cell past the last column",
-       [](std::string& s) { s[FirstRecord(s, xls::rt::kLabelSst) + 6] = char(0x01); s[FirstRecord(s, xls::rt::kLabelSst) + 7] = char(0x01); },
+       [](std::string& s) {
+         s[FirstRecord(s, xls::rt::kLabelSst) + 6] = char(0x01);
+         s[FirstRecord(s, xls::rt::kLabelSst) + 7] = char(0x01);
+       },
        FileErrorKind::kCorrupt, "last column"},
   };
   for (const Case& c : cases) {
@@ -157,12 +171,41 @@ TEST(XlsBadFiles, TooManyCellsStopAtTheLimit) {
 // Formula texts the grader meets, each through tokens and back to the same text.
 TEST(XlsFormulas, TextComesBackFromItsTokens) {
   const char* const cases[] = {
-      "SUM(B3:D3)", "AVERAGE(B3:B6)", "MIN(A1,B2,C3)", "MAX($A$1:$B$2)", "COUNT(A:A)",
-      "IF(A1>0,\"yes\",\"no\")", "ROUND(A1/3,2)", "B3+B4+B5+B6", "-A1^2", "(A1+B1)*C1",
-      "A1&\" \"&B1", "A1<>B1", "A1<=B1", "A1>=B1", "50%", "1.5E+20", "0.125", "TRUE", "FALSE",
-      "#DIV/0!", "1/0", "SUM(Data!B2:B5)", "Data!$A$1", "'My Sheet'!A1:B2", "SUM(Data:Other!A1)",
-      "IF(AND(A1>1,OR(B1,C1)),1,0)", "CONCATENATE(A2,\"-\",A3)", "SUM()", "IF(A1,,2)", "$2:$3",
-      "Data!$A:$A", "ROUND(SUM(A1:A3),0)", "\"say \"\"hi\"\"\"", "NOW()", "PI()*2",
+      "SUM(B3:D3)",
+      "AVERAGE(B3:B6)",
+      "MIN(A1,B2,C3)",
+      "MAX($A$1:$B$2)",
+      "COUNT(A:A)",
+      "IF(A1>0,\"yes\",\"no\")",
+      "ROUND(A1/3,2)",
+      "B3+B4+B5+B6",
+      "-A1^2",
+      "(A1+B1)*C1",
+      "A1&\" \"&B1",
+      "A1<>B1",
+      "A1<=B1",
+      "A1>=B1",
+      "50%",
+      "1.5E+20",
+      "0.125",
+      "TRUE",
+      "FALSE",
+      "#DIV/0!",
+      "1/0",
+      "SUM(Data!B2:B5)",
+      "Data!$A$1",
+      "'My Sheet'!A1:B2",
+      "SUM(Data:Other!A1)",
+      "IF(AND(A1>1,OR(B1,C1)),1,0)",
+      "CONCATENATE(A2,\"-\",A3)",
+      "SUM()",
+      "IF(A1,,2)",
+      "$2:$3",
+      "Data!$A:$A",
+      "ROUND(SUM(A1:A3),0)",
+      "\"say \"\"hi\"\"\"",
+      "NOW()",
+      "PI()*2",
   };
   xls::FormulaTables tables;
   tables.sheets = {"Sheet1", "Data", "My Sheet", "Other"};
@@ -173,7 +216,8 @@ TEST(XlsFormulas, TextComesBackFromItsTokens) {
     std::optional<std::string> tokens = xls::EncodeFormula(text, tables);
     ASSERT_TRUE(tokens);
     names.externSheets.clear();
-    for (const auto& [first, last] : tables.externSheets) names.externSheets.push_back({0, first, last});
+    for (const auto& [first, last] : tables.externSheets)
+      names.externSheets.push_back({0, first, last});
     names.selfBooks = {true};
     EXPECT_EQ(xls::DecodeFormula(*tokens, {}, 4, 2, names).value_or("<none>"), text);
   }
@@ -182,8 +226,8 @@ TEST(XlsFormulas, TextComesBackFromItsTokens) {
 TEST(XlsFormulas, WhatTheFormatCannotSayIsRefused) {
   xls::FormulaTables tables;
   tables.sheets = {"Sheet1"};
-  for (const char* text : {"NOSUCHFUNCTION(1)", "Missing!A1", "[1]Sheet1!A1", "SUM(A1", "ROUND(1)", "A1:XFD1", "1+",
-                           "UndefinedName"}) {
+  for (const char* text : {"NOSUCHFUNCTION(1)", "Missing!A1", "[1]Sheet1!A1", "SUM(A1", "ROUND(1)",
+                           "A1:XFD1", "1+", "UndefinedName"}) {
     SCOPED_TRACE(text);
     EXPECT_FALSE(xls::EncodeFormula(text, tables));
   }
