@@ -15,6 +15,8 @@ namespace {
 
 constexpr int kCmpCellsLine = 3350;
 constexpr LONG kLastAddressableColumn = 702;  // ZZ: the last column two letters can name
+// Boxes of cells up to this size are compared position by position.
+constexpr long long kCellsComparedOneByOne = 4096;
 
 CString ColumnLetters(LONG column) {
   CString letters;
@@ -151,6 +153,24 @@ bool CellByCell(DWORD category, const Range& actual, const Range& reference, con
                        std::max(firstColumn, used.firstColumn),
                        std::min<LONG>(single ? firstColumn : LONG(area.nLastColumn), used.lastColumn)};
   if (box.firstRow > box.lastRow || box.firstColumn > box.lastColumn) return true;
+  auto equalAt = [&](LONG r, LONG c) {
+    VARIANT address = XlText(COperation::CellAddress(r - firstRow + 1, c - firstColumn + 1));
+    Range cellA = actual.GetRange(address);
+    Range cellB = reference.GetRange(address);
+    return !cellA.IsEmpty() && !cellB.IsEmpty() && CellEqual(category, cellA, cellB);
+  };
+  // A small box is compared cell by cell; in a big one most cells are empty on both sides, so
+  // only the cells either sheet holds are looked at.
+  const long long boxCells = static_cast<long long>(box.lastRow - box.firstRow + 1) *
+                             static_cast<long long>(box.lastColumn - box.firstColumn + 1);
+  if (boxCells <= kCellsComparedOneByOne) {
+    for (LONG r = box.firstRow; r <= box.lastRow; ++r) {
+      for (LONG c = box.firstColumn; c <= box.lastColumn; ++c) {
+        if (!equalAt(r, c)) return false;
+      }
+    }
+    return true;
+  }
   std::set<CellPosition> cells;
   for (const Range* sheet : {&actual, &reference}) {
     AddSpecialCells(*sheet, xlCellTypeConstants, cells);
@@ -158,11 +178,7 @@ bool CellByCell(DWORD category, const Range& actual, const Range& reference, con
   }
   for (const auto& [r, c] : cells) {
     if (r < box.firstRow || r > box.lastRow || c < box.firstColumn || c > box.lastColumn) continue;
-    VARIANT address = XlText(COperation::CellAddress(r - firstRow + 1, c - firstColumn + 1));
-    Range cellA = actual.GetRange(address);
-    Range cellB = reference.GetRange(address);
-    if (cellA.IsEmpty() || cellB.IsEmpty()) return false;
-    if (!CellEqual(category, cellA, cellB)) return false;
+    if (!equalAt(r, c)) return false;
   }
   return true;
 }

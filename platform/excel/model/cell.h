@@ -42,6 +42,7 @@ class CellValue {
   bool AsBool() const { return kind_ == ValueKind::kBool && number_ != 0; }
   const std::string& AsText() const;  // string or error text; empty otherwise
   const std::vector<RichRun>& Runs() const;  // empty unless rich text
+  bool HasRuns() const { return text_ != nullptr && !text_->runs.empty(); }
   bool operator==(const CellValue& other) const;
 
  private:

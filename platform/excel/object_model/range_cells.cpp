@@ -46,9 +46,9 @@ namespace {
 
 // Walks the formats of areas as VisitFormats describes; a stored cell goes to storedCell, the
 // formats that empty cells show to offer. Stops when either returns false.
-void WalkFormats(const Sheet& sheet, const std::vector<Area>& areas,
-                 const std::function<bool(uint32_t)>& offerStyle,
-                 const std::function<bool(const Cell&)>& storedCell) {
+template <class OfferStyle, class StoredCell>
+void WalkFormats(const Sheet& sheet, const std::vector<Area>& areas, OfferStyle&& offerStyle,
+                 StoredCell&& storedCell) {
   const auto& rows = sheet.cells.Rows();
   for (const Area& area : areas) {
     std::set<uint32_t> columnStyles;
@@ -140,7 +140,7 @@ void VisitFormats(const Workbook& book, const Sheet& sheet, const std::vector<Ar
     return;
   }
   FormatOffer offer(book, visit);
-  WalkFormats(sheet, areas, std::ref(offer), [&](const Cell& cell) { return offer(cell.style); });
+  WalkFormats(sheet, areas, offer, [&](const Cell& cell) { return offer(cell.style); });
 }
 
 void VisitFonts(const Workbook& book, const Sheet& sheet, const std::vector<Area>& areas,
@@ -149,14 +149,14 @@ void VisitFonts(const Workbook& book, const Sheet& sheet, const std::vector<Area
     const CellRef ref = areas[0].first;
     const Cell* cell = sheet.cells.Find(ref);
     const Font& font = book.styles.At(cell != nullptr ? cell->style : EffectiveStyle(sheet, ref)).font;
-    if (cell != nullptr && !cell->value.Runs().empty()) VisitRunFonts(font, cell->value.Runs(), visit);
+    if (cell != nullptr && cell->value.HasRuns()) VisitRunFonts(font, cell->value.Runs(), visit);
     else visit(font);
     return;
   }
   FormatOffer offer(book, [&](const CellFormat& format) { return visit(format.font); });
-  WalkFormats(sheet, areas, std::ref(offer), [&](const Cell& cell) {
-    const std::vector<RichRun>& runs = cell.value.Runs();
-    return runs.empty() ? offer(cell.style) : VisitRunFonts(book.styles.At(cell.style).font, runs, visit);
+  WalkFormats(sheet, areas, offer, [&](const Cell& cell) {
+    if (!cell.value.HasRuns()) return offer(cell.style);
+    return VisitRunFonts(book.styles.At(cell.style).font, cell.value.Runs(), visit);
   });
 }
 
@@ -170,7 +170,7 @@ void UpdateRunFonts(Sheet& sheet, const std::vector<Area>& areas, const std::fun
     const auto& rows = sheet.cells.Rows();
     for (auto it = rows.lower_bound(area.first.row); it != rows.end() && it->first <= area.last.row; ++it) {
       for (const auto& [col, stored] : it->second) {
-        if (col < area.first.col || col > area.last.col || stored.value.Runs().empty()) continue;
+        if (col < area.first.col || col > area.last.col || !stored.value.HasRuns()) continue;
         std::vector<RichRun> runs = stored.value.Runs();
         for (RichRun& run : runs) {
           if (run.font) change(*run.font);

@@ -2,6 +2,7 @@
 #include "platform/excel/xlsx/read_context.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <utility>
 
@@ -67,11 +68,24 @@ namespace {
 
 std::string Megabytes(uint64_t bytes) { return std::to_string(bytes >> 20) + " MB"; }
 
+// The number of '<' in text, found with memchr, which scans many bytes at a time: the text of
+// every part passes here.
+uint64_t CountTagStarts(const std::string& text) {
+  uint64_t count = 0;
+  const char* p = text.data();
+  const char* end = p + text.size();
+  while ((p = static_cast<const char*>(std::memchr(p, '<', size_t(end - p)))) != nullptr) {
+    ++count;
+    ++p;
+  }
+  return count;
+}
+
 }  // namespace
 
 std::string ReadContext::ReadPart(const std::string& part) {
   std::string text = TransitionalNamespaces(zip.Read(part));
-  budget.tags += uint64_t(std::count(text.begin(), text.end(), '<'));
+  budget.tags += CountTagStarts(text);
   if (budget.tags > budget.maxTags) {
     throw FileError(FileErrorKind::kTooLarge, part + ": the workbook holds more XML elements than a file of its size can (" +
                                                   std::to_string(budget.maxTags) + ")");
