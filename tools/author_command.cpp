@@ -18,13 +18,13 @@ namespace {
 using nlohmann::json;
 
 struct Recorded {
-  std::string spec;
+  std::string request;
   CaptureReport report;
   std::optional<int> weight;
 };
 
 void PrintOperation(const Recorded& r, int number) {
-  std::fprintf(AuthorOut(), "%d. %s\n   stored 0x%08X: %s\n", number, r.spec.c_str(), static_cast<unsigned>(r.report.code),
+  std::fprintf(AuthorOut(), "%d. %s\n   stored 0x%08X: %s\n", number, r.request.c_str(), static_cast<unsigned>(r.report.code),
               r.report.text.c_str());
   if (!r.report.unchanged.empty()) std::fprintf(AuthorOut(), "   unchanged: %s\n", r.report.unchanged.c_str());
 }
@@ -35,16 +35,16 @@ int Fail(bool asJson, const std::string& why, int code) {
   return code;
 }
 
-std::vector<OpSpec> ParseOps(const AuthorOptions& options, const COptCatalog& catalog, std::string& error) {
-  std::vector<OpSpec> specs;
+std::vector<OpRequest> ParseOps(const AuthorOptions& options, const COptCatalog& catalog, std::string& error) {
+  std::vector<OpRequest> requests;
   for (const std::string& text : options.ops) {
-    OpSpec spec;
-    if (!ParseOpSpec(text, catalog, spec, error)) return {};
-    specs.push_back(spec);
+    OpRequest request;
+    if (!ParseOpRequest(text, catalog, request, error)) return {};
+    requests.push_back(request);
   }
   // Opening a workbook comes before anything else is done in it.
-  std::stable_partition(specs.begin(), specs.end(), [](const OpSpec& s) { return s.code == 0x01000001; });
-  return specs;
+  std::stable_partition(requests.begin(), requests.end(), [](const OpRequest& s) { return s.code == 0x01000001; });
+  return requests;
 }
 
 // The weights of the saved question: kept as stored for an edit that adds and drops nothing,
@@ -63,7 +63,7 @@ json Report(const std::string& out, const std::vector<Recorded>& added, const st
   json operations = json::array();
   for (size_t i = 0; i < added.size(); ++i) {
     const CaptureReport& r = added[i].report;
-    operations.push_back({{"spec", added[i].spec},
+    operations.push_back({{"op", added[i].request},
                           {"code", r.code},
                           {"text", r.text},
                           {"weight", weights[kept + i]},
@@ -74,10 +74,10 @@ json Report(const std::string& out, const std::vector<Recorded>& added, const st
 
 int Author(const AuthorOptions& options) {
   std::string error;
-  const std::vector<OpSpec> specs = ParseOps(options, COptCatalog(), error);
+  const std::vector<OpRequest> requests = ParseOps(options, COptCatalog(), error);
   if (!error.empty()) return Fail(options.json, error, 2);
   AuthorSession session;
-  const bool opening = !specs.empty() && specs.front().code == 0x01000001;
+  const bool opening = !requests.empty() && requests.front().code == 0x01000001;
   if (options.mode == AuthorOptions::Mode::kEdit) {
     session.StartEdit(options.edit, options.model.empty() ? std::nullopt : std::optional<std::string>(options.model));
     std::vector<int> drops = options.drops;
@@ -88,9 +88,9 @@ int Author(const AuthorOptions& options) {
     session.StartNew(options.start, options.model, opening);
   }
   std::vector<Recorded> added;
-  for (const OpSpec& spec : specs) {
-    Recorded r{spec.text, session.Capture(spec), spec.weight};
-    if (!r.report.stored) return Fail(options.json, "--op " + spec.text + ": " + r.report.message, 1);
+  for (const OpRequest& request : requests) {
+    Recorded r{request.text, session.Capture(request), request.weight};
+    if (!r.report.stored) return Fail(options.json, "--op " + request.text + ": " + r.report.message, 1);
     added.push_back(r);
     if (!options.json) PrintOperation(r, session.Workspace().GetCount());
   }

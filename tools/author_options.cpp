@@ -6,8 +6,8 @@
 const char* const kAuthorHelp =
     "usage: tabrix author --start START.xlsx --model MODEL.xlsx --out Q.dat\n"
     "                     [--description FILE.rtf | --description-text TEXT]\n"
-    "                     --op SPEC [--op SPEC ...] [--json]\n"
-    "       tabrix author --edit Q.dat [--model MODEL.xlsx] [--op SPEC ...] [--drop N ...]\n"
+    "                     --op OPERATION [--op OPERATION ...] [--json]\n"
+    "       tabrix author --edit Q.dat [--model MODEL.xlsx] [--op OPERATION ...] [--drop N ...]\n"
     "                     --out Q2.dat [--description ... | --description-text ...] [--json]\n"
     "       tabrix author --suggest --start START.xlsx --model MODEL.xlsx [--json]\n"
     "Authors a question file without a window, through the same capture and saving as the\n"
@@ -18,7 +18,7 @@ const char* const kAuthorHelp =
     "and the sub-items it dropped because they did not change; a refused operation or a\n"
     "refused save stops with the module's message.\n"
     "\n"
-    "  SPEC          CATEGORY[:SUBITEM,...]@TARGET[#ANSWER][=WEIGHT]\n"
+    "  OPERATION     CATEGORY[:SUBITEM,...]@TARGET[#ANSWER][=WEIGHT]\n"
     "                CATEGORY and SUBITEMs by catalogue name (单元格字体:字形,字号) or number\n"
     "                (7:0x2,0x4); without sub-items, all of them.\n"
     "                TARGET: Sheet1!A1:B2, several areas Sheet1!A1,B1:B5,C3, whole rows\n"
@@ -41,13 +41,13 @@ const char* const kAuthorHelp =
     "                Q.dat itself is not changed.\n"
     "  --suggest     runs every category's capture as a dry run over what differs between\n"
     "                START and MODEL and prints the --op arguments that would record it.\n"
-    "  --json        one JSON object: {\"out\": PATH, \"operations\": [{\"spec\": SPEC, \"code\":\n"
+    "  --json        one JSON object: {\"out\": PATH, \"operations\": [{\"op\": OPERATION, \"code\":\n"
     "                117440518, \"text\": TEXT, \"weight\": 50, \"unchanged\": TEXT}], \"error\":\n"
-    "                null}; for --suggest {\"suggestions\": [SPEC, ...]}.\n"
+    "                null}; for --suggest {\"suggestions\": [OPERATION, ...]}.\n"
     "\n"
     "Exit code: 0 when the question was saved (or suggestions printed), 1 when an input cannot\n"
     "be used or the module refused an operation or the save, 2 for a usage error (unknown\n"
-    "option, category or sub-item, a malformed SPEC).\n";
+    "option, category or sub-item, a malformed OPERATION).\n";
 
 namespace {
 

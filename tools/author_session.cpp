@@ -184,43 +184,43 @@ void AuthorSession::Drop(int index) {
   }
 }
 
-void AuthorSession::Select(const OpSpec& spec) {
-  if (spec.sheet.empty() || spec.sheet == "Workbook") return;
+void AuthorSession::Select(const OpRequest& request) {
+  if (request.sheet.empty() || request.sheet == "Workbook") return;
   COleDispatchDriver active;
   if (!op_.GetActiveObject(active)) throw AuthorFailure{"no workbook is open"};
   Worksheet sheet;
-  if (!op_.SearchSheet(active, Gbk(spec.sheet), sheet)) {
-    throw AuthorFailure{"'" + spec.text + "': the model answer has no sheet '" + spec.sheet + "'"};
+  if (!op_.SearchSheet(active, Gbk(request.sheet), sheet)) {
+    throw AuthorFailure{"'" + request.text + "': the model answer has no sheet '" + request.sheet + "'"};
   }
   // A sheet to hide or show is named to the dialog; hidden sheets cannot be activated.
-  if ((spec.code >> 24) == 20) return;
+  if ((request.code >> 24) == 20) return;
   try {
     sheet.InvokeMethod("Activate");
-    if (spec.address.empty() || (spec.code >> 24) == 3) return;
-    Range range = sheet.GetRange(XlText(Gbk(spec.address)));
+    if (request.address.empty() || (request.code >> 24) == 3) return;
+    Range range = sheet.GetRange(XlText(Gbk(request.address)));
     range.InvokeMethod("Select");
   } catch (const CDispatchException&) {
-    throw AuthorFailure{"'" + spec.text + "': '" + spec.address + "' is not a cell address on " + spec.sheet};
+    throw AuthorFailure{"'" + request.text + "': '" + request.address + "' is not a cell address on " + request.sheet};
   }
 }
 
-CaptureReport AuthorSession::Capture(const OpSpec& spec) {
+CaptureReport AuthorSession::Capture(const OpRequest& request) {
   hints_.clear();
   Drain();
-  std::optional<std::string> answer = spec.answer;
-  const DWORD category = spec.code >> 24;
-  if (category == 20 && !answer) answer = spec.sheet;
-  if (category == 1 && (spec.code & 0x1) != 0) answer = Module(startCopy_);
+  std::optional<std::string> answer = request.answer;
+  const DWORD category = request.code >> 24;
+  if (category == 20 && !answer) answer = request.sheet;
+  if (category == 1 && (request.code & 0x1) != 0) answer = Module(startCopy_);
   if (answer && category >= 18) answer = Utf8ToGbk(*answer);
-  if (answer && category == 1 && (spec.code & 0x2) != 0) answer = Utf8ToGbk(*answer);
-  if (!snapshotPending_) Select(spec);
+  if (answer && category == 1 && (request.code & 0x2) != 0) answer = Utf8ToGbk(*answer);
+  if (!snapshotPending_) Select(request);
   CaptureReport report;
-  if (!op_.CheckAddOpt(spec.code)) {
+  if (!op_.CheckAddOpt(request.code)) {
     report.message = hints_.empty() ? "refused" : hints_.back().second;
     return report;
   }
   const int before = op_.GetCount();
-  DWORD code = spec.code;
+  DWORD code = request.code;
   {
     AnsweringUser user(answer);
     CScopedUser scoped(user);

@@ -15,7 +15,7 @@
 #include "OptTopic/Tabrix/Operation.h"
 #include "OptTopic/Tabrix/OptCatalog.h"
 #include "platform/mfc/rich_edit_ctrl.h"
-#include "tools/author_spec.h"
+#include "tools/author_operation.h"
 
 // Raised with a message for the user (UTF-8) when a step cannot be done.
 struct AuthorFailure {
@@ -49,7 +49,7 @@ class AuthorSession {
   void StartEdit(const std::string& question, const std::optional<std::string>& model);
   // Removes operation index (0-based) as the list's delete does.
   void Drop(int index);
-  CaptureReport Capture(const OpSpec& spec);
+  CaptureReport Capture(const OpRequest& request);
   // Saves the question with weights (one per operation) to out, with description (the one
   // of the edited question when empty); the module's refusal is raised as a failure.
   void Save(const std::vector<int>& weights, const std::string& description, bool descriptionIsRtf,
@@ -63,7 +63,7 @@ class AuthorSession {
  private:
   void OpenTeacherBook(const std::string& linuxPath);
   void ReplaceTeacherBook(const std::string& model);
-  void Select(const OpSpec& spec);
+  void Select(const OpRequest& request);
   std::string Drain();  // the module's trace output since the last call
 
   std::unique_ptr<class WorkFolder> work_;  // made first: the workspace reads TMPDIR

@@ -195,16 +195,16 @@ class Suggester {
     return bits;
   }
 
-  // Captures candidate; keeps its SPEC when something was stored, and drops the record.
+  // Captures candidate; keeps its OPERATION when something was stored, and drops the record.
   void Try(const Candidate& candidate) {
-    const std::string text = FormatOpSpec(candidate.code, candidate.target, session_.Catalog());
-    OpSpec spec;
+    const std::string text = FormatOpRequest(candidate.code, candidate.target, session_.Catalog());
+    OpRequest request;
     std::string error;
-    if (!ParseOpSpec(text, session_.Catalog(), spec, error)) return;
+    if (!ParseOpRequest(text, session_.Catalog(), request, error)) return;
     try {
-      const CaptureReport report = session_.Capture(spec);
+      const CaptureReport report = session_.Capture(request);
       if (!report.stored) return;
-      found_.push_back(FormatOpSpec(report.code, candidate.target, session_.Catalog()));
+      found_.push_back(FormatOpRequest(report.code, candidate.target, session_.Catalog()));
       op_.DeleteOperation(op_.GetCount() - 1);
     } catch (const AuthorFailure&) {
       // Not a capture this workbook pair offers.

@@ -23,7 +23,7 @@ const char* const kUsage =
 #ifdef TABRIX_HAS_GRADE
     "  grade QUESTION.dat SUBMISSION... [--out DIR] [--jobs N] [--json]\n"
     "                 grade submissions against a question unattended, in parallel\n"
-    "  author --start START --model MODEL --out Q.dat --op SPEC...\n"
+    "  author --start START --model MODEL --out Q.dat --op OPERATION...\n"
     "                 author a question file from a start and model workbook pair\n"
     "  show Q.dat [--json]\n"
     "                 show the records, attachments and description of a question file\n"

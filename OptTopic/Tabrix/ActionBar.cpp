@@ -9,11 +9,11 @@ namespace {
 
 constexpr UINT kCancelButton = ACTIONBAR_FIRST_BUTTON + 1;
 
-struct CButtonSpec {
+struct CButtonLayout {
   const char* text;  // null: the cancel caption
   RECT rect;
 };
-constexpr CButtonSpec kButtons[ACTIONBAR_BUTTONS] = {
+constexpr CButtonLayout kButtons[ACTIONBAR_BUTTONS] = {
     {"添加操作", {0, 0, 60, 20}}, {nullptr, {60, 0, 120, 20}}, {"保存试题", {120, 0, 180, 20}},
     {"测试", {180, 0, 210, 20}},  {"退出", {210, 0, 240, 20}},
 };

@@ -121,19 +121,19 @@ BOOL CMakeTopicWnd::CreateChildren() {
   if (!m_OptList.Create(kNoRect, this, kOptListId)) return FALSE;
   if (!m_HintLabel.Create("请选择要添加的操作", kNoRect, this, kHintLabelId)) return FALSE;
   if (!CreateDescription()) return FALSE;
-  struct CButtonSpec {
+  struct CButtonLayout {
     CFlatButton& button;
     const char* text;
     UINT id;
     UINT icon;
   };
-  CButtonSpec buttons[] = {{m_FontButton, "字体", MAKETOPIC_FONT, IDI_FONT},
+  CButtonLayout buttons[] = {{m_FontButton, "字体", MAKETOPIC_FONT, IDI_FONT},
                            {m_SampleButton, "示例对象", MAKETOPIC_SAMPLE, IDI_SAMPLE_OBJECT},
                            {m_HelpButton, "帮助", MAKETOPIC_HELP, IDI_HELP}};
-  for (CButtonSpec& spec : buttons) {
-    if (!spec.button.Create(spec.text, kNoRect, this, spec.id)) return FALSE;
-    spec.button.SetIcon(LoadModuleIcon(spec.icon));
-    spec.button.SetFont(GuiFont());
+  for (CButtonLayout& request : buttons) {
+    if (!request.button.Create(request.text, kNoRect, this, request.id)) return FALSE;
+    request.button.SetIcon(LoadModuleIcon(request.icon));
+    request.button.SetFont(GuiFont());
   }
   for (CWnd* child : std::initializer_list<CWnd*>{&m_CategoryCombo, &m_SubItemList, &m_ActionBar,
                                                   &m_OptList, &m_HintLabel}) {

@@ -165,9 +165,9 @@ TEST(TabrixAuthor, SuggestionsNameWhatDiffers) {
   ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
   ASSERT_EQ(run.lines.size(), 1u);
   const json& s = run.lines[0]["suggestions"];
-  auto has = [&](const std::string& spec) {
+  auto has = [&](const std::string& request) {
     for (const json& item : s) {
-      if (item.get<std::string>() == spec) return true;
+      if (item.get<std::string>() == request) return true;
     }
     return false;
   };

@@ -1,7 +1,7 @@
 // The Range object: one or more rectangular areas of a worksheet. Its members are spread over
 // range.cpp (geometry and navigation), range_values.cpp (values, formulas, text, number
 // formats), range_layout.cpp (sizes, hiding, merging, alignment), range_notes.cpp (comments
-// and hyperlinks) and range_special.cpp (the cells that hold constants or formulas).
+// and hyperlinks) and range_cells_by_kind.cpp (the cells that hold constants or formulas).
 #pragma once
 
 #include "platform/excel/object_model/object_base.h"
@@ -85,7 +85,7 @@ class RangeObject : public Object<RangeObject> {
   VARIANT ClearComments(CDispParams&);
   VARIANT GetHyperlinks(CDispParams&);
 
-  // range_special.cpp
+  // range_cells_by_kind.cpp
   VARIANT SpecialCells(CDispParams&);
 
  private:

@@ -14,7 +14,7 @@
 
 class COptCatalog;
 
-struct OpSpec {
+struct OpRequest {
   std::string text;     // as given, UTF-8
   DWORD code = 0;       // category << 24 | sub-item bits
   std::string sheet;    // UTF-8; empty when the target names no sheet
@@ -24,8 +24,8 @@ struct OpSpec {
 };
 
 // Parses text; false with error set when it is not a valid operation.
-bool ParseOpSpec(const std::string& text, const COptCatalog& catalog, OpSpec& spec, std::string& error);
-// The SPEC text of code on target: "单元格字体:字形,字号@Sheet1!A1:B2".
-std::string FormatOpSpec(DWORD code, const std::string& target, const COptCatalog& catalog);
+bool ParseOpRequest(const std::string& text, const COptCatalog& catalog, OpRequest& request, std::string& error);
+// The OPERATION text of code on target: "单元格字体:字形,字号@Sheet1!A1:B2".
+std::string FormatOpRequest(DWORD code, const std::string& target, const COptCatalog& catalog);
 // Quotes a sheet name for a TARGET where it must be ('My sheet'), as references do.
 std::string QuoteSheetForTarget(const std::string& sheet);

@@ -1,5 +1,5 @@
 // Parsing and writing the operations of `tabrix author`.
-#include "tools/author_spec.h"
+#include "tools/author_operation.h"
 
 #include <cctype>
 #include <charconv>
@@ -85,7 +85,7 @@ std::string SubItemList(DWORD category, const COptCatalog& catalog) {
 }
 
 // Splits TARGET into sheet and address at the "!" outside a quoted sheet name.
-void SplitTarget(const std::string& target, OpSpec& spec) {
+void SplitTarget(const std::string& target, OpRequest& request) {
   std::string sheet;
   size_t i = 0;
   if (!target.empty() && target[0] == '\'') {
@@ -100,20 +100,20 @@ void SplitTarget(const std::string& target, OpSpec& spec) {
         sheet += target[i];
       }
     }
-    spec.sheet = sheet;
-    spec.address = i < target.size() && target[i] == '!' ? target.substr(i + 1) : "";
+    request.sheet = sheet;
+    request.address = i < target.size() && target[i] == '!' ? target.substr(i + 1) : "";
     return;
   }
   const size_t bang = target.find('!');
-  spec.sheet = target.substr(0, bang);
-  spec.address = bang == std::string::npos ? "" : target.substr(bang + 1);
+  request.sheet = target.substr(0, bang);
+  request.address = bang == std::string::npos ? "" : target.substr(bang + 1);
 }
 
 }  // namespace
 
-bool ParseOpSpec(const std::string& text, const COptCatalog& catalog, OpSpec& spec, std::string& error) {
-  spec = OpSpec{};
-  spec.text = text;
+bool ParseOpRequest(const std::string& text, const COptCatalog& catalog, OpRequest& request, std::string& error) {
+  request = OpRequest{};
+  request.text = text;
   std::string rest = text;
   // =WEIGHT at the very end.
   const size_t equals = rest.rfind('=');
@@ -123,7 +123,7 @@ bool ParseOpSpec(const std::string& text, const COptCatalog& catalog, OpSpec& sp
       error = "the weight of '" + text + "' must be a whole number from 0 to 100";
       return false;
     }
-    spec.weight = static_cast<int>(*weight);
+    request.weight = static_cast<int>(*weight);
     rest.erase(equals);
   }
   const size_t at = rest.find('@');
@@ -131,10 +131,10 @@ bool ParseOpSpec(const std::string& text, const COptCatalog& catalog, OpSpec& sp
   std::string target = at == std::string::npos ? "" : rest.substr(at + 1);
   const size_t hash = target.rfind('#');
   if (hash != std::string::npos) {
-    spec.answer = target.substr(hash + 1);
+    request.answer = target.substr(hash + 1);
     target.erase(hash);
   }
-  SplitTarget(Trim(target), spec);
+  SplitTarget(Trim(target), request);
   const size_t colon = head.find(':');
   const std::string categoryName = Trim(head.substr(0, colon));
   const auto category = FindCategory(categoryName, catalog);
@@ -142,9 +142,9 @@ bool ParseOpSpec(const std::string& text, const COptCatalog& catalog, OpSpec& sp
     error = "unknown category '" + categoryName + "' in '" + text + "' (a catalogue name or 1-20)";
     return false;
   }
-  spec.code = *category;
+  request.code = *category;
   if (colon == std::string::npos) {
-    for (const auto& [bit, name] : SubItems(*category, catalog)) spec.code |= bit;
+    for (const auto& [bit, name] : SubItems(*category, catalog)) request.code |= bit;
     return true;
   }
   for (const std::string& name : Split(head.substr(colon + 1), ',')) {
@@ -154,7 +154,7 @@ bool ParseOpSpec(const std::string& text, const COptCatalog& catalog, OpSpec& sp
               "' (it has: " + SubItemList(*category, catalog) + ")";
       return false;
     }
-    spec.code |= *bit;
+    request.code |= *bit;
   }
   return true;
 }
@@ -168,7 +168,7 @@ std::string QuoteSheetForTarget(const std::string& sheet) {
   return quoted + "'";
 }
 
-std::string FormatOpSpec(DWORD code, const std::string& target, const COptCatalog& catalog) {
+std::string FormatOpRequest(DWORD code, const std::string& target, const COptCatalog& catalog) {
   const DWORD category = code & OPT_CATEGORY_MASK;
   std::string text = Utf8Name(catalog.GetCategoryName(category));
   std::string items;
