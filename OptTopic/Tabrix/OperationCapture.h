@@ -51,9 +51,9 @@ class CCapture {
   // Refuses with "你还没进行相应的操作，没有操作可添加！" when nothing was captured, then
   // warns in dark red of the not-done sub-items (the list's last "、" dropped unless kept).
   void RequireCapturedAndWarn(bool keepLastSeparator = false);
-  // The end after AddOperation gave stored: refuses with "保存操作失败!" when it is 0, else sends
-  // WM_OPTITEM with description, clears the sub-item bits of the caller's code and shows the
-  // ready line in blue (unless shown already). Returns 1.
+  // The end after AddOperation gave stored: refuses with "保存操作失败!" when it is 0 (so no
+  // stage needs that text), else sends WM_OPTITEM with description, clears the sub-item bits of
+  // the caller's code and shows the ready line in blue (unless shown already). Returns 1.
   int Finish(BOOL stored, const CString& description, bool readyShown = false);
   // Shows "请选择要添加的操作" in blue.
   void ShowReady() const;

@@ -75,7 +75,6 @@ int COperation::OptForWorkbook(DWORD& code) {
     capture.RequireCapturedAndWarn();
     capture.ShowReady();
     if (!PrepareOpt()) capture.Refuse("");
-    capture.Stage("保存操作失败!");
     const BOOL stored = AddOperation(capture.Captured(), capture.m_strText, fileName.c_str());
     return capture.Finish(stored, capture.m_strText, true);
   });
@@ -97,7 +96,6 @@ int COperation::OptForWorkSheet(DWORD& code) {
     capture.RequireCapturedAndWarn();
     capture.ShowReady();
     capture.m_strText = CString("操作工作表") + OPTTEXT_TEACHER_EXAMPLE;
-    capture.Stage("保存操作失败!");
     const BOOL stored = AddOperation(capture.Captured(), capture.m_strText);
     return capture.Finish(stored, capture.m_strText, true);
   });

@@ -25,7 +25,6 @@ constexpr const char* kSheetNameTooLong = "工作表名称太长，请改短后�
 constexpr const char* kMixedNumberFormats = "选中的单元格没有系统一数字属性";
 constexpr const char* kNoComment = "在选中的单元格中无法获得批注对象";
 constexpr const char* kNoHyperlink = "无法获得超级链接属性!";
-constexpr const char* kStoreFailed = "保存操作失败!";
 
 // The grid of a worksheet: columns A to IV, rows 1 to 65536.
 constexpr LONG kSheetColumns = 256;
@@ -212,7 +211,6 @@ int COperation::OptForCells(DWORD& code) {
     CString description;
     description.Format("请将单元格%s的%s", static_cast<const char*>(cells.m_strAddress),
                        static_cast<const char*>(capture.m_strText));
-    capture.Stage(kStoreFailed);
     const BOOL stored =
         AddOperation(capture.Captured(), description, static_cast<const void*>(&cells.m_Header),
                      static_cast<const void*>(cells.m_Areas.data()));

@@ -134,7 +134,6 @@ int COperation::OptForChart(DWORD& code) {
     capture.m_strText += OPTTEXT_TEACHER_EXAMPLE;
     capture.RequireCapturedAndWarn();
     const CString description = CString("图表的类型设为") + capture.m_strText;
-    capture.Stage("保存操作失败!");
     const BOOL stored = AddOperation(capture.Captured(), description);
     return capture.Finish(stored, description);
   });

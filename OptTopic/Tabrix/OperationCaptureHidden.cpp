@@ -131,7 +131,6 @@ int COperation::OptForCellsHidden(DWORD& code) {
     CString description;
     description.Format(hide ? "隐藏\"%s\"表中的第%d%s" : "显示\"%s\"表中的第%d%s",
                        static_cast<const char*>(sheetName), static_cast<int>(number), texts.word);
-    capture.Stage("保存操作失败!");
     const BOOL stored = AddOperation(capture.Category() | capture.Requested(), description,
                                      sheetName.c_str(), static_cast<int>(number));
     return capture.Finish(stored, description);
@@ -159,7 +158,6 @@ int COperation::OptForSheetsHidden(DWORD& code) {
     RequireDirection(capture, hide, hiddenNow, hiddenAtStart, item);
     CString description;
     description.Format(hide ? "隐藏表\"%s\"" : "显示表\"%s\"", static_cast<const char*>(name));
-    capture.Stage("保存操作失败!");
     const BOOL stored =
         AddOperation(capture.Category() | capture.Requested(), description, name.c_str());
     return capture.Finish(stored, description);

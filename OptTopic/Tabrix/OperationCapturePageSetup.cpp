@@ -209,7 +209,6 @@ int COperation::OptForPageSetup(DWORD& code) {
     capture.m_strText += OPTTEXT_TEACHER_EXAMPLE;
     capture.RequireCapturedAndWarn(true);
     const CString description = CString("按以下要求设置页面.") + capture.m_strText;
-    capture.Stage("保存操作失败!");
     const BOOL stored =
         AddOperation(capture.Captured(), description, static_cast<const void*>(&header),
                      static_cast<const void*>(nullptr));
