@@ -236,6 +236,8 @@ bool MountSmallDisk(const std::string& folder) {
 
 // On a disk too small for the operation folders no submission is given a score it did not
 // earn: a grading whose files could not be written, or whose grade.json could not be, fails.
+// Which of the two runs out of room depends on how the workers interleave; the disk holds the
+// files of one grading at most, so at least one fails, and one that passes has its true score.
 TEST(TabrixGradeLimits, AFullDiskNeverPassesForAGrade) {
   Scratch files;
   const std::string disk = files / "disk";
@@ -254,11 +256,18 @@ TEST(TabrixGradeLimits, AFullDiskNeverPassesForAGrade) {
   if (run.exitCode == ToolProcess::kNotPrepared) GTEST_SKIP() << "no tmpfs can be mounted here";
   EXPECT_EQ(run.exitCode, 1) << run.err;
   ASSERT_EQ(run.lines.size(), 2u) << run.out << run.err;
+  size_t failed = 0;
   for (const json& line : run.lines) {
     SCOPED_TRACE(line.dump());
-    ASSERT_TRUE(line["error"].is_string());
-    EXPECT_TRUE(line["score"].is_null());
+    if (line["error"].is_string()) {
+      ++failed;
+      EXPECT_TRUE(line["score"].is_null());
+    } else {
+      ASSERT_TRUE(line["error"].is_null());
+      EXPECT_EQ(line["score"], kScores.at(line["submission"].get<std::string>()));
+    }
   }
+  EXPECT_GE(failed, 1u);
 }
 
 // Why a workbook cannot be opened is the object model's reason, as `tabrix inspect` gives it.
