@@ -6,15 +6,15 @@
 #include <cstring>
 #include <filesystem>
 
-#include "host/session_script.h"
-#include "host/session_window.h"
-#include "platform/com/dispatch_exception.h"
+#include "host/host_window.h"
+#include "host/script.h"
+#include "host/script_runner.h"
+#include "host/script_user.h"
+#include "host/window_actions.h"
 #include "platform/excel/object_model/instance.h"
-#include "platform/win/message.h"
+#include "platform/win/clock.h"
 #include "platform/win/paths.h"
-#include "platform/win/text.h"
 #include "platform/win/user.h"
-#include "tools/member_path.h"
 
 const char* const kAnswerSynopsis =
     "QUESTION.dat --dir DIR [--question-time S] [--exam-time S] [--grading] --script FILE";
@@ -34,10 +34,6 @@ const char* const kAnswerHelp =
     "arguments or a script that does not parse.\n";
 
 namespace {
-
-constexpr UINT kHostNotify = WM_USER + 1;
-constexpr WPARAM kResultEvent = 3;
-constexpr size_t kResultPathOffset = 8;
 
 struct AnswerOptions {
   std::string question;
@@ -82,95 +78,10 @@ std::string ModulePathOf(const std::string& user_path) {
   return LinuxToModulePath(ec ? user_path : absolute.string());
 }
 
-std::string UserPathOf(const char* module_path) {
-  std::string linux_path;
-  if (ModuleToLinuxPath(module_path, &linux_path)) return linux_path;
-  return GbkToUtf8(module_path);
-}
-
-void PrintResultBlock(const char* block) {
-  std::int32_t score = 0;
-  std::memcpy(&score, block, sizeof score);
-  const char* path = block + kResultPathOffset;
-  const char* report = path + std::strlen(path) + 1;
-  std::printf("notify 3 %d %s\n", score, UserPathOf(path).c_str());
-  std::string line;
-  for (const char* c = report;; ++c) {
-    if (*c == '\n' || *c == '\0') {
-      std::printf("  %s\n", GbkToUtf8(line).c_str());
-      line.clear();
-      if (*c == '\0') break;
-    } else {
-      line += *c;
-    }
-  }
-}
-
-LRESULT HostProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (msg != kHostNotify) return DefWindowProcA(hwnd, msg, wParam, lParam);
-  const WPARAM event = wParam >> 24;
-  const char* data = reinterpret_cast<const char*>(lParam);
-  if (event == kResultEvent && data != nullptr) {
-    PrintResultBlock(data);
-  } else {
-    std::printf("notify %u %s\n", static_cast<unsigned>(event),
-                data != nullptr ? GbkToUtf8(data).c_str() : "");
-  }
-  std::fflush(stdout);
-  return 0;
-}
-
-// The host's own window, which the module reports to.
-class HostWindow {
- public:
-  HostWindow() {
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = HostProc;
-    wc.lpszClassName = "ExamHostWindow";
-    RegisterClassA(&wc);
-    hwnd_ = CreateWindowExA(0, "ExamHostWindow", "examhost", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
-                            nullptr, nullptr);
-  }
-  ~HostWindow() {
-    DestroyWindow(hwnd_);
-    UnregisterClassA("ExamHostWindow", nullptr);
-  }
-  HostWindow(const HostWindow&) = delete;
-  HostWindow& operator=(const HostWindow&) = delete;
-  HWND handle() const { return hwnd_; }
-
- private:
-  HWND hwnd_ = nullptr;
-};
-
-void PumpWaitingMessages() {
-  MSG msg{};
-  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&msg);
-    DispatchMessageA(&msg);
-  }
-}
-
-// Runs the script's lines; "" when all ran, else why it stopped.
-std::string RunScript(const std::vector<ScriptLine>& lines, SessionRunner& runner,
-                      const SessionUser& user, const std::string& script) {
-  for (const ScriptLine& line : lines) {
-    std::string failure;
-    try {
-      runner.Run(line);
-    } catch (const ScriptError& e) {
-      failure = e.what();
-    } catch (const CDispatchException& e) {
-      failure = e.ToString();
-    } catch (const MemberPathError& e) {
-      failure = e.what();
-    } catch (const CUnexpectedPrompt&) {
-      // The text is in the user's record below.
-    }
-    if (!user.Unexpected().empty()) failure = "unexpected prompt: " + user.Unexpected();
-    if (!failure.empty()) return script + ":" + std::to_string(line.number) + ": " + failure;
-  }
-  return user.HasPending() ? script + ": an expected prompt never came" : "";
+// The answering window's own actions: press CAPTION, print window.
+void AnsweringWindowAction(const ScriptAction& action) {
+  if (action.verb == "press") return PressButton(FindAnsweringWindow(), action.args[0]);
+  PrintWindow(FindAnsweringWindow());
 }
 
 }  // namespace
@@ -178,42 +89,42 @@ std::string RunScript(const std::vector<ScriptLine>& lines, SessionRunner& runne
 int RunAnswer(const ModuleExports& m, const std::vector<std::string>& args) {
   AnswerOptions options;
   if (!ParseAnswerOptions(args, options)) return 2;
-  std::vector<ScriptLine> lines;
+  std::vector<ScriptAction> actions;
   try {
-    lines = ReadSessionScript(options.script);
+    actions = ReadScript(options.script, ScriptWindow::kAnswering);
   } catch (const ScriptError& e) {
     std::fprintf(stderr, "examhost answer: %s: %s\n", options.script.c_str(), e.what());
     return 2;
   }
   ScopedVirtualClock clock;
-  SessionUser user;
+  ScriptUser user;
   CScopedUser scoped_user(user);
+  ScriptRunner runner(user, AnsweringWindowAction);
+  const size_t first = runner.QueueLeadingExpects(actions);
   HostWindow host;
   const std::string question = ModulePathOf(options.question);
   std::string dir = ModulePathOf(options.dir);
   if (dir.back() != '\\') dir += '\\';
   const int rc = m.Answer(host.handle(), question.c_str(), dir.c_str(), options.questionTime,
                           options.examTime, 0, options.grading ? 1 : 0);
-  PumpWaitingMessages();
+  PumpMessages();
   std::printf("answer %d\n", rc);
   std::fflush(stdout);
-  std::string failure;
-  if (rc != 0) {
-    failure = "Answer failed";
-  } else {
-    SessionRunner runner(user, clock.clock(), PumpWaitingMessages);
-    failure = RunScript(lines, runner, user, options.script);
+  std::string failure = rc != 0 ? "Answer failed" : runner.Run(actions, first, options.script);
+  if (failure.empty() && user.HasPending()) {
+    failure = options.script + ": an expected prompt never came";
   }
+  std::string reported = failure;
   if (!user.Unexpected().empty() && failure.find("unexpected") == std::string::npos) {
-    failure += " (unexpected prompt: " + user.Unexpected() + ")";
+    reported += " (unexpected prompt: " + user.Unexpected() + ")";
   }
   m.ClearBefExit();
-  PumpWaitingMessages();
+  PumpMessages();
   std::printf("end: answering window %s, spreadsheets running %zu\n",
               FindAnsweringWindow() != nullptr ? "open" : "closed",
               tabrix::excel::om::RunningInstances().size());
   std::fflush(stdout);
-  if (failure.empty()) return 0;
-  std::fprintf(stderr, "examhost answer: %s\n", failure.c_str());
+  if (reported.empty()) return 0;
+  std::fprintf(stderr, "examhost answer: %s\n", reported.c_str());
   return 1;
 }

@@ -9,19 +9,16 @@
 #include <optional>
 #include <stdexcept>
 
-#include "host/author_script.h"
-#include "host/author_sheet.h"
 #include "host/author_window.h"
-#include "platform/win/clock.h"
-#include "platform/win/message.h"
+#include "host/host_window.h"
+#include "host/script.h"
+#include "host/script_runner.h"
+#include "host/script_user.h"
+#include "host/window_actions.h"
 #include "platform/win/paths.h"
-#include "platform/win/text.h"
-#include "platform/win/user_scripted.h"
-#include "platform/win/window.h"
+#include "platform/win/user.h"
 
 namespace {
-
-constexpr const char* kHostClass = "ExamHostWindow";
 
 std::string ModulePath(const std::string& user_path) {
   std::error_code ec;
@@ -34,86 +31,6 @@ std::string ModuleFolder(const std::string& user_path) {
   if (!folder.empty() && folder.back() != '\\') folder += '\\';
   return folder;
 }
-
-// The data of a notification: the name of a saved question, the two paths of a test run.
-std::string NotificationData(WPARAM wParam, LPARAM lParam) {
-  if (lParam == 0) return "";
-  const char* text = reinterpret_cast<const char*>(lParam);
-  std::string data = GbkToUtf8(text);
-  if ((wParam >> 24) == 254) data += " " + GbkToUtf8(text + std::strlen(text) + 1);
-  return data;
-}
-
-LRESULT HostProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (msg != WM_USER + 1) return DefWindowProcA(hwnd, msg, wParam, lParam);
-  std::printf("notify %u %s\n", static_cast<unsigned>(wParam >> 24),
-              NotificationData(wParam, lParam).c_str());
-  std::fflush(stdout);
-  return 0;
-}
-
-HWND CreateHostWindow() {
-  WNDCLASSA wc{};
-  if (!GetClassInfoA(nullptr, kHostClass, &wc)) {
-    wc.lpfnWndProc = HostProc;
-    wc.lpszClassName = kHostClass;
-    RegisterClassA(&wc);
-  }
-  return CreateWindowExA(0, kHostClass, "examhost", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr,
-                         nullptr);
-}
-
-// The scripted teacher: the script's expectations, and the first question that surprised it.
-class ScriptUser : public IUser {
- public:
-  void Expect(const std::string& text, const std::string& answer) {
-    static const std::map<std::string, int> buttons = {
-        {"OK", IDOK}, {"Cancel", IDCANCEL}, {"Yes", IDYES}, {"No", IDNO}};
-    auto button = buttons.find(answer);
-    if (button != buttons.end()) {
-      scripted_.ExpectMessageBox(Utf8ToGbk(text), button->second);
-    } else {
-      scripted_.ExpectInput(Utf8ToGbk(text), Utf8ToGbk(answer));
-    }
-  }
-  const std::optional<std::string>& Surprise() const { return surprise_; }
-  size_t Pending() const { return scripted_.Pending(); }
-
-  int AskMessageBox(HWND owner, const std::string& text, const std::string& caption,
-                    UINT type) override {
-    return Guard(text, [&] { return scripted_.AskMessageBox(owner, text, caption, type); });
-  }
-  std::optional<std::string> AskFileName(const FILEDIALOGREQUEST& request) override {
-    return Guard(request.strTitle, [&] { return scripted_.AskFileName(request); });
-  }
-  std::optional<std::string> AskText(const INPUTREQUEST& request) override {
-    return Guard(request.strPrompt, [&] { return scripted_.AskText(request); });
-  }
-  std::optional<FONTCHOICE> AskFont(const FONTREQUEST& request) override {
-    return Guard("font dialog", [&] { return scripted_.AskFont(request); });
-  }
-  std::optional<OBJECTCHOICE> AskObject(const OBJECTREQUEST& request) override {
-    return Guard("object dialog", [&] { return scripted_.AskObject(request); });
-  }
-  UINT AskMenuChoice(const POPUPMENUREQUEST& request) override {
-    return Guard("popup menu", [&] { return scripted_.AskMenuChoice(request); });
-  }
-
- private:
-  template <typename Ask>
-  auto Guard(const std::string& gbk_text, Ask ask) -> decltype(ask()) {
-    try {
-      return ask();
-    } catch (const CUnexpectedPrompt&) {
-      // The module may catch what it is thrown; the run fails all the same.
-      if (!surprise_) surprise_ = GbkToUtf8(gbk_text);
-      throw;
-    }
-  }
-
-  CScriptedUser scripted_;
-  std::optional<std::string> surprise_;
-};
 
 // Answers everything as closing without more ado: No where offered, else the default button;
 // dialogs and menus cancelled. Used to let go after a failed run.
@@ -132,21 +49,10 @@ class DismissingUser : public IUser {
   UINT AskMenuChoice(const POPUPMENUREQUEST&) override { return 0; }
 };
 
-void RunAction(const AuthorAction& action, ScriptUser& user) {
+// The authoring window's own actions.
+void AuthoringWindowAction(const ScriptAction& action) {
   const std::vector<std::string>& a = action.args;
   const std::string& verb = action.verb;
-  if (verb == "expect") return user.Expect(a[0], a[1]);
-  if (verb == "select") return SelectRange(a[0]);
-  if (verb == "set") return SetMember(a[0], a[1], a[2]);
-  if (verb == "call") return CallMember(a[0], a[1], {a.begin() + 2, a.end()});
-  if (verb == "print") {
-    std::fputs(InspectMembers(a[1], a[2]).c_str(), stdout);
-    return;
-  }
-  if (verb == "wait") {
-    Sleep(static_cast<DWORD>(std::stod(a[0]) * 1000));
-    return;
-  }
   const AuthoringWindow window = AuthoringWindow::Find();
   if (verb == "choose") return window.Choose(a[0]);
   if (verb == "tick" || verb == "untick") return window.Tick(a[0], verb == "tick");
@@ -154,6 +60,7 @@ void RunAction(const AuthorAction& action, ScriptUser& user) {
   if (verb == "weight") return window.Weight(std::stoi(a[0]), a[1]);
   if (verb == "type") return window.Type(a[0]);
   if (verb == "close") return window.Close();
+  window.Print();
 }
 
 // Ends the run as the host does before it exits; after a failure the rest is dismissed.
@@ -169,38 +76,30 @@ void LetGo(const ModuleExports& module, bool failed) {
 // the first action are queued first, so that what the export itself asks can be answered.
 int RunSession(const ModuleExports& module, const std::string& script_path, const char* name,
                const std::function<int(HWND)>& start) {
-  std::vector<AuthorAction> actions;
+  std::vector<ScriptAction> actions;
   try {
-    actions = ReadAuthorScript(script_path);
+    actions = ReadScript(script_path, ScriptWindow::kAuthoring);
   } catch (const ScriptError& e) {
     std::fprintf(stderr, "examhost: %s: %s\n", script_path.c_str(), e.what());
     return 2;
   }
   ScriptUser user;
   CScopedUser scoped(user);
-  size_t next = 0;
-  for (; next < actions.size() && actions[next].verb == "expect"; ++next) {
-    RunAction(actions[next], user);
-  }
-  HWND host = CreateHostWindow();
+  ScriptRunner runner(user, AuthoringWindowAction);
+  const size_t first = runner.QueueLeadingExpects(actions);
   std::string failure;
-  try {
-    if (start(host) == 0) failure = std::string(name) + " returned 0";
+  {
+    HostWindow host;
+    if (start(host.handle()) == 0) failure = std::string(name) + " returned 0";
     PumpMessages();
-    for (; failure.empty() && next < actions.size(); ++next) {
-      RunAction(actions[next], user);
-      PumpMessages();
-      if (user.Surprise()) break;
+    if (!user.Unexpected().empty()) failure = "unexpected prompt: " + user.Unexpected();
+    if (failure.empty()) failure = runner.Run(actions, first, script_path);
+    LetGo(module, !failure.empty());
+    if (failure.empty() && !user.Unexpected().empty()) {
+      failure = "unexpected prompt: " + user.Unexpected();
     }
-  } catch (const CUnexpectedPrompt&) {
-  } catch (const std::exception& e) {
-    failure = "line " + std::to_string(actions[next].line) + ": " + e.what();
+    if (failure.empty() && user.HasPending()) failure = "an expected prompt never came";
   }
-  if (user.Surprise()) failure = "unexpected prompt: " + *user.Surprise();
-  LetGo(module, !failure.empty());
-  if (failure.empty() && user.Surprise()) failure = "unexpected prompt: " + *user.Surprise();
-  if (failure.empty() && user.Pending() != 0) failure = "an expected prompt never came";
-  DestroyWindow(host);
   std::fflush(stdout);
   if (failure.empty()) return 0;
   std::fprintf(stderr, "examhost %s: %s\n", name, failure.c_str());

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "host/window_actions.h"
 #include "platform/win/message.h"
 #include "platform/win/text.h"
 #include "platform/win/window.h"
@@ -25,29 +26,10 @@ constexpr UINT kListSetCheck = WM_USER + 0x101;
 constexpr int kRowHeight = 16;
 constexpr WPARAM kEnter = 0x0D;
 
-struct Search {
-  std::string text;
-  HWND found = nullptr;
-};
-
-BOOL FindCaption(HWND hwnd, LPARAM lParam) {
-  auto* search = reinterpret_cast<Search*>(lParam);
-  char text[256] = {};
-  GetWindowTextA(hwnd, text, sizeof text);
-  if (search->text != text || !IsWindowVisible(hwnd)) return TRUE;
-  search->found = hwnd;
-  return FALSE;
-}
-
 std::string ClassOf(HWND hwnd) {
   char name[64] = {};
   GetClassNameA(hwnd, name, sizeof name);
   return name;
-}
-
-void Click(HWND hwnd, UINT down, UINT up, int x, int y) {
-  SendMessageA(hwnd, down, 0, MAKELPARAM(x, y));
-  SendMessageA(hwnd, up, 0, MAKELPARAM(x, y));
 }
 
 void SendCharacters(HWND hwnd, const std::string& gbk) {
@@ -56,13 +38,8 @@ void SendCharacters(HWND hwnd, const std::string& gbk) {
 
 }  // namespace
 
-void PumpMessages() {
-  MSG msg{};
-  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-}
-
 AuthoringWindow AuthoringWindow::Find() {
-  HWND hwnd = FindWindowA(nullptr, Utf8ToGbk("Excel出题工具").c_str());
+  HWND hwnd = FindTopWindow("Excel出题工具");
   if (hwnd == nullptr) throw std::runtime_error("the authoring window is not open");
   return AuthoringWindow(hwnd);
 }
@@ -96,16 +73,7 @@ void AuthoringWindow::Tick(const std::string& sub_item, bool checked) const {
   SendMessageA(list, kListSetCheck, static_cast<WPARAM>(index), checked ? 1 : 0);
 }
 
-void AuthoringWindow::Press(const std::string& caption) const {
-  Search search{Utf8ToGbk(caption)};
-  EnumChildWindows(hwnd_, FindCaption, reinterpret_cast<LPARAM>(&search));
-  if (search.found == nullptr) throw std::runtime_error("no button " + caption);
-  if (ClassOf(search.found) == "Button") {
-    SendMessageA(search.found, 0x00F5 /* BM_CLICK */, 0, 0);
-    return;
-  }
-  Click(search.found, WM_LBUTTONDOWN, WM_LBUTTONUP, 1, 1);
-}
+void AuthoringWindow::Press(const std::string& caption) const { PressButton(hwnd_, caption); }
 
 void AuthoringWindow::Weight(int row, const std::string& value) const {
   HWND list = Child("SysListView32", kOptListId);
@@ -126,3 +94,5 @@ void AuthoringWindow::Type(const std::string& text) const {
 }
 
 void AuthoringWindow::Close() const { PostMessageA(hwnd_, WM_CLOSE, 0, 0); }
+
+void AuthoringWindow::Print() const { PrintWindow(hwnd_); }

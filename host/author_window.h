@@ -20,6 +20,7 @@ class AuthoringWindow {
   void Weight(int row, const std::string& value) const;
   void Type(const std::string& text) const;
   void Close() const;
+  void Print() const;
 
  private:
   explicit AuthoringWindow(HWND hwnd) : hwnd_(hwnd) {}
@@ -27,6 +28,3 @@ class AuthoringWindow {
 
   HWND hwnd_;
 };
-
-// Handles every message posted so far.
-void PumpMessages();

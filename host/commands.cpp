@@ -162,13 +162,16 @@ std::string CommandHelp(const std::string& name) {
                      "\n" + command.help + "\n";
   if (command.arg_count == kOwnArguments) {
     help +=
-        "\nScript actions, one a line (# starts a comment):\n"
-        "  choose CATEGORY | tick SUBITEM | untick SUBITEM | press CAPTION | weight ROW N\n"
-        "  type TEXT | close | select SHEET!RANGE | set TARGET MEMBER.PATH VALUE\n"
-        "  call TARGET MEMBER.PATH ARGS... | print inspect TARGET PROPS | wait SECONDS\n"
-        "  expect TEXT -> ANSWER   (OK, Cancel, Yes, No: a message box; else an input text)\n"
-        "TARGET: app, book, sheet, selection or SHEET!RANGE. Notifications print as\n"
-        "'notify EVENT DATA'. A question the script did not expect fails the run (exit 1).\n";
+        "\nScript actions, one a line (# starts a comment; docs/session-scripts.md):\n"
+        "  select TARGET | set TARGET MEMBER.PATH VALUE | call TARGET MEMBER.PATH ARGS...\n"
+        "  print inspect TARGET PROPS | print window | wait SECONDS | press CAPTION\n"
+        "  expect TEXT -> ANSWER   (a message box's button, an input text, a file dialog's\n"
+        "                          path, a font, an object, a menu item; Cancel cancels)\n"
+        "  authoring only: choose CATEGORY | tick SUBITEM | untick SUBITEM | weight ROW N |\n"
+        "                  type TEXT | close\n"
+        "TARGET: SHEET!RANGE, a sheet name, Workbook or book, Application or app, sheet,\n"
+        "selection. Notifications print as 'notify EVENT DATA'. A prompt the script did not\n"
+        "expect fails the run (exit 1).\n";
   }
   return help;
 }

@@ -103,7 +103,7 @@ TEST(ExamhostAuthor, ANewQuestionIsSavedUnderANewNameAndTheHostToldWithEvent1) {
   AuthorSession session;
   const ExamhostRun run = session.Examhost(session.Author(), ModuleSlashes(kBoldQuestion));
   ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
-  EXPECT_NE(run.out.find("Sheet1!A1 Font.Bold = True\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("Sheet1!A1 Font.Bold VT_BOOL true\n"), std::string::npos) << run.out;
   const std::string name = NotifiedName(run.out, 1);
   ASSERT_FALSE(name.empty()) << run.out;
   EXPECT_TRUE(session.Exists("q/" + name + ".dat"));

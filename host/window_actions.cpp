@@ -1,10 +1,10 @@
-// Walking the answering window's children.
-#include "host/session_window.h"
+// Walking the module's windows and their children.
+#include "host/window_actions.h"
 
 #include <cstdio>
 
-#include "host/session_objects.h"
-#include "host/session_user.h"
+#include "host/script.h"
+#include "host/script_user.h"
 #include "platform/win/message.h"
 #include "platform/win/text.h"
 #include "platform/win/window.h"
@@ -28,11 +28,11 @@ std::string ClassOf(HWND hwnd) {
   return buffer;
 }
 
-// The button among the descendants of parent with that caption, or null.
+// The control among the descendants of parent with that caption, or null.
 HWND FindButton(HWND parent, const std::string& caption) {
   for (HWND child = GetWindow(parent, GW_CHILD); child != nullptr;
        child = GetWindow(child, GW_HWNDNEXT)) {
-    if (ClassOf(child) == "Button" && TextOf(child) == caption && IsWindowVisible(child) &&
+    if (TextOf(child) == caption && IsWindowVisible(child) &&
         IsWindowEnabled(child)) {
       return child;
     }
@@ -60,16 +60,33 @@ void PrintChildren(HWND top, HWND parent, int depth) {
 
 }  // namespace
 
-HWND FindAnsweringWindow() { return FindWindowA(nullptr, Utf8ToGbk("试题描述").c_str()); }
+void PumpMessages() {
+  MSG msg{};
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+}
+
+HWND FindTopWindow(const std::string& title) {
+  return FindWindowA(nullptr, Utf8ToGbk(title).c_str());
+}
+
+HWND FindAnsweringWindow() { return FindTopWindow("试题描述"); }
 
 void PressButton(HWND window, const std::string& caption) {
   HWND button = window != nullptr ? FindButton(window, caption) : nullptr;
   if (button == nullptr) throw ScriptError("no visible button " + caption);
-  SendMessageA(button, kButtonClick, 0, 0);
+  if (ClassOf(button) == "Button") {
+    SendMessageA(button, kButtonClick, 0, 0);
+    return;
+  }
+  SendMessageA(button, WM_LBUTTONDOWN, 0, MAKELPARAM(1, 1));
+  SendMessageA(button, WM_LBUTTONUP, 0, MAKELPARAM(1, 1));
 }
 
 void PrintWindow(HWND window) {
-  if (window == nullptr) throw ScriptError("the answering window is not open");
+  if (window == nullptr) throw ScriptError("the window is not open");
   RECT rect{};
   GetWindowRect(window, &rect);
   std::printf("window \"%s\" %ld,%ld %ldx%ld\n", TextOf(window).c_str(),

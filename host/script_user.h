@@ -1,7 +1,7 @@
-// The candidate of a session script as the module's user: it answers the message boxes and
-// input dialogs the script expects, in order, and records the first prompt it did not expect
-// (the script then fails with that prompt's text). Texts at its interface are UTF-8; the
-// module asks in GBK.
+// The person of a session script as the module's user: it answers the prompts the script
+// expects, in order (message boxes, input, file, font and object dialogs, popup menus), prints
+// each one answered, and records the first prompt it did not expect (the script then fails with
+// that prompt's text). Texts at its interface are UTF-8; the module asks in GBK.
 #pragma once
 
 #include <deque>
@@ -9,10 +9,16 @@
 
 #include "platform/win/user.h"
 
-class SessionUser : public IUser {
+class ScriptUser : public IUser {
  public:
-  // The next prompt must show text (UTF-8; a final '*' matches any rest) and gets answer: a
-  // button name (Yes, No, OK, Cancel, Retry, Abort, Ignore) or, for an input dialog, the text.
+  // The next prompt must show text (UTF-8; a final '*' matches any rest) and gets answer:
+  //   message box     a button: OK, Cancel, Yes, No, Retry, Abort, Ignore
+  //   input dialog    the text typed (Cancel cancels)
+  //   file dialog     text: its title ("打开" or "另存为" when it has none); answer: a path,
+  //                   a Linux one given in the module's form (Cancel cancels)
+  //   font dialog     text "字体"; answer: FACE SIZE [bold] [italic] [underline] [strikeout]
+  //   object dialog   text "插入对象"; answer: new PROGID | file PATH [link] [icon]
+  //   popup menu      text "菜单"; answer: the text of the item chosen (Cancel dismisses)
   void Expect(const std::string& text, const std::string& answer);
   // The text of the first prompt nobody expected, or "" when every prompt was expected.
   const std::string& Unexpected() const { return unexpected_; }
@@ -34,6 +40,8 @@ class SessionUser : public IUser {
   // Takes the expectation for a prompt of this UTF-8 text; throws CUnexpectedPrompt.
   Expectation Take(const std::string& text);
   [[noreturn]] void Refuse(const std::string& text);
+  // prompt CAPTION: TEXT -> ANSWER
+  static void Print(const std::string& caption, const std::string& text, const std::string& answer);
 
   std::deque<Expectation> expected_;
   std::string unexpected_;

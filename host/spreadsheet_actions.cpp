@@ -1,9 +1,9 @@
 // Targets and member paths of session scripts, evaluated late-bound like the module's calls.
-#include "host/session_objects.h"
+#include "host/spreadsheet_actions.h"
 
 #include <cstdio>
-#include <cstdlib>
 
+#include "host/script.h"
 #include "platform/com/com.h"
 #include "platform/com/variant_text.h"
 #include "platform/excel/object_model/objects.h"
@@ -28,6 +28,13 @@ CComPtr<IDispatch> Owner(IDispatch* target, const std::string& path, MemberStep&
   return CComPtr<IDispatch>(owner.GetDispatch());
 }
 
+CComPtr<IDispatch> ObjectOf(const VARIANT& value, const std::string& what) {
+  if (value.Type() != VT_DISPATCH || value.GetDispatch() == nullptr) {
+    throw ScriptError("there is no " + what);
+  }
+  return CComPtr<IDispatch>(value.GetDispatch());
+}
+
 std::vector<std::string> SplitList(const std::string& text) {
   std::vector<std::string> items;
   std::string item;
@@ -47,41 +54,6 @@ std::vector<std::string> SplitList(const std::string& text) {
 
 }  // namespace
 
-std::vector<std::string> SplitWords(const std::string& text) {
-  std::vector<std::string> words;
-  std::string word;
-  bool quoted = false;
-  for (char c : text) {
-    if (c == '"') quoted = !quoted;
-    if (c == ' ' && !quoted) {
-      if (!word.empty()) words.push_back(word);
-      word.clear();
-    } else {
-      word += c;
-    }
-  }
-  if (quoted) throw ScriptError("unterminated string");
-  if (!word.empty()) words.push_back(word);
-  return words;
-}
-
-VARIANT ParseValue(const std::string& word) {
-  if (word == "true" || word == "false") return VARIANT::Bool(word == "true");
-  if (word == "null") return VARIANT::Null();
-  if (word.size() >= 2 && word.front() == '"' && word.back() == '"') {
-    return VARIANT::BstrUtf8(word.substr(1, word.size() - 2));
-  }
-  char* end = nullptr;
-  if (word.find_first_of(".eE") == std::string::npos) {
-    const long number = std::strtol(word.c_str(), &end, 10);
-    if (!word.empty() && *end == '\0') return VARIANT::I4(static_cast<LONG>(number));
-  } else {
-    const double number = std::strtod(word.c_str(), &end);
-    if (*end == '\0') return VARIANT::R8(number);
-  }
-  throw ScriptError("bad value " + word + " (a number, true, false, \"text\" or null)");
-}
-
 SpreadsheetActions::SpreadsheetActions() {
   const auto instances = tabrix::excel::om::RunningInstances();
   if (instances.empty()) throw ScriptError("no spreadsheet is running");
@@ -89,18 +61,17 @@ SpreadsheetActions::SpreadsheetActions() {
 }
 
 CComPtr<IDispatch> SpreadsheetActions::Resolve(const std::string& target) {
-  if (target == "Application") return app_;
-  VARIANT book = Get(app_, "ActiveWorkbook");
-  if (book.Type() != VT_DISPATCH || book.GetDispatch() == nullptr) {
-    throw ScriptError("no workbook is active");
-  }
-  if (target == "Workbook") return CComPtr<IDispatch>(book.GetDispatch());
+  if (target == "Application" || target == "app") return app_;
+  if (target == "selection") return ObjectOf(Get(app_, "Selection"), "the selection");
+  CComPtr<IDispatch> book = ObjectOf(Get(app_, "ActiveWorkbook"), "the active workbook");
+  if (target == "Workbook" || target == "book") return book;
+  if (target == "sheet") return ObjectOf(Get(app_, "ActiveSheet"), "the active sheet");
   const size_t bang = target.rfind('!');
   std::string sheet = bang == std::string::npos ? target : target.substr(0, bang);
   if (sheet.size() >= 2 && sheet.front() == '\'' && sheet.back() == '\'') {
     sheet = sheet.substr(1, sheet.size() - 2);
   }
-  VARIANT sheets = Get(book.GetDispatch(), "Sheets");
+  VARIANT sheets = Get(book, "Sheets");
   VARIANT item = Get(sheets.GetDispatch(), "Item", {VARIANT::BstrUtf8(sheet)});
   if (bang == std::string::npos) return CComPtr<IDispatch>(item.GetDispatch());
   VARIANT range = Get(item.GetDispatch(), "Range", {VARIANT::BstrUtf8(target.substr(bang + 1))});
