@@ -57,6 +57,7 @@ void AuthoringWindowAction(const ScriptAction& action) {
   if (verb == "choose") return window.Choose(a[0]);
   if (verb == "tick" || verb == "untick") return window.Tick(a[0], verb == "tick");
   if (verb == "press") return window.Press(a[0]);
+  if (verb == "drop") return window.Drop(a[0]);
   if (verb == "weight") return window.Weight(std::stoi(a[0]), a[1]);
   if (verb == "type") return window.Type(a[0]);
   if (verb == "close") return window.Close();

@@ -75,6 +75,8 @@ void AuthoringWindow::Tick(const std::string& sub_item, bool checked) const {
 
 void AuthoringWindow::Press(const std::string& caption) const { PressButton(hwnd_, caption); }
 
+void AuthoringWindow::Drop(const std::string& caption) const { DropDown(hwnd_, caption); }
+
 void AuthoringWindow::Weight(int row, const std::string& value) const {
   HWND list = Child("SysListView32", kOptListId);
   // A double-click on the weight column opens the editor, which takes the focus.

@@ -17,6 +17,7 @@ class AuthoringWindow {
   void Choose(const std::string& category) const;
   void Tick(const std::string& sub_item, bool checked) const;
   void Press(const std::string& caption) const;
+  void Drop(const std::string& caption) const;
   void Weight(int row, const std::string& value) const;
   void Type(const std::string& text) const;
   void Close() const;

@@ -168,7 +168,7 @@ std::string CommandHelp(const std::string& name) {
         "  expect TEXT -> ANSWER   (a message box's button, an input text, a file dialog's\n"
         "                          path, a font, an object, a menu item; Cancel cancels)\n"
         "  authoring only: choose CATEGORY | tick SUBITEM | untick SUBITEM | weight ROW N |\n"
-        "                  type TEXT | close\n"
+        "                  type TEXT | drop CAPTION (a split button's menu) | close\n"
         "TARGET: SHEET!RANGE, a sheet name, Workbook or book, Application or app, sheet,\n"
         "selection. Notifications print as 'notify EVENT DATA'. A prompt the script did not\n"
         "expect fails the run (exit 1).\n";

@@ -85,6 +85,16 @@ void PressButton(HWND window, const std::string& caption) {
   SendMessageA(button, WM_LBUTTONUP, 0, MAKELPARAM(1, 1));
 }
 
+void DropDown(HWND window, const std::string& caption) {
+  HWND button = window != nullptr ? FindButton(window, caption) : nullptr;
+  if (button == nullptr) throw ScriptError("no visible button " + caption);
+  RECT client{};
+  GetClientRect(button, &client);
+  const LPARAM arrow = MAKELPARAM(client.right - 2, 1);
+  SendMessageA(button, WM_LBUTTONDOWN, 0, arrow);
+  SendMessageA(button, WM_LBUTTONUP, 0, arrow);
+}
+
 void PrintWindow(HWND window) {
   if (window == nullptr) throw ScriptError("the window is not open");
   RECT rect{};

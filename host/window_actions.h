@@ -16,6 +16,9 @@ HWND FindAnsweringWindow();
 // (UTF-8): a button with BM_CLICK, another control (a tool bar's button) with a click at its
 // top left; throws ScriptError when there is none.
 void PressButton(HWND window, const std::string& caption);
+// Opens the drop-down menu of the split button among window's descendants whose caption is
+// caption (UTF-8): a click on its arrow, at the right end; throws ScriptError when there is none.
+void DropDown(HWND window, const std::string& caption);
 // Prints the window and every child, depth first:
 //   window "试题描述" 880,838 398x160
 //     Button 653 "完成" 334,103 56x22 visible

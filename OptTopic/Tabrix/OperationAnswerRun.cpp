@@ -68,7 +68,11 @@ BOOL COperation::StartTest(CString path, CString dir, CRichEditCtrl* description
   }
   for (int i = 0; i < m_nAttachCount; ++i) {
     if (m_Attach[i].dwType != OPT_ATTACH_WORKBOOK || m_Attach[i].dwSize == 0) continue;
-    if (!LayOutWorkbook(i, name, fresh, own)) return FALSE;
+    if (!LayOutWorkbook(i, name, fresh, own)) {
+      // No workbook was laid out, so there is no run to grade: ending it reports nothing.
+      m_bRunEnded = TRUE;
+      return FALSE;
+    }
   }
   return TRUE;
 }

@@ -72,6 +72,11 @@ int AnswerSession::counter_ = 0;
 // A path as one shell word (the temporary work folder's name holds $ and &).
 std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
 
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 // The lines of the notify 3 block: its head line, then the report's lines.
 std::string ResultBlock(const std::string& out, std::string& head) {
   const size_t start = out.find("notify 3 ");
@@ -169,6 +174,22 @@ TEST_F(AnswerSession, AMissingQuestionGetsTheModulesMessageAndLeavesNothingBehin
   // The module's trace line (GBK text) names the file with its number.
   EXPECT_NE(run.out.find("(00000318 : Z:"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("answer -1"), std::string::npos);
+  EXPECT_NE(run.out.find("end: answering window closed, spreadsheets running 0"),
+            std::string::npos);
+}
+
+// A candidate's folder that cannot be made (its parent is a file) gives no workbook to work
+// on: the run fails, and neither a grade nor results reach the host or the answer file.
+TEST_F(AnswerSession, AFolderThatCannotBeWrittenFailsTheRunWithoutAGrade) {
+  std::ofstream(root_ / "not-a-folder") << "a file";
+  const std::string before = ReadFile(root_ / "q.dat");
+  const CommandRun run = Examhost("answer " + Quoted(root_ / "q.dat") + " --dir " +
+                                  Quoted(root_ / "not-a-folder" / "exam") + " --script " +
+                                  Script("press 完成\n"));
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.out.find("answer -1"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("notify 3"), std::string::npos) << run.out;
+  EXPECT_EQ(ReadFile(root_ / "q.dat"), before) << "no results written";
   EXPECT_NE(run.out.find("end: answering window closed, spreadsheets running 0"),
             std::string::npos);
 }

@@ -59,6 +59,7 @@ class AuthorSession {
   }
   std::string Author() const { return "author --questions {root}/q --descriptions {root}/d"; }
   bool Exists(const std::string& relative) const { return fs::exists(root_ / relative); }
+  fs::path Path(const std::string& relative) const { return root_ / relative; }
 
  private:
   void Fill(std::string& text) const {
@@ -119,6 +120,63 @@ TEST(ExamhostAuthor, AnEditedQuestionIsSavedBackUnderItsOwnNameWithEvent2) {
       "edit {root}/q/" + name + ".dat --descriptions {root}/d", "weight 0 100\npress 保存试题\n");
   ASSERT_EQ(edited.exitCode, 0) << edited.out << edited.err;
   EXPECT_EQ(edited.out, "notify 2 " + name + "\n");
+}
+
+// The file dialog of a save-as operation, the font and object dialogs of the description and
+// the menu of the add button are answered from the script, and what they gave is recorded.
+TEST(ExamhostAuthor, DialogsAndMenusAreAnsweredFromTheScript) {
+  AuthorSession session;
+  const std::string script = ModuleSlashes("call app Workbooks.Open \"Z:{root}/teacher.xlsx\"\n") +
+                             "choose 工作薄\n"
+                             "untick 打开\n"
+                             "tick 另存\n"
+                             "expect 另存为 -> {root}/成绩汇总.xls\n"
+                             "press 添加操作\n"
+                             "expect 字体 -> 宋体 14 bold italic\n"
+                             "press 字体\n"
+                             "type 另存为成绩汇总。\n"
+                             "expect 插入对象 -> Cancel\n"
+                             "press 示例对象\n"
+                             "expect 菜单 -> 保存试题\n"
+                             "drop 添加操作\n";
+  const ExamhostRun run = session.Examhost(session.Author(), script);
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  for (const char* line : {"prompt file: 另存为 -> ", "prompt font: 字体 -> 宋体 14 bold italic\n",
+                           "prompt object: 插入对象 -> Cancel\n", "prompt menu: 菜单 -> 保存试题\n"}) {
+    EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
+  }
+  const std::string name = NotifiedName(run.out, 1);
+  ASSERT_FALSE(name.empty()) << run.out;
+  std::ifstream question(session.Path("q/" + name + ".dat"), std::ios::binary);
+  const std::string bytes(std::istreambuf_iterator<char>(question), {});
+  EXPECT_NE(bytes.find("\xb3\xc9\xbc\xa8\xbb\xe3\xd7\xdc.xls"), std::string::npos)
+      << "the save-as name in GBK";
+  std::ifstream description(session.Path("d/" + name + ".rtf"), std::ios::binary);
+  const std::string rtf(std::istreambuf_iterator<char>(description), {});
+  EXPECT_NE(rtf.find("\\b\\i"), std::string::npos) << rtf;
+  EXPECT_NE(rtf.find("\\fs28"), std::string::npos) << rtf;
+}
+
+TEST(ExamhostAuthor, AScriptWithAFaultRunsNothingAndNamesTheLine) {
+  const struct {
+    const char* script;
+    const char* message;
+  } cases[] = {
+      {"choose 单元格字体\njump 3\n", "line 2: unknown action jump"},
+      {"set Sheet1!A1 Value two\n", "line 1: bad value two"},
+      {"wait soon\n", "line 1: wait takes a whole number"},
+      {"print everything\n", "line 1: print window | print inspect TARGET PROPS"},
+      {"expect 提示\n", "line 1: expect TEXT -> ANSWER"},
+      {"call app \"Workbooks.Open\n", "line 1: unterminated string"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    AuthorSession session;
+    const ExamhostRun run = session.Examhost(session.Author(), c.script);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_TRUE(run.out.empty()) << run.out;
+  }
 }
 
 TEST(ExamhostAuthor, AQuestionTheScriptDidNotExpectFailsTheRunWithItsText) {
