@@ -163,15 +163,16 @@ std::string CommandHelp(const std::string& name) {
   if (command.arg_count == kOwnArguments) {
     help +=
         "\nScript actions, one a line (# starts a comment; docs/session-scripts.md):\n"
-        "  select TARGET | set TARGET MEMBER.PATH VALUE | call TARGET MEMBER.PATH ARGS...\n"
+        "  open PATH | select TARGET | set TARGET MEMBER.PATH VALUE\n"
+        "  call TARGET MEMBER.PATH ARGS...\n"
         "  print inspect TARGET PROPS | print window | wait SECONDS | press CAPTION\n"
         "  expect TEXT -> ANSWER   (a message box's button, an input text, a file dialog's\n"
         "                          path, a font, an object, a menu item; Cancel cancels)\n"
         "  authoring only: choose CATEGORY | tick SUBITEM | untick SUBITEM | weight ROW N |\n"
         "                  type TEXT | drop CAPTION (a split button's menu) | close\n"
-        "TARGET: SHEET!RANGE, a sheet name, Workbook or book, Application or app, sheet,\n"
-        "selection. Notifications print as 'notify EVENT DATA'. A prompt the script did not\n"
-        "expect fails the run (exit 1).\n";
+        "TARGET: SHEET!RANGE, a sheet name, SHEET#N (a chart), Workbook or book, Application\n"
+        "or app, sheet, selection. Notifications print as 'notify EVENT DATA'. A prompt the\n"
+        "script did not expect fails the run (exit 1).\n";
   }
   return help;
 }

@@ -27,6 +27,7 @@ const std::map<std::string, VerbRule>& Verbs() {
       {"tick", {ArgShape::kText, 1, 1, true}},      {"untick", {ArgShape::kText, 1, 1, true}},
       {"type", {ArgShape::kText, 1, 1, true}},      {"weight", {ArgShape::kWords, 2, 2, true}},
       {"close", {ArgShape::kWords, 0, 0, true}},    {"drop", {ArgShape::kText, 1, 1, true}},
+      {"open", {ArgShape::kText, 1, 1, false}},
   };
   return verbs;
 }

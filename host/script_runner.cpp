@@ -54,6 +54,8 @@ void ScriptRunner::RunOne(const ScriptAction& action) {
     user_.Expect(a[0], a[1]);
   } else if (verb == "wait") {
     Wait(a[0]);
+  } else if (verb == "open") {
+    SpreadsheetActions().Open(a[0]);
   } else if (verb == "select") {
     SpreadsheetActions().Select(a[0]);
   } else if (verb == "set") {

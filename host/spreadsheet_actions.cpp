@@ -3,10 +3,14 @@
 
 #include <cstdio>
 
+#include <algorithm>
+
 #include "host/script.h"
 #include "platform/com/com.h"
 #include "platform/com/variant_text.h"
 #include "platform/excel/object_model/objects.h"
+#include "platform/win/paths.h"
+#include "platform/win/text.h"
 #include "tools/member_path.h"
 
 namespace {
@@ -33,6 +37,16 @@ CComPtr<IDispatch> ObjectOf(const VARIANT& value, const std::string& what) {
     throw ScriptError("there is no " + what);
   }
   return CComPtr<IDispatch>(value.GetDispatch());
+}
+
+// The chart of the number-th chart object of sheet.
+CComPtr<IDispatch> EmbeddedChart(const VARIANT& sheet, const std::string& number) {
+  if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) {
+    throw ScriptError("a chart is SHEET#N, N its number on the sheet");
+  }
+  CComPtr<IDispatch> owner = ObjectOf(sheet, "such sheet");
+  VARIANT objects = Get(owner, "ChartObjects", {VARIANT::I4(std::stoi(number))});
+  return ObjectOf(Get(ObjectOf(objects, "chart " + number), "Chart"), "chart " + number);
 }
 
 std::vector<std::string> SplitList(const std::string& text) {
@@ -67,15 +81,26 @@ CComPtr<IDispatch> SpreadsheetActions::Resolve(const std::string& target) {
   if (target == "Workbook" || target == "book") return book;
   if (target == "sheet") return ObjectOf(Get(app_, "ActiveSheet"), "the active sheet");
   const size_t bang = target.rfind('!');
-  std::string sheet = bang == std::string::npos ? target : target.substr(0, bang);
+  const size_t hash = bang == std::string::npos ? target.rfind('#') : std::string::npos;
+  std::string sheet = target.substr(0, std::min(bang, hash));
   if (sheet.size() >= 2 && sheet.front() == '\'' && sheet.back() == '\'') {
     sheet = sheet.substr(1, sheet.size() - 2);
   }
   VARIANT sheets = Get(book, "Sheets");
   VARIANT item = Get(sheets.GetDispatch(), "Item", {VARIANT::BstrUtf8(sheet)});
+  if (hash != std::string::npos) return EmbeddedChart(item, target.substr(hash + 1));
   if (bang == std::string::npos) return CComPtr<IDispatch>(item.GetDispatch());
   VARIANT range = Get(item.GetDispatch(), "Range", {VARIANT::BstrUtf8(target.substr(bang + 1))});
   return CComPtr<IDispatch>(range.GetDispatch());
+}
+
+void SpreadsheetActions::Open(const std::string& quoted) {
+  const bool inQuotes = quoted.size() >= 2 && quoted.front() == '"' && quoted.back() == '"';
+  const std::string path = inQuotes ? quoted.substr(1, quoted.size() - 2) : quoted;
+  const std::string module_path = path.front() == '/' ? LinuxToModulePath(path) : Utf8ToGbk(path);
+  CComPtr<IDispatch> books = ObjectOf(Get(app_, "Workbooks"), "workbook collection");
+  const VARIANT args[] = {VARIANT::BstrGbk(module_path)};
+  books->Invoke("Open", DISPATCH_METHOD, args);
 }
 
 void SpreadsheetActions::Select(const std::string& target) {

@@ -178,20 +178,37 @@ TEST_F(AnswerSession, AMissingQuestionGetsTheModulesMessageAndLeavesNothingBehin
             std::string::npos);
 }
 
-// A candidate's folder that cannot be made (its parent is a file) gives no workbook to work
-// on: the run fails, and neither a grade nor results reach the host or the answer file.
-TEST_F(AnswerSession, AFolderThatCannotBeWrittenFailsTheRunWithoutAGrade) {
+// A run that cannot start gets the module's message and -1, and leaves nothing behind: no
+// grade or results reach the host or the answer file, no candidate's folder, no spreadsheet.
+// A candidate's folder whose parent is a file cannot be made; without a registered spreadsheet
+// the module says so.
+TEST_F(AnswerSession, ARunThatCannotStartReportsNoGradeAndLeavesNothingBehind) {
   std::ofstream(root_ / "not-a-folder") << "a file";
+  const struct {
+    const char* what;
+    std::string options;
+    fs::path dir;
+    const char* message;
+  } cases[] = {
+      {"a folder that cannot be written", "", root_ / "not-a-folder" / "exam",
+       "(00000272 : OptTopic/Tabrix/Operation)"},
+      {"no spreadsheet registered", "--no-spreadsheet ", root_ / "exam",
+       "unexpected prompt: 系统没有检测到Excel，请确认本机已正确安装Excel组件!"},
+  };
   const std::string before = ReadFile(root_ / "q.dat");
-  const CommandRun run = Examhost("answer " + Quoted(root_ / "q.dat") + " --dir " +
-                                  Quoted(root_ / "not-a-folder" / "exam") + " --script " +
-                                  Script("press 完成\n"));
-  EXPECT_EQ(run.exitCode, 1);
-  EXPECT_NE(run.out.find("answer -1"), std::string::npos) << run.out;
-  EXPECT_EQ(run.out.find("notify 3"), std::string::npos) << run.out;
-  EXPECT_EQ(ReadFile(root_ / "q.dat"), before) << "no results written";
-  EXPECT_NE(run.out.find("end: answering window closed, spreadsheets running 0"),
-            std::string::npos);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const CommandRun run = Examhost(c.options + "answer " + Quoted(root_ / "q.dat") + " --dir " +
+                                    Quoted(c.dir) + " --script " + Script("press 完成\n"));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.out.find("answer -1"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(c.message), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("notify 3"), std::string::npos) << run.out;
+    EXPECT_EQ(ReadFile(root_ / "q.dat"), before) << "no results written";
+    EXPECT_FALSE(fs::exists(c.dir));
+    EXPECT_NE(run.out.find("end: answering window closed, spreadsheets running 0"),
+              std::string::npos);
+  }
 }
 
 }  // namespace

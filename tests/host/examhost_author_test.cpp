@@ -126,7 +126,7 @@ TEST(ExamhostAuthor, AnEditedQuestionIsSavedBackUnderItsOwnNameWithEvent2) {
 // the menu of the add button are answered from the script, and what they gave is recorded.
 TEST(ExamhostAuthor, DialogsAndMenusAreAnsweredFromTheScript) {
   AuthorSession session;
-  const std::string script = ModuleSlashes("call app Workbooks.Open \"Z:{root}/teacher.xlsx\"\n") +
+  const std::string script = "open {root}/teacher.xlsx\n"
                              "choose 工作薄\n"
                              "untick 打开\n"
                              "tick 另存\n"
@@ -155,6 +155,34 @@ TEST(ExamhostAuthor, DialogsAndMenusAreAnsweredFromTheScript) {
   const std::string rtf(std::istreambuf_iterator<char>(description), {});
   EXPECT_NE(rtf.find("\\b\\i"), std::string::npos) << rtf;
   EXPECT_NE(rtf.find("\\fs28"), std::string::npos) << rtf;
+}
+
+// Every kind of target names the object a person would point at.
+TEST(ExamhostAuthor, TargetsNameRangesSheetsChartsAndTheActiveObjects) {
+  AuthorSession session;
+  const char* data = std::getenv("TABRIX_TEST_DATA");
+  const std::string charts = (fs::path(data ? data : "tests/data") / "workbooks/chart_type.xlsx");
+  const ExamhostRun run = session.Examhost(session.Author(),
+                                           "open \"" + charts + "\"\n"
+                                           "select Data!B2:C3\n"
+                                           "print inspect Data!A1 Row\n"
+                                           "print inspect Data Name\n"
+                                           "print inspect Data#1 HasTitle\n"
+                                           "print inspect selection Address\n"
+                                           "print inspect sheet Name\n"
+                                           "print inspect book Name\n"
+                                           "print inspect Workbook Sheets.Count\n"
+                                           "print inspect app Workbooks.Count\n"
+                                           "print inspect Data#7 HasTitle\n");
+  ASSERT_EQ(run.exitCode, 1) << run.out << run.err;
+  for (const char* line :
+       {"Data!A1 Row VT_I4 1\n", "Data Name VT_BSTR \"Data\"\n", "Data#1 HasTitle VT_BOOL",
+        "selection Address VT_BSTR \"$B$2:$C$3\"\n", "sheet Name VT_BSTR \"Data\"\n",
+        "book Name VT_BSTR \"chart_type.xlsx\"\n", "Workbook Sheets.Count VT_I4 3\n",
+        "app Workbooks.Count VT_I4 1\n"}) {
+    EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
+  }
+  EXPECT_NE(run.err.find("script.txt:11: "), std::string::npos) << "no seventh chart: " << run.err;
 }
 
 TEST(ExamhostAuthor, AScriptWithAFaultRunsNothingAndNamesTheLine) {
