@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
+
+#include "tools/command_options.h"
 
 const char* const kGradeHelp =
     "usage: tabrix grade QUESTION.dat SUBMISSION... [--out DIR] [--jobs N] [--json]\n"
@@ -54,70 +57,64 @@ bool ParseCount(const std::string& text, Number& number) {
   return ec == std::errc() && ptr == end && number >= 1;
 }
 
-bool ParseValue(const std::string& option, const std::string& value, GradeOptions& options,
-                std::string& error) {
+std::string TakeOption(const std::string& name, const std::string& value, GradeOptions& o) {
   bool ok = true;
-  if (option == "--out")
-    options.out = value;
-  else if (option == "--jobs")
-    ok = ParseCount(value, options.jobs);
-  else if (option == "--timeout")
-    ok = ParseCount(value, options.timeoutSeconds);
-  else
-    ok = ParseCount(value, options.memoryMegabytes);
-  if (!ok) error = option + " needs a whole number of at least 1, not '" + value + "'";
-  return ok;
+  if (name == "json") o.json = true;
+  else if (name == "resume") o.resume = true;
+  else if (name == "out") o.out = value;
+  else if (name == "csv") o.csv = value;
+  else if (name == "report") o.report = value;
+  else if (name == "files-from") o.filesFrom = value;
+  else if (name == "jobs") ok = ParseCount(value, o.jobs);
+  else if (name == "timeout") ok = ParseCount(value, o.timeoutSeconds);
+  else ok = ParseCount(value, o.memoryMegabytes);
+  if (!ok) return "--" + name + " needs a whole number of at least 1, not '" + value + "'";
+  if (value.empty() && (name == "out" || name == "csv" || name == "report" || name == "files-from"))
+    return "--" + name + " needs a file or folder name";
+  return "";
 }
 
-bool TakesValue(const std::string& option) {
-  return option == "--out" || option == "--jobs" || option == "--timeout" || option == "--memory";
+void Usage(const std::string& why) {
+  if (!why.empty()) std::fprintf(stderr, "tabrix grade: %s\n", why.c_str());
+  std::fputs("Run 'tabrix grade --help' for usage.\n", stderr);
 }
 
 }  // namespace
 
-bool ParseGradeOptions(const std::vector<std::string>& args, GradeOptions& options,
-                       std::string& error) {
-  std::vector<std::string> files;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a == "--json") {
-      options.json = true;
-    } else if (TakesValue(a)) {
-      if (i + 1 == args.size()) {
-        error = a + " needs a value";
-        return false;
-      }
-      if (!ParseValue(a, args[++i], options, error)) return false;
-    } else if (a == "--") {
-      files.insert(files.end(), args.begin() + static_cast<long>(i) + 1, args.end());
-      break;
-    } else if (a.size() > 1 && a[0] == '-') {
-      error = "unknown option " + a;
-      return false;
-    } else {
-      files.push_back(a);
-    }
-  }
-  if (files.empty()) {
-    error = "no question file given";
+bool ParseGradeOptions(const std::vector<std::string>& args, GradeOptions& options) {
+  static const std::vector<OptionSpec> specs = {
+      {"out", 'o', true},      {"jobs", 'j', true},   {"json", 0, false},
+      {"timeout", 't', true},  {"memory", 'm', true}, {"csv", 0, true},
+      {"report", 0, true},     {"files-from", 'f', true}, {"resume", 0, false},
+  };
+  std::vector<std::string> operands;
+  auto take = [&](const std::string& name, const std::string& value) {
+    return TakeOption(name, value, options);
+  };
+  if (!ParseCommandLine("tabrix grade", args, specs, take, operands)) {
+    Usage("");
     return false;
   }
-  if (files.size() == 1) {
-    error = "no submission given";
+  if (operands.empty()) {
+    Usage("no question file given");
     return false;
   }
-  options.question = files.front();
-  options.submissions.assign(files.begin() + 1, files.end());
-  if (options.out.empty() && args.end() != std::find(args.begin(), args.end(), "--out")) {
-    error = "--out needs a folder";
+  if (operands.size() == 1 && options.filesFrom.empty()) {
+    Usage("no submission given");
     return false;
   }
+  if (options.resume && options.out.empty()) {
+    Usage("--resume needs --out: the folder of the interrupted batch");
+    return false;
+  }
+  options.question = operands.front();
+  options.submissions.assign(operands.begin() + 1, operands.end());
   return true;
 }
 
-int EffectiveJobs(const GradeOptions& options) {
+int EffectiveJobs(const GradeOptions& options, size_t submissions) {
   long jobs = options.jobs;
   if (jobs <= 0) jobs = sysconf(_SC_NPROCESSORS_ONLN);
-  jobs = std::min<long>(jobs, static_cast<long>(options.submissions.size()));
+  jobs = std::min<long>(jobs, static_cast<long>(submissions));
   return static_cast<int>(std::max<long>(jobs, 1));
 }
