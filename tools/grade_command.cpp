@@ -4,6 +4,7 @@
 // table and HTML pages written at the end.
 #include "tools/grade_command.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -65,9 +66,11 @@ class RunFolder {
     std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/tabrix-grade-XXXXXX";
     if (mkdtemp(pattern.data()) != nullptr) path_ = fs::absolute(pattern).lexically_normal();
   }
-  ~RunFolder() {
+  ~RunFolder() { Remove(); }
+  void Remove() {
     std::error_code ec;
     if (!path_.empty()) fs::remove_all(path_, ec);
+    path_.clear();
   }
   RunFolder(const RunFolder&) = delete;
   RunFolder& operator=(const RunFolder&) = delete;
@@ -76,6 +79,29 @@ class RunFolder {
  private:
   fs::path path_;
 };
+
+// The signal that asked the run to end; 0 while none did.
+volatile sig_atomic_t gStopSignal = 0;
+
+void OnStopSignal(int signo) { gStopSignal = signo; }
+
+// SIGINT, SIGTERM and SIGHUP stop the run instead of ending it on the spot, so that the
+// workers are killed and the work folder removed first. No SA_RESTART: a wait returns.
+void CatchStopSignals() {
+  struct sigaction action {};
+  action.sa_handler = OnStopSignal;
+  sigemptyset(&action.sa_mask);
+  for (int signo : {SIGINT, SIGTERM, SIGHUP}) sigaction(signo, &action, nullptr);
+}
+
+// Ends the process by the signal that stopped the run, as it would have without the handler.
+[[noreturn]] void EndBySignal(int signo, bool resumable) {
+  std::fprintf(stderr, "tabrix grade: stopped by signal %d%s\n", signo,
+               resumable ? "; --resume goes on with the batch" : "");
+  signal(signo, SIG_DFL);
+  raise(signo);
+  _exit(128 + signo);
+}
 
 // "007-full.xlsx": the submission's place in the batch and its file name. Characters that
 // could leave the folder or confuse a shell become '_'; letters beyond ASCII (a valid UTF-8
@@ -243,6 +269,7 @@ int RunGrade(const std::vector<std::string>& args) {
     out = PrepareOutFolder(options.out, options.resume, error);
     if (out.empty()) return UsageError(error);
   }
+  CatchStopSignals();
   RunFolder work;
   if (work.Path().empty()) {
     std::fprintf(stderr, "tabrix grade: cannot create a work folder in $TMPDIR\n");
@@ -291,8 +318,12 @@ int RunGrade(const std::vector<std::string>& args) {
       [&](size_t k, const WorkerEnd& end) {
         finish(pending[k], FromWorker(jobs[pending[k]].submission, end));
       },
-      limits);
+      limits, [] { return gStopSignal != 0; });
   progress.Clear();
+  if (gStopSignal != 0) {
+    work.Remove();
+    EndBySignal(gStopSignal, !out.empty());
+  }
   const bool printed = StdoutWritten();
   const bool tables = WriteTables(options, codes, printer.All(), names);
   if (printer.Failures() != 0) {

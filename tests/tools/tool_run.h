@@ -58,6 +58,8 @@ class ToolProcess {
   ToolProcess& operator=(const ToolProcess&) = delete;
 
   pid_t Pid() const { return pid_; }
+  // The folder of its output files, which is also its TMPDIR.
+  const std::filesystem::path& Streams() const { return streams_.Path(); }
   // Waits for the end and collects what it wrote (exitCode -1 when it ended by a signal).
   ToolRun Wait();
 
