@@ -386,6 +386,32 @@ TEST(TabrixGrade, UsageAndExitCodes) {
   }
 }
 
+// Every subcommand answers --help and --version and refuses a malformed option as getopt does.
+TEST(TabrixCommands, EveryCommandHasHelpVersionAndGnuOptionErrors) {
+  for (const char* command : {"inspect", "grade", "show", "extract", "author"}) {
+    SCOPED_TRACE(command);
+    GradeRun help = RunTabrix({command, "--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(help.out.rfind(std::string("usage: tabrix ") + command, 0), 0u) << help.out;
+    GradeRun version = RunTabrix({command, "--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out.rfind("tabrix ", 0), 0u) << version.out;
+    GradeRun bad = RunTabrix({command, "--no-such-option"});
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_EQ(bad.err.rfind(std::string("tabrix ") + command + ": unrecognized option '--no-such-option'\n", 0),
+              0u)
+        << bad.err;
+  }
+  GradeRun flagWithValue = RunTabrix({"show", Question("fill.dat"), "--json=yes"});
+  EXPECT_EQ(flagWithValue.exitCode, 2);
+  EXPECT_NE(flagWithValue.err.find("option '--json' doesn't allow an argument"), std::string::npos)
+      << flagWithValue.err;
+  Scratch out;
+  GradeRun glued = RunTabrix({"extract", "--start", "-o" + out / "x", Question("fill.dat")});
+  EXPECT_EQ(glued.exitCode, 0) << glued.err;
+  EXPECT_TRUE(fs::is_regular_file(out / "x/成绩表.xlsx"));
+}
+
 // Without --out the results are printed and nothing of the run is left in TMPDIR, whether
 // the submissions were graded or not.
 TEST(TabrixGrade, WithoutOutNothingIsLeftInTmpdir) {
