@@ -110,7 +110,7 @@ std::string TakeAuthorOption(const std::string& a, const std::string& value, Aut
 
 bool ParseAuthorOptions(const std::vector<std::string>& args, AuthorOptions& options, std::string& error) {
   bool descriptionGiven = false;
-  const std::vector<OptionSpec> specs = {
+  const std::vector<OptionDef> defs = {
       {"json", 0, false},   {"suggest", 0, false}, {"start", 0, true},
       {"model", 0, true},   {"out", 'o', true},    {"op", 0, true},
       {"edit", 0, true},    {"drop", 0, true},     {"description", 0, true},
@@ -120,7 +120,7 @@ bool ParseAuthorOptions(const std::vector<std::string>& args, AuthorOptions& opt
     return TakeAuthorOption(name, value, options, descriptionGiven);
   };
   // Messages of the parse itself are written as it meets them.
-  if (!ParseCommandLine("tabrix author", args, specs, take, operands)) return false;
+  if (!ParseCommandLine("tabrix author", args, defs, take, operands)) return false;
   if (!operands.empty()) {
     error = "unexpected argument '" + operands.front() + "'";
     return false;

@@ -6,7 +6,7 @@
 #include <cstdio>
 
 bool ParseCommandLine(const std::string& program, const std::vector<std::string>& args,
-                      const std::vector<OptionSpec>& specs, const OptionHandler& handle,
+                      const std::vector<OptionDef>& defs, const OptionHandler& handle,
                       std::vector<std::string>& operands) {
   std::vector<std::string> storage{program};
   storage.insert(storage.end(), args.begin(), args.end());
@@ -17,8 +17,8 @@ bool ParseCommandLine(const std::string& program, const std::vector<std::string>
   // A leading ':' is not used: getopt writes its own GNU messages.
   std::string shorts;
   std::vector<option> longs;
-  for (size_t i = 0; i < specs.size(); ++i) {
-    const OptionSpec& s = specs[i];
+  for (size_t i = 0; i < defs.size(); ++i) {
+    const OptionDef& s = defs[i];
     longs.push_back({s.name, s.takesValue ? required_argument : no_argument, nullptr,
                      static_cast<int>(256 + i)});
     if (s.shortName != 0) {
@@ -35,16 +35,16 @@ bool ParseCommandLine(const std::string& program, const std::vector<std::string>
     const int c = getopt_long(argc, argv.data(), shorts.c_str(), longs.data(), nullptr);
     if (c == -1) break;
     if (c == '?' || c == ':') return false;
-    const OptionSpec* spec = nullptr;
+    const OptionDef* def = nullptr;
     if (c >= 256) {
-      spec = &specs[static_cast<size_t>(c - 256)];
+      def = &defs[static_cast<size_t>(c - 256)];
     } else {
-      for (const OptionSpec& s : specs) {
-        if (s.shortName == c) spec = &s;
+      for (const OptionDef& s : defs) {
+        if (s.shortName == c) def = &s;
       }
     }
-    if (spec == nullptr) return false;
-    const std::string error = handle(spec->name, spec->takesValue && optarg ? optarg : "");
+    if (def == nullptr) return false;
+    const std::string error = handle(def->name, def->takesValue && optarg ? optarg : "");
     if (!error.empty()) {
       std::fprintf(stderr, "%s: %s\n", program.c_str(), error.c_str());
       return false;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-struct OptionSpec {
+struct OptionDef {
   const char* name;      // the long name, without "--"
   char shortName;        // 0 when the option has no short form
   bool takesValue;
@@ -21,5 +21,5 @@ using OptionHandler = std::function<std::string(const std::string& name, const s
 // Operands go to operands, in order. On a usage error the message has been written to
 // standard error (by getopt or, for the handler's errors, here) and false is returned.
 bool ParseCommandLine(const std::string& program, const std::vector<std::string>& args,
-                      const std::vector<OptionSpec>& specs, const OptionHandler& handle,
+                      const std::vector<OptionDef>& defs, const OptionHandler& handle,
                       std::vector<std::string>& operands);

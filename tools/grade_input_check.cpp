@@ -33,7 +33,9 @@ std::string UnusableQuestion(const std::string& path, std::vector<uint32_t>& cod
   std::string why = UnreadableFile(path);
   if (!why.empty()) return what + ": " + why;
   std::error_code ec;
-  const std::string module = LinuxToModulePath(fs::absolute(path, ec).lexically_normal().string());
+  std::string module;
+  if (!LinuxToModulePath(fs::absolute(path, ec).lexically_normal().string(), &module))
+    return what + ": the path has characters the module cannot take (outside GBK)";
   OptHeader header;
   std::vector<OptRecord> records;
   if (!COptData::ReadRecordTable(module.c_str(), header, records))

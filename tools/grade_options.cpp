@@ -101,7 +101,7 @@ void Usage(const std::string& why) {
 }  // namespace
 
 bool ParseGradeOptions(const std::vector<std::string>& args, GradeOptions& options) {
-  static const std::vector<OptionSpec> specs = {
+  static const std::vector<OptionDef> defs = {
       {"out", 'o', true},      {"jobs", 'j', true},   {"json", 0, false},
       {"timeout", 't', true},  {"memory", 'm', true}, {"csv", 0, true},
       {"report", 0, true},     {"files-from", 'f', true}, {"resume", 0, false},
@@ -110,7 +110,7 @@ bool ParseGradeOptions(const std::vector<std::string>& args, GradeOptions& optio
   auto take = [&](const std::string& name, const std::string& value) {
     return TakeOption(name, value, options);
   };
-  if (!ParseCommandLine("tabrix grade", args, specs, take, operands)) {
+  if (!ParseCommandLine("tabrix grade", args, defs, take, operands)) {
     Usage("");
     return false;
   }

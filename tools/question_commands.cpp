@@ -98,9 +98,9 @@ int RunExtract(const std::vector<std::string>& args) {
     else out = value;
     return std::string();
   };
-  const std::vector<OptionSpec> specs = {
+  const std::vector<OptionDef> defs = {
       {"start", 0, false}, {"model", 0, false}, {"description", 0, false}, {"out", 'o', true}};
-  if (!ParseCommandLine("tabrix extract", args, specs, take, files)) return Usage("extract", "");
+  if (!ParseCommandLine("tabrix extract", args, defs, take, files)) return Usage("extract", "");
   if (files.size() > 1) return Usage("extract", "give one question file");
   const std::string path = files.empty() ? "" : files.front();
   if (path.empty()) return Usage("extract", "no question file given");

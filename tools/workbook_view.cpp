@@ -74,8 +74,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options) {
     return std::string();
   };
   std::vector<std::string> operands;
-  const std::vector<OptionSpec> specs = {{"json", 0, false}, {"props", 'p', true}};
-  if (!ParseCommandLine("tabrix inspect", args, specs, take, operands)) return false;
+  const std::vector<OptionDef> defs = {{"json", 0, false}, {"props", 'p', true}};
+  if (!ParseCommandLine("tabrix inspect", args, defs, take, operands)) return false;
   if (!operands.empty()) {
     options.file = operands.front();
     options.targets.assign(operands.begin() + 1, operands.end());

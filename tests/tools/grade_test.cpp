@@ -222,6 +222,8 @@ TEST(TabrixGrade, UnusableQuestionIsReportedOnceBeforeGrading) {
   const std::string noAnswer = files / "no_answer.dat";
   std::ofstream(noAnswer, std::ios::binary) << std::string(question).replace(0x28, 4, 4, '\0');
   fs::create_directory(files / "folder.dat");
+  const std::string unnamable = files / "q\xff.dat";
+  fs::copy_file(Question("mixed.dat"), unnamable);
   const struct {
     std::string question;
     std::string error;
@@ -232,6 +234,8 @@ TEST(TabrixGrade, UnusableQuestionIsReportedOnceBeforeGrading) {
       {files / "folder.dat", "question file " + files / "folder.dat" + ": is a folder, not a file"},
       {Workbook("base.xlsx"), "question file " + Workbook("base.xlsx") +
                                   " is not a valid question file"},
+      {unnamable, "question file " + unnamable +
+                      ": the path has characters the module cannot take (outside GBK)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.question);
