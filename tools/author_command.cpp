@@ -113,7 +113,8 @@ int RunAuthor(const std::vector<std::string>& args) {
   AuthorOptions options;
   std::string error;
   if (!ParseAuthorOptions(args, options, error)) {
-    std::fprintf(stderr, "tabrix author: %s\nRun 'tabrix author --help' for the options.\n", error.c_str());
+    if (!error.empty()) std::fprintf(stderr, "tabrix author: %s\n", error.c_str());
+    std::fputs("Run 'tabrix author --help' for the options.\n", stderr);
     return 2;
   }
   AuthorOut();

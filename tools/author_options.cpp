@@ -3,6 +3,8 @@
 
 #include <charconv>
 
+#include "tools/command_options.h"
+
 const char* const kAuthorHelp =
     "usage: tabrix author --start START.xlsx --model MODEL.xlsx --out Q.dat\n"
     "                     [--description FILE.rtf | --description-text TEXT]\n"
@@ -80,54 +82,48 @@ bool Check(const AuthorOptions& o, std::string& error) {
   return true;
 }
 
+std::string TakeAuthorOption(const std::string& a, const std::string& value, AuthorOptions& options,
+                             bool& descriptionGiven) {
+  if (a == "json") options.json = true;
+  else if (a == "suggest") options.mode = AuthorOptions::Mode::kSuggest;
+  else if (a == "start") options.start = value;
+  else if (a == "model") options.model = value;
+  else if (a == "out") options.out = value;
+  else if (a == "op") options.ops.push_back(value);
+  else if (a == "edit") {
+    options.edit = value;
+    if (options.mode == AuthorOptions::Mode::kNew) options.mode = AuthorOptions::Mode::kEdit;
+  } else if (a == "drop") {
+    int n = 0;
+    if (!ParseIndex(value, n)) return "--drop needs an operation number of at least 1, not '" + value + "'";
+    options.drops.push_back(n);
+  } else {
+    if (descriptionGiven) return "give the description once, with --description or --description-text";
+    descriptionGiven = true;
+    options.description = value;
+    options.descriptionIsRtf = a == "description";
+  }
+  return "";
+}
+
 }  // namespace
 
 bool ParseAuthorOptions(const std::vector<std::string>& args, AuthorOptions& options, std::string& error) {
   bool descriptionGiven = false;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a == "--json") {
-      options.json = true;
-      continue;
-    }
-    if (a == "--suggest") {
-      options.mode = AuthorOptions::Mode::kSuggest;
-      continue;
-    }
-    const bool takesValue = a == "--start" || a == "--model" || a == "--out" || a == "--op" || a == "--edit" ||
-                            a == "--drop" || a == "--description" || a == "--description-text";
-    if (!takesValue) {
-      error = a.rfind("-", 0) == 0 ? "unknown option " + a : "unexpected argument '" + a + "'";
-      return false;
-    }
-    if (i + 1 == args.size()) {
-      error = a + " needs a value";
-      return false;
-    }
-    const std::string& value = args[++i];
-    if (a == "--start") options.start = value;
-    else if (a == "--model") options.model = value;
-    else if (a == "--out") options.out = value;
-    else if (a == "--op") options.ops.push_back(value);
-    else if (a == "--edit") {
-      options.edit = value;
-      if (options.mode == AuthorOptions::Mode::kNew) options.mode = AuthorOptions::Mode::kEdit;
-    } else if (a == "--drop") {
-      int n = 0;
-      if (!ParseIndex(value, n)) {
-        error = "--drop needs an operation number of at least 1, not '" + value + "'";
-        return false;
-      }
-      options.drops.push_back(n);
-    } else {
-      if (descriptionGiven) {
-        error = "give the description once, with --description or --description-text";
-        return false;
-      }
-      descriptionGiven = true;
-      options.description = value;
-      options.descriptionIsRtf = a == "--description";
-    }
+  const std::vector<OptionDef> defs = {
+      {"json", 0, false},   {"suggest", 0, false}, {"start", 0, true},
+      {"model", 0, true},   {"out", 'o', true},    {"op", 0, true},
+      {"edit", 0, true},    {"drop", 0, true},     {"description", 0, true},
+      {"description-text", 0, true}};
+  std::vector<std::string> operands;
+  auto take = [&](const std::string& name, const std::string& value) {
+    return TakeAuthorOption(name, value, options, descriptionGiven);
+  };
+  // Messages of the parse itself are written as it meets them.
+  if (!ParseCommandLine("tabrix author", args, defs, take, operands)) return false;
+  if (!operands.empty()) {
+    error = "unexpected argument '" + operands.front() + "'";
+    return false;
   }
   return Check(options, error);
 }

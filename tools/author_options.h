@@ -20,5 +20,6 @@ struct AuthorOptions {
   bool json = false;
 };
 
-// false with error set when the command line is not valid.
+// false when the command line is not valid: with error set, or with error "" when the
+// message has already been written to standard error.
 bool ParseAuthorOptions(const std::vector<std::string>& args, AuthorOptions& options, std::string& error);

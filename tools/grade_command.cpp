@@ -1,19 +1,29 @@
-// Ties the grade command together: the operation folders under --out, one worker process per
-// submission within its limits, results printed in the order the submissions were given,
-// whatever order they finish in.
+// Ties the grade command together: the question checked once, the batch collected, one worker
+// process per submission within its limits in a work folder of the run's own, the results kept
+// under --out, printed in the order of the batch whatever order they finish in, and the CSV
+// table and HTML pages written at the end.
 #include "tools/grade_command.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <sstream>
 
+#include "tools/grade_csv.h"
 #include "tools/grade_files.h"
+#include "tools/grade_html.h"
+#include "tools/grade_input_check.h"
 #include "tools/grade_job.h"
 #include "tools/grade_json.h"
 #include "tools/grade_options.h"
 #include "tools/grade_progress.h"
+#include "tools/grade_submissions.h"
 #include "tools/grade_workers.h"
+#include "tools/utf8_escape.h"
 
 namespace fs = std::filesystem;
 
@@ -24,23 +34,17 @@ int UsageError(const std::string& error) {
   return 2;
 }
 
-// A new folder for the run: DIR itself when given (it must be new or empty), otherwise a new
-// temporary folder. "" with the reason in error when it cannot be had.
-std::string PrepareOutFolder(const std::string& requested, std::string& error) {
+// The folder the results are kept in: DIR must be new or empty, or (resuming) a folder.
+// "" with the reason in error when it cannot be had.
+std::string PrepareOutFolder(const std::string& requested, bool resume, std::string& error) {
   std::error_code ec;
-  if (requested.empty()) {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/tabrix-grade-XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) {
-      error = "cannot create a temporary folder in " + fs::path(pattern).parent_path().string();
-      return "";
-    }
-    return fs::absolute(pattern, ec).lexically_normal().string();
-  }
   fs::path out = fs::absolute(requested, ec);
   if (!ec && fs::exists(out, ec)) {
-    if (!fs::is_directory(out, ec) || !fs::is_empty(out, ec)) {
-      error = "--out " + requested + " must be a new or empty folder";
+    const bool usable = fs::is_directory(out, ec) && (resume || fs::is_empty(out, ec));
+    if (!usable) {
+      error = resume ? "--out " + requested + " is not a folder"
+                     : "--out " + requested +
+                           " must be a new or empty folder (--resume goes on with a batch in it)";
       return "";
     }
     return out.lexically_normal().string();
@@ -53,16 +57,65 @@ std::string PrepareOutFolder(const std::string& requested, std::string& error) {
   return out.lexically_normal().string();
 }
 
-// "007-full.xlsx": the submission's place in the batch and its file name, cut down to
-// characters that cannot leave the folder or confuse a shell.
+// The run's own work folder under TMPDIR (the module's working files of every submission),
+// removed with everything in it when the run ends.
+class RunFolder {
+ public:
+  RunFolder() {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/tabrix-grade-XXXXXX";
+    if (mkdtemp(pattern.data()) != nullptr) path_ = fs::absolute(pattern).lexically_normal();
+  }
+  ~RunFolder() { Remove(); }
+  void Remove() {
+    std::error_code ec;
+    if (!path_.empty()) fs::remove_all(path_, ec);
+    path_.clear();
+  }
+  RunFolder(const RunFolder&) = delete;
+  RunFolder& operator=(const RunFolder&) = delete;
+  const fs::path& Path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+// The signal that asked the run to end; 0 while none did.
+volatile sig_atomic_t gStopSignal = 0;
+
+void OnStopSignal(int signo) { gStopSignal = signo; }
+
+// SIGINT, SIGTERM and SIGHUP stop the run instead of ending it on the spot, so that the
+// workers are killed and the work folder removed first. No SA_RESTART: a wait returns.
+void CatchStopSignals() {
+  struct sigaction action {};
+  action.sa_handler = OnStopSignal;
+  sigemptyset(&action.sa_mask);
+  for (int signo : {SIGINT, SIGTERM, SIGHUP}) sigaction(signo, &action, nullptr);
+}
+
+// Ends the process by the signal that stopped the run, as it would have without the handler.
+[[noreturn]] void EndBySignal(int signo, bool resumable) {
+  std::fprintf(stderr, "tabrix grade: stopped by signal %d%s\n", signo,
+               resumable ? "; --resume goes on with the batch" : "");
+  signal(signo, SIG_DFL);
+  raise(signo);
+  _exit(128 + signo);
+}
+
+// "007-full.xlsx": the submission's place in the batch and its file name. Characters that
+// could leave the folder or confuse a shell become '_'; letters beyond ASCII (a valid UTF-8
+// name) are kept as they are.
 std::string FolderName(size_t index, size_t count, const std::string& submission) {
   std::string digits = std::to_string(count);
   std::string number = std::to_string(index + 1);
   number.insert(0, digits.size() - number.size(), '0');
+  const std::string file = fs::path(submission).filename().string();
+  const bool utf8 = EscapeInvalidUtf8(file) == file;
   std::string name;
-  for (char c : fs::path(submission).filename().string()) {
+  for (char c : file) {
     bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                 c == '.' || c == '_' || c == '-';
+                 c == '.' || c == '_' || c == '-' || (utf8 && static_cast<unsigned char>(c) >= 0x80);
     name += plain ? c : '_';
   }
   if (name.empty() || name == "." || name == "..") name = "submission";
@@ -117,6 +170,12 @@ class OrderedPrinter {
     std::fflush(stdout);
   }
   size_t Failures() const { return failures_; }
+  // Every outcome, in batch order; valid once all are in.
+  std::vector<GradeOutcome> All() const {
+    std::vector<GradeOutcome> all;
+    for (const auto& o : outcomes_) all.push_back(o ? *o : GradeOutcome());
+    return all;
+  }
 
  private:
   std::vector<std::optional<GradeOutcome>> outcomes_;
@@ -125,12 +184,14 @@ class OrderedPrinter {
   size_t failures_ = 0;
 };
 
-// Writes grade.json; a submission whose outcome cannot be kept fails with the reason.
+// Writes grade.json, last of the kept files; a submission whose outcome cannot be kept fails
+// with the reason.
 void SaveOutcome(const std::string& folder, GradeOutcome& outcome) {
+  if (folder.empty()) return;
   std::error_code ec;
   fs::create_directories(folder, ec);
   std::string why =
-      WriteFileWhole(fs::path(folder) / "grade.json", GradeOutcomeToJson(outcome, true) + "\n");
+      WriteFileWhole(fs::path(folder) / "grade.json", GradeOutcomeToJson(outcome) + "\n");
   if (why.empty()) return;
   outcome.score.reset();
   outcome.records.clear();
@@ -145,28 +206,104 @@ bool StdoutWritten() {
   return false;
 }
 
+// The outcome an earlier run kept in folder for submission, when it is complete: grade.json
+// there was written last, and a submission that failed is graded again.
+std::optional<GradeOutcome> KeptOutcome(const std::string& folder, const std::string& submission) {
+  std::ifstream in(fs::path(folder) / "grade.json", std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  GradeOutcome kept;
+  if (!GradeOutcomeFromJson(text, kept) || !kept.Succeeded() ||
+      kept.submission != EscapeInvalidUtf8(submission)) {
+    return std::nullopt;
+  }
+  kept.submission = submission;
+  return kept;
+}
+
+// Writes the CSV table and the HTML pages; false (with a message) for any that failed.
+bool WriteTables(const GradeOptions& options, const std::vector<uint32_t>& codes,
+                 const std::vector<GradeOutcome>& outcomes, const std::vector<std::string>& names) {
+  bool ok = true;
+  auto write = [&](const fs::path& path, const std::string& text) {
+    const std::string why = WriteFileWhole(path, text);
+    if (why.empty()) return;
+    std::fprintf(stderr, "tabrix grade: %s\n", why.c_str());
+    ok = false;
+  };
+  if (!options.csv.empty()) write(options.csv, GradeCsv(codes, outcomes));
+  if (options.report.empty()) return ok;
+  std::error_code ec;
+  fs::create_directories(options.report, ec);
+  if (ec) {
+    std::fprintf(stderr, "tabrix grade: cannot create %s: %s\n", options.report.c_str(),
+                 ec.message().c_str());
+    return false;
+  }
+  std::vector<std::string> pages;
+  for (size_t i = 0; i < outcomes.size(); ++i) {
+    pages.push_back(names[i] + ".html");
+    write(fs::path(options.report) / pages.back(), SubmissionPage(options.question, outcomes[i]));
+  }
+  write(fs::path(options.report) / "index.html", IndexPage(options.question, outcomes, pages));
+  return ok;
+}
+
 }  // namespace
 
 int RunGrade(const std::vector<std::string>& args) {
   GradeOptions options;
+  if (!ParseGradeOptions(args, options)) return 2;
+  std::vector<uint32_t> codes;
+  const std::string unusable = UnusableQuestion(options.question, codes);
+  if (!unusable.empty()) {
+    std::fprintf(stderr, "tabrix grade: %s\n", unusable.c_str());
+    return 2;
+  }
+  std::vector<std::string> submissions;
   std::string error;
-  if (!ParseGradeOptions(args, options, error)) return UsageError(error);
-  const std::string out = PrepareOutFolder(options.out, error);
-  if (out.empty()) return UsageError(error);
-  if (options.out.empty())
-    std::fprintf(stderr, "tabrix grade: operation folders in %s\n", out.c_str());
+  if (!CollectSubmissions(options.submissions, options.filesFrom, submissions, error))
+    return UsageError(error);
+  if (submissions.empty()) return UsageError("no workbook found among the submissions");
+  std::string out;
+  if (!options.out.empty()) {
+    out = PrepareOutFolder(options.out, options.resume, error);
+    if (out.empty()) return UsageError(error);
+  }
+  CatchStopSignals();
+  RunFolder work;
+  if (work.Path().empty()) {
+    std::fprintf(stderr, "tabrix grade: cannot create a work folder in $TMPDIR\n");
+    return 1;
+  }
 
-  const size_t count = options.submissions.size();
+  const size_t count = submissions.size();
   std::vector<GradeJob> jobs;
+  std::vector<std::string> names;
   for (size_t i = 0; i < count; ++i) {
-    jobs.push_back({options.question, options.submissions[i],
-                    (fs::path(out) / FolderName(i, count, options.submissions[i])).string()});
+    names.push_back(FolderName(i, count, submissions[i]));
+    jobs.push_back({options.question, submissions[i], (work.Path() / names[i]).string(),
+                    out.empty() ? "" : (fs::path(out) / names[i]).string()});
   }
   OrderedPrinter printer(count, options.json);
-  ProgressBar progress(count, count > 1 && ProgressBar::StderrIsTerminal());
+  std::vector<size_t> pending;
+  for (size_t i = 0; i < count; ++i) {
+    std::optional<GradeOutcome> kept;
+    if (options.resume) kept = KeptOutcome(jobs[i].keep, submissions[i]);
+    if (kept) {
+      printer.Add(i, std::move(*kept));
+      continue;
+    }
+    // What an interrupted run left of this submission is not a result.
+    std::error_code ec;
+    if (!jobs[i].keep.empty()) fs::remove_all(jobs[i].keep, ec);
+    pending.push_back(i);
+  }
+  ProgressBar progress(pending.size(), pending.size() > 1 && ProgressBar::StderrIsTerminal());
   size_t finished = 0;
   auto finish = [&](size_t i, GradeOutcome outcome) {
-    SaveOutcome(jobs[i].folder, outcome);
+    std::error_code ec;
+    fs::remove_all(jobs[i].folder, ec);
+    SaveOutcome(jobs[i].keep, outcome);
     progress.Clear();
     printer.Add(i, std::move(outcome));
     progress.Show(++finished);
@@ -176,16 +313,23 @@ int RunGrade(const std::vector<std::string>& args) {
   // limited and a crash be reported as its error.
   const WorkerLimits limits{options.timeoutSeconds, options.memoryMegabytes};
   RunInWorkerProcesses(
-      count, EffectiveJobs(options),
-      [&](size_t i) { return GradeOutcomeToJson(GradeSubmission(jobs[i]), true); },
-      [&](size_t i, const WorkerEnd& end) { finish(i, FromWorker(jobs[i].submission, end)); },
-      limits);
+      pending.size(), EffectiveJobs(options, pending.size()),
+      [&](size_t k) { return GradeOutcomeToJson(GradeSubmission(jobs[pending[k]]), true); },
+      [&](size_t k, const WorkerEnd& end) {
+        finish(pending[k], FromWorker(jobs[pending[k]].submission, end));
+      },
+      limits, [] { return gStopSignal != 0; });
   progress.Clear();
+  if (gStopSignal != 0) {
+    work.Remove();
+    EndBySignal(gStopSignal, !out.empty());
+  }
   const bool printed = StdoutWritten();
+  const bool tables = WriteTables(options, codes, printer.All(), names);
   if (printer.Failures() != 0) {
     std::fprintf(stderr, "tabrix grade: %zu of %zu submissions could not be graded\n",
                  printer.Failures(), count);
     return 1;
   }
-  return printed ? 0 : 1;
+  return printed && tables ? 0 : 1;
 }

@@ -1,11 +1,9 @@
 // The steps of one grading job: checks of the inputs, the answering run's layout, the
 // submission in the candidate's place, the final grading and the readings of the answer file.
-// The answer file is graded under unfinished/ and moved into the folder once it is graded.
+// The answer file is graded under unfinished/ in the operation folder; what a person wants
+// of it is copied into the keep folder once it is graded.
 #include "tools/grade_job.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -21,6 +19,8 @@
 #include "platform/excel/object_model/registration.h"
 #include "platform/win/paths.h"
 #include "platform/win/text.h"
+#include "tools/grade_files.h"
+#include "tools/grade_input_check.h"
 #include "tools/grade_stdout_capture.h"
 
 namespace fs = std::filesystem;
@@ -34,25 +34,8 @@ struct JobFailure {
 
 std::string Module(const fs::path& path) { return LinuxToModulePath(path.string()); }
 
-// The reason a file cannot be read, or "" when it can. Anything but a regular file is refused
-// before it is opened: opening a FIFO or a device may wait forever.
-std::string Unreadable(const std::string& path) {
-  std::error_code ec;
-  fs::file_status status = fs::status(path, ec);
-  if (ec || !fs::exists(status)) return "not found";
-  if (fs::is_directory(status)) return "is a folder, not a file";
-  if (!fs::is_regular_file(status)) return "is not a regular file";
-  // O_NONBLOCK: should it have become a FIFO since, the open still returns.
-  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return "cannot be read";
-  struct stat opened {};
-  const bool regular = fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode);
-  close(fd);
-  return regular ? "" : "is not a regular file";
-}
-
 void CheckInput(const std::string& what, const std::string& path) {
-  std::string why = Unreadable(path);
+  std::string why = UnreadableFile(path);
   if (!why.empty()) throw JobFailure{what + " " + path + ": " + why};
 }
 
@@ -154,14 +137,35 @@ void ReadResults(COperation& op, const fs::path& answer, GradeOutcome& outcome) 
   outcome.report = GbkToUtf8(static_cast<const char*>(op.GetStuInfo(path.c_str())));
 }
 
-// The graded answer file goes to its final name; only then is it named in the outcome.
-void MoveIntoPlace(const fs::path& graded, const fs::path& final, GradeOutcome& outcome) {
+// Copies from to a file of the same name in folder, through a temporary name there, so that
+// it appears only once complete (folder may be on another file system than from).
+fs::path KeepCopy(const fs::path& from, const fs::path& folder, const std::string& name) {
+  const fs::path final = folder / name;
+  const fs::path partial = folder / (name + ".part");
   std::error_code ec;
-  fs::rename(graded, final, ec);
-  if (ec)
-    throw JobFailure{"cannot move the answer file to " + final.string() + ": " + ec.message()};
-  fs::remove(graded.parent_path(), ec);
-  outcome.answerFile = final.string();
+  fs::copy_file(from, partial, fs::copy_options::overwrite_existing, ec);
+  if (!ec) fs::rename(partial, final, ec);
+  if (ec) {
+    fs::remove(partial);
+    throw JobFailure{"cannot keep " + final.string() + ": " + ec.message()};
+  }
+  return final;
+}
+
+// The graded answer file, the result workbook (named as the module names it) and the report
+// text go into the keep folder; only then is the answer file named in the outcome.
+void KeepResults(const GradeJob& job, const fs::path& answer, GradeOutcome& outcome) {
+  if (job.keep.empty()) return;
+  const fs::path keep(job.keep);
+  std::error_code ec;
+  fs::create_directories(keep, ec);
+  if (ec) throw JobFailure{"cannot create " + keep.string() + ": " + ec.message()};
+  const std::string name = answer.filename().string();
+  const fs::path result = fs::path(job.folder) / "tmp" / "@#$%&" / (name + ".xls");
+  if (fs::exists(result, ec)) KeepCopy(result, keep, name + ".xls");
+  const std::string why = WriteFileWhole(keep / "report.txt", outcome.report);
+  if (!why.empty()) throw JobFailure{why};
+  outcome.answerFile = KeepCopy(answer, keep, name).string();
 }
 
 void GradeInProcess(const GradeJob& job, GradeOutcome& outcome, std::string& trace) {
@@ -211,7 +215,7 @@ void GradeInProcess(const GradeJob& job, GradeOutcome& outcome, std::string& tra
         failure};
   }
   ReadResults(run.Workspace(), answer, outcome);
-  MoveIntoPlace(answer, folder / name, outcome);
+  KeepResults(job, answer, outcome);
 }
 
 }  // namespace

@@ -13,6 +13,8 @@ struct GradeJob {
   std::string question;    // the question file, as typed
   std::string submission;  // the workbook to grade, as typed
   std::string folder;      // this submission's operation folder (absolute; created if missing)
+  std::string keep;        // where the answer file, the result workbook and the report text
+                           // are kept (absolute; created if missing); "" = nowhere
 };
 
 // Grades the job. Points TMPDIR and TABRIX_REGISTRY_ROOT of this process into job.folder so

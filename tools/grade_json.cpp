@@ -3,6 +3,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "OptTopic/ComFile/OptScore.h"
+#include "tools/grade_names.h"
 #include "tools/utf8_escape.h"
 
 using Json = nlohmann::ordered_json;
@@ -27,26 +29,45 @@ std::string DumpSpaced(const Json& value) {
   return text;
 }
 
+Json RecordJson(size_t index, const GradeRecord& r) {
+  const std::string name = CategoryName(r.code);
+  return {{"code", r.code},
+          {"weight", r.weight},
+          {"result", r.result},
+          {"score", r.score},
+          {"index", index + 1},
+          {"code_hex", CodeHex(r.code)},
+          {"result_hex", CodeHex(r.result)},
+          {"category", name.empty() ? Json(nullptr) : Json(name)},
+          {"sub_items", SubItemNames(r.code, r.code)},
+          {"right", SubItemNames(r.code, r.code & r.result)},
+          {"wrong", SubItemNames(r.code, r.code & ~r.result)},
+          {"percent", OptRecordPercent(r.code, r.result)}};
+}
+
+Json TextOrNull(const std::string& text) {
+  return text.empty() ? Json(nullptr) : Json(EscapeInvalidUtf8(text));
+}
+
 }  // namespace
 
 std::string GradeOutcomeToJson(const GradeOutcome& outcome, bool withTrace) {
   Json line;
   line["submission"] = EscapeInvalidUtf8(outcome.submission);
-  line["answer_file"] = EscapeInvalidUtf8(outcome.answerFile);
+  line["answer_file"] = TextOrNull(outcome.answerFile);
   if (outcome.score) {
     line["score"] = *outcome.score;
     Json records = Json::array();
-    for (const GradeRecord& r : outcome.records) {
-      records.push_back(
-          {{"code", r.code}, {"weight", r.weight}, {"result", r.result}, {"score", r.score}});
-    }
+    for (size_t i = 0; i < outcome.records.size(); ++i)
+      records.push_back(RecordJson(i, outcome.records[i]));
     line["records"] = records;
   } else {
     line["score"] = nullptr;
     line["records"] = nullptr;
   }
-  line["report"] = EscapeInvalidUtf8(outcome.report);
+  line["report"] = outcome.score ? Json(EscapeInvalidUtf8(outcome.report)) : Json(nullptr);
   line["error"] = outcome.error ? Json(EscapeInvalidUtf8(*outcome.error)) : Json(nullptr);
+  line["version"] = kGradeResultsVersion;
   if (withTrace) line["trace"] = EscapeInvalidUtf8(outcome.trace);
   return DumpSpaced(line);
 }
@@ -57,7 +78,8 @@ bool GradeOutcomeFromJson(const std::string& text, GradeOutcome& outcome) {
   try {
     outcome = GradeOutcome();
     outcome.submission = line.at("submission").get<std::string>();
-    outcome.answerFile = line.at("answer_file").get<std::string>();
+    if (!line.at("answer_file").is_null())
+      outcome.answerFile = line.at("answer_file").get<std::string>();
     if (!line.at("score").is_null()) {
       outcome.score = line.at("score").get<int>();
       for (const Json& r : line.at("records")) {
@@ -65,7 +87,7 @@ bool GradeOutcomeFromJson(const std::string& text, GradeOutcome& outcome) {
                                    r.at("result").get<uint32_t>(), r.at("score").get<uint32_t>()});
       }
     }
-    outcome.report = line.at("report").get<std::string>();
+    if (!line.at("report").is_null()) outcome.report = line.at("report").get<std::string>();
     if (!line.at("error").is_null()) outcome.error = line.at("error").get<std::string>();
     if (line.contains("trace")) outcome.trace = line.at("trace").get<std::string>();
   } catch (const Json::exception&) {

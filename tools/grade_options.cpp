@@ -5,44 +5,66 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
+
+#include "tools/command_options.h"
 
 const char* const kGradeHelp =
-    "usage: tabrix grade QUESTION.dat SUBMISSION... [--out DIR] [--jobs N] [--json]\n"
-    "                    [--timeout SECONDS] [--memory MB]\n"
+    "usage: tabrix grade QUESTION.dat SUBMISSION|FOLDER... [-o DIR] [-j N] [--json]\n"
+    "                    [--csv FILE] [--report DIR] [-f LIST] [--resume]\n"
+    "                    [-t SECONDS] [-m MB]\n"
     "Grades each submission (a workbook) against the question unattended, as the end of an\n"
     "answering run does: the answer file (a copy of the question) gets the result bits, the\n"
-    "result workbook is saved, and the report and score are printed.\n"
+    "result workbook is saved, and the report and score are printed. A FOLDER stands for the\n"
+    "workbook files (.xlsx .xlsm .xltx .xltm .xls .ods .fods) in it and its sub-folders, in\n"
+    "sorted order. The question file is checked first: one that cannot be used is reported\n"
+    "once and nothing is graded (exit code 2).\n"
     "\n"
-    "  --out DIR   where each submission's operation folder goes (NNN-NAME: the answer file,\n"
-    "              grade.json with the outcome, work/ with the candidate's workbook, tmp/ with\n"
-    "              the result workbook). DIR must be new or empty. Default: a new temporary\n"
-    "              folder, named on standard error.\n"
-    "  --jobs N    grade N submissions at once, one worker process each (default: one per\n"
-    "              core). The results and their order do not depend on N.\n"
-    "  --timeout SECONDS\n"
-    "              a submission still being graded after SECONDS (default 60) fails with\n"
-    "              \"timed out after SECONDS s\"; its worker is killed.\n"
-    "  --memory MB a worker may take MB megabytes (default 2048) of address space beyond\n"
-    "              what it starts with; a submission that needs more fails with \"ran out\n"
-    "              of memory (limit MB MB)\".\n"
-    "  --json      one JSON object per line and submission, in the order given:\n"
-    "              {\"submission\": PATH, \"answer_file\": PATH, \"score\": 75,\n"
-    "               \"records\": [{\"code\": 117440515, \"weight\": 50, \"result\": 1, \"score\": "
-    "25}],\n"
-    "               \"report\": TEXT, \"error\": null}\n"
-    "              On failure score and records are null and error says why, and\n"
-    "              answer_file is \"\" unless the answer file was graded. Bytes of a path\n"
-    "              that are not UTF-8 are written as \\xHH.\n"
+    "  -o, --out DIR      keep each submission's results in DIR/NNN-NAME: the answer file,\n"
+    "                     the result workbook (Q.dat.xls), report.txt and grade.json (the\n"
+    "                     JSON line). DIR must be new or empty. Without it nothing is kept:\n"
+    "                     the module's working files go to a folder under $TMPDIR that is\n"
+    "                     removed at the end.\n"
+    "      --resume       go on with an interrupted batch in --out DIR: a submission whose\n"
+    "                     grade.json is complete and graded is taken as it is; the others\n"
+    "                     are graded (again).\n"
+    "  -f, --files-from LIST\n"
+    "                     more submissions, one path a line (\"-\": standard input).\n"
+    "      --csv FILE     a results table: submission, score, each record's percent (one\n"
+    "                     column per record, named by index and category), error. UTF-8,\n"
+    "                     RFC 4180 quoting.\n"
+    "      --report DIR   one HTML page per submission (score, records with the sub-items\n"
+    "                     right and wrong, report text) and index.html linking them.\n"
+    "  -j, --jobs N       grade N submissions at once, one worker process each (default: one\n"
+    "                     per core). The results and their order do not depend on N.\n"
+    "  -t, --timeout SECONDS\n"
+    "                     a submission still being graded after SECONDS (default 60) fails\n"
+    "                     with \"timed out after SECONDS s\"; its worker is killed.\n"
+    "  -m, --memory MB    a worker may take MB megabytes (default 2048) of address space\n"
+    "                     beyond what it starts with; a submission that needs more fails\n"
+    "                     with \"ran out of memory (limit MB MB)\".\n"
+    "      --json         one JSON object per line and submission, in batch order:\n"
+    "                     {\"submission\": PATH, \"answer_file\": PATH, \"score\": 75,\n"
+    "                      \"records\": [{\"code\": 117440514, \"weight\": 50, \"result\": 2,\n"
+    "                      \"score\": 50, \"index\": 1, \"code_hex\": \"0x07000002\", ...}],\n"
+    "                      \"report\": TEXT, \"error\": null, \"version\": 1}\n"
+    "                     On failure score, records and report are null and error says why;\n"
+    "                     answer_file is null unless an answer file was kept. Bytes of a path\n"
+    "                     that are not UTF-8 are written as \\xHH. docs/grade-results.md has\n"
+    "                     every key.\n"
+    "  -h, --help         this text;  --version  the version.\n"
     "\n"
+    "Options may come anywhere, as --opt VALUE or --opt=VALUE; \"--\" ends them.\n"
     "Without --json each submission is printed as a block: \"=== SUBMISSION\", the answer\n"
     "file, the report and \"score: N\" (or \"error: WHY\"). Reports are UTF-8. A progress bar\n"
     "is shown on standard error when it is a terminal and there are several submissions.\n"
     "A bad submission (missing, not a regular file, unreadable, not a workbook, too slow,\n"
-    "too large) or a bad question file fails only its items; the others are graded. Every\n"
-    "file is written under a temporary name and renamed when complete, so an interrupted\n"
-    "run leaves no answer file or grade.json that looks graded; the workers end with it.\n"
+    "too large) fails only itself; the others are graded. Every kept file is written under\n"
+    "a temporary name and renamed when complete, grade.json last, so an interrupted run\n"
+    "leaves nothing that looks graded; the workers end with it.\n"
     "\n"
-    "Exit code: 0 when every submission was graded, 1 when any failed, 2 for a usage error.\n";
+    "Exit code: 0 when every submission was graded, 1 when any failed or a result could not\n"
+    "be written, 2 for a usage error or a question file that cannot be used.\n";
 
 namespace {
 
@@ -54,70 +76,64 @@ bool ParseCount(const std::string& text, Number& number) {
   return ec == std::errc() && ptr == end && number >= 1;
 }
 
-bool ParseValue(const std::string& option, const std::string& value, GradeOptions& options,
-                std::string& error) {
+std::string TakeOption(const std::string& name, const std::string& value, GradeOptions& o) {
   bool ok = true;
-  if (option == "--out")
-    options.out = value;
-  else if (option == "--jobs")
-    ok = ParseCount(value, options.jobs);
-  else if (option == "--timeout")
-    ok = ParseCount(value, options.timeoutSeconds);
-  else
-    ok = ParseCount(value, options.memoryMegabytes);
-  if (!ok) error = option + " needs a whole number of at least 1, not '" + value + "'";
-  return ok;
+  if (name == "json") o.json = true;
+  else if (name == "resume") o.resume = true;
+  else if (name == "out") o.out = value;
+  else if (name == "csv") o.csv = value;
+  else if (name == "report") o.report = value;
+  else if (name == "files-from") o.filesFrom = value;
+  else if (name == "jobs") ok = ParseCount(value, o.jobs);
+  else if (name == "timeout") ok = ParseCount(value, o.timeoutSeconds);
+  else ok = ParseCount(value, o.memoryMegabytes);
+  if (!ok) return "--" + name + " needs a whole number of at least 1, not '" + value + "'";
+  if (value.empty() && (name == "out" || name == "csv" || name == "report" || name == "files-from"))
+    return "--" + name + " needs a file or folder name";
+  return "";
 }
 
-bool TakesValue(const std::string& option) {
-  return option == "--out" || option == "--jobs" || option == "--timeout" || option == "--memory";
+void Usage(const std::string& why) {
+  if (!why.empty()) std::fprintf(stderr, "tabrix grade: %s\n", why.c_str());
+  std::fputs("Run 'tabrix grade --help' for usage.\n", stderr);
 }
 
 }  // namespace
 
-bool ParseGradeOptions(const std::vector<std::string>& args, GradeOptions& options,
-                       std::string& error) {
-  std::vector<std::string> files;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a == "--json") {
-      options.json = true;
-    } else if (TakesValue(a)) {
-      if (i + 1 == args.size()) {
-        error = a + " needs a value";
-        return false;
-      }
-      if (!ParseValue(a, args[++i], options, error)) return false;
-    } else if (a == "--") {
-      files.insert(files.end(), args.begin() + static_cast<long>(i) + 1, args.end());
-      break;
-    } else if (a.size() > 1 && a[0] == '-') {
-      error = "unknown option " + a;
-      return false;
-    } else {
-      files.push_back(a);
-    }
-  }
-  if (files.empty()) {
-    error = "no question file given";
+bool ParseGradeOptions(const std::vector<std::string>& args, GradeOptions& options) {
+  static const std::vector<OptionDef> defs = {
+      {"out", 'o', true},      {"jobs", 'j', true},   {"json", 0, false},
+      {"timeout", 't', true},  {"memory", 'm', true}, {"csv", 0, true},
+      {"report", 0, true},     {"files-from", 'f', true}, {"resume", 0, false},
+  };
+  std::vector<std::string> operands;
+  auto take = [&](const std::string& name, const std::string& value) {
+    return TakeOption(name, value, options);
+  };
+  if (!ParseCommandLine("tabrix grade", args, defs, take, operands)) {
+    Usage("");
     return false;
   }
-  if (files.size() == 1) {
-    error = "no submission given";
+  if (operands.empty()) {
+    Usage("no question file given");
     return false;
   }
-  options.question = files.front();
-  options.submissions.assign(files.begin() + 1, files.end());
-  if (options.out.empty() && args.end() != std::find(args.begin(), args.end(), "--out")) {
-    error = "--out needs a folder";
+  if (operands.size() == 1 && options.filesFrom.empty()) {
+    Usage("no submission given");
     return false;
   }
+  if (options.resume && options.out.empty()) {
+    Usage("--resume needs --out: the folder of the interrupted batch");
+    return false;
+  }
+  options.question = operands.front();
+  options.submissions.assign(operands.begin() + 1, operands.end());
   return true;
 }
 
-int EffectiveJobs(const GradeOptions& options) {
+int EffectiveJobs(const GradeOptions& options, size_t submissions) {
   long jobs = options.jobs;
   if (jobs <= 0) jobs = sysconf(_SC_NPROCESSORS_ONLN);
-  jobs = std::min<long>(jobs, static_cast<long>(options.submissions.size()));
+  jobs = std::min<long>(jobs, static_cast<long>(submissions));
   return static_cast<int>(std::max<long>(jobs, 1));
 }

@@ -34,5 +34,8 @@ void LimitMemory(long megabytes) {
 void PrepareWorkerProcess(pid_t parent, long megabytes) {
   // The parent may have ended between fork and prctl; then nobody would send the signal.
   if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent) _exit(1);
+  // The signals that end the command end a worker as they would any program; the parent's
+  // own handlers are for the parent.
+  for (int signo : {SIGINT, SIGTERM, SIGHUP}) signal(signo, SIG_DFL);
   if (megabytes > 0) LimitMemory(megabytes);
 }

@@ -9,5 +9,6 @@ constexpr int kWorkerOutOfMemoryExit = 5;
 
 // Asks for SIGKILL when the parent ends and exits at once when parent has already gone.
 // With megabytes > 0, limits the address space to what the process has now plus that much,
-// and makes a failed allocation end the process with kWorkerOutOfMemoryExit.
+// and makes a failed allocation end the process with kWorkerOutOfMemoryExit. SIGINT, SIGTERM
+// and SIGHUP get their default action again.
 void PrepareWorkerProcess(pid_t parent, long megabytes);

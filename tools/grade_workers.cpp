@@ -143,15 +143,28 @@ bool Drain(Child& child) {
   }
 }
 
+void KillAll(std::vector<Child>& running) {
+  for (Child& child : running) kill(child.pid, SIGKILL);
+  for (Child& child : running) {
+    close(child.fd);
+    WaitFor(child.pid);
+  }
+  running.clear();
+}
+
 }  // namespace
 
 void RunInWorkerProcesses(size_t count, int jobs, const std::function<std::string(size_t)>& work,
                           const std::function<void(size_t, const WorkerEnd&)>& done,
-                          const WorkerLimits& limits) {
+                          const WorkerLimits& limits, const std::function<bool()>& stop) {
   if (jobs < 1) jobs = 1;
   std::vector<Child> running;
   size_t next = 0;
   while (next < count || !running.empty()) {
+    if (stop && stop()) {
+      KillAll(running);
+      return;
+    }
     while (next < count && running.size() < static_cast<size_t>(jobs)) {
       Child child;
       std::string failure;

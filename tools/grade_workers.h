@@ -23,7 +23,10 @@ struct WorkerLimits {
 // Runs work(i) for every i below count, each in a forked child, at most jobs at once.
 // done(i, end) is called in this process as each child ends, in the order they end. The
 // children start from this process's state; it must not hold anything a child may not share
-// (a spreadsheet instance, threads).
+// (a spreadsheet instance, threads). When stop (checked before each start and after each
+// wait) returns true, the running children are killed and the call returns at once, without
+// done for them or the tasks not started.
 void RunInWorkerProcesses(size_t count, int jobs, const std::function<std::string(size_t)>& work,
                           const std::function<void(size_t, const WorkerEnd&)>& done,
-                          const WorkerLimits& limits = {});
+                          const WorkerLimits& limits = {},
+                          const std::function<bool()>& stop = {});

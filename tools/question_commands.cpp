@@ -6,6 +6,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "tools/command_options.h"
 #include "tools/question_view.h"
 #include "tools/work_folder.h"
 
@@ -38,8 +39,10 @@ const char* const kExtractHelp =
 
 namespace {
 
+// why is "" when the message has already been written.
 int Usage(const char* command, const std::string& why) {
-  std::fprintf(stderr, "tabrix %s: %s\nRun 'tabrix %s --help' for the options.\n", command, why.c_str(), command);
+  if (!why.empty()) std::fprintf(stderr, "tabrix %s: %s\n", command, why.c_str());
+  std::fprintf(stderr, "Run 'tabrix %s --help' for the options.\n", command);
   return 2;
 }
 
@@ -60,14 +63,16 @@ void WriteFile(const fs::path& path, const std::string& bytes) {
 }  // namespace
 
 int RunShow(const std::vector<std::string>& args) {
-  std::string path;
   bool json = false;
-  for (const std::string& a : args) {
-    if (a == "--json") json = true;
-    else if (a.rfind("-", 0) == 0) return Usage("show", "unknown option " + a);
-    else if (!path.empty()) return Usage("show", "give one question file");
-    else path = a;
-  }
+  std::vector<std::string> files;
+  auto take = [&](const std::string&, const std::string&) {
+    json = true;
+    return std::string();
+  };
+  if (!ParseCommandLine("tabrix show", args, {{"json", 0, false}}, take, files))
+    return Usage("show", "");
+  if (files.size() > 1) return Usage("show", "give one question file");
+  const std::string path = files.empty() ? "" : files.front();
   if (path.empty()) return Usage("show", "no question file given");
   try {
     WorkFolder work("show");
@@ -82,19 +87,22 @@ int RunShow(const std::vector<std::string>& args) {
 }
 
 int RunExtract(const std::vector<std::string>& args) {
-  std::string path, out;
+  std::string out;
   bool start = false, model = false, description = false;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a == "--start") start = true;
-    else if (a == "--model") model = true;
-    else if (a == "--description") description = true;
-    else if (a == "--out" && i + 1 < args.size()) out = args[++i];
-    else if (a == "--out") return Usage("extract", "--out needs a folder");
-    else if (a.rfind("-", 0) == 0) return Usage("extract", "unknown option " + a);
-    else if (!path.empty()) return Usage("extract", "give one question file");
-    else path = a;
-  }
+  std::vector<std::string> files;
+  auto take = [&](const std::string& name, const std::string& value) {
+    if (name == "start") start = true;
+    else if (name == "model") model = true;
+    else if (name == "description") description = true;
+    else if (value.empty()) return std::string("--out needs a folder");
+    else out = value;
+    return std::string();
+  };
+  const std::vector<OptionDef> defs = {
+      {"start", 0, false}, {"model", 0, false}, {"description", 0, false}, {"out", 'o', true}};
+  if (!ParseCommandLine("tabrix extract", args, defs, take, files)) return Usage("extract", "");
+  if (files.size() > 1) return Usage("extract", "give one question file");
+  const std::string path = files.empty() ? "" : files.front();
   if (path.empty()) return Usage("extract", "no question file given");
   if (out.empty()) return Usage("extract", "--out is missing: the folder to write into");
   if (!start && !model && !description) start = model = description = true;

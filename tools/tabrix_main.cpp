@@ -21,7 +21,7 @@ const char* const kUsage =
     "  inspect FILE [TARGET ...] [--props ...] [--json]\n"
     "                 print what the spreadsheet's object model reports about a workbook\n"
 #ifdef TABRIX_HAS_GRADE
-    "  grade QUESTION.dat SUBMISSION... [--out DIR] [--jobs N] [--json]\n"
+    "  grade QUESTION.dat SUBMISSION|FOLDER... [-o DIR] [-j N] [--json] [--csv FILE] [--report DIR]\n"
     "                 grade submissions against a question unattended, in parallel\n"
     "  author --start START --model MODEL --out Q.dat --op OPERATION...\n"
     "                 author a question file from a start and model workbook pair\n"

@@ -10,6 +10,7 @@
 #include "platform/com/com.h"
 #include "platform/com/variant_text.h"
 #include "platform/win/paths.h"
+#include "tools/command_options.h"
 #include "tools/member_path.h"
 #include "tools/spreadsheet_session.h"
 #include "tools/variant_json.h"
@@ -67,23 +68,17 @@ std::vector<std::string> SplitList(const std::string& text) {
 }
 
 bool ParseOptions(const std::vector<std::string>& args, Options& options) {
-  for (size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--json") {
-      options.json = true;
-    } else if (args[i] == "--props") {
-      if (i + 1 == args.size()) {
-        std::fputs("tabrix inspect: --props needs a list of member paths\n", stderr);
-        return false;
-      }
-      for (const std::string& p : SplitList(args[++i])) options.props.push_back(p);
-    } else if (args[i].rfind("--", 0) == 0) {
-      std::fprintf(stderr, "tabrix inspect: unknown option %s\n", args[i].c_str());
-      return false;
-    } else if (options.file.empty()) {
-      options.file = args[i];
-    } else {
-      options.targets.push_back(args[i]);
-    }
+  auto take = [&](const std::string& name, const std::string& value) {
+    if (name == "json") options.json = true;
+    for (const std::string& p : SplitList(value)) options.props.push_back(p);
+    return std::string();
+  };
+  std::vector<std::string> operands;
+  const std::vector<OptionDef> defs = {{"json", 0, false}, {"props", 'p', true}};
+  if (!ParseCommandLine("tabrix inspect", args, defs, take, operands)) return false;
+  if (!operands.empty()) {
+    options.file = operands.front();
+    options.targets.assign(operands.begin() + 1, operands.end());
   }
   if (options.file.empty()) {
     std::fputs("tabrix inspect: no workbook given\n", stderr);

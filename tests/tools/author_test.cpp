@@ -106,7 +106,7 @@ TEST(TabrixAuthor, RefusalsAndBadInputGetTheirMessageAndExitCode) {
     int exitCode;
     const char* message;
   } cases[] = {
-      {"unknown option", With(pair, {"--op", "工作表", "--fast"}), 2, "unknown option --fast"},
+      {"unknown option", With(pair, {"--op", "工作表", "--fast"}), 2, "unrecognized option '--fast'"},
       {"no --out", {"author", "--start", Sample("start.xlsx"), "--model", Sample("model.xlsx"), "--op", "工作表"}, 2,
        "--out is missing"},
       {"unknown category", With(pair, {"--op", "单元格字休@Sheet1!A1"}), 2, "unknown category '单元格字休'"},

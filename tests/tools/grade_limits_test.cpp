@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -215,6 +216,40 @@ TEST(TabrixGradeLimits, AKilledRunLeavesNoWorkersAndNothingHalfDone) {
     EXPECT_TRUE(saved["error"].is_null()) << saved["error"];
     EXPECT_EQ(saved["score"], kScores.at(saved["submission"].get<std::string>()));
     EXPECT_TRUE(fs::exists(answer));
+  }
+}
+
+// A run stopped by SIGTERM or SIGINT kills its workers, leaves nothing in TMPDIR and ends by
+// the signal; --resume then finishes the batch in the same --out folder.
+TEST(TabrixGradeLimits, AStoppedRunCleansUpAndResumes) {
+  for (int signo : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(signo);
+    Scratch files;
+    const fs::path runs = files.Path() / "runs";
+    const std::vector<std::string> args = With(Batch(400), {"--json", "-j", "1", "-o", runs.string()});
+    ToolProcess process(args);
+    ASSERT_TRUE(WaitUntil([&] {
+      std::error_code ec;
+      return fs::exists(runs / "002-font_bold.xlsx" / "grade.json", ec);
+    }));
+    std::vector<pid_t> workers = ChildrenOf(process.Pid());
+    kill(process.Pid(), signo);
+    const fs::path tmp = process.Streams();
+    ToolRun stopped = process.Wait();
+    EXPECT_EQ(stopped.exitCode, -1) << "ended by the signal: " << stopped.err;
+    EXPECT_NE(stopped.err.find("--resume goes on with the batch"), std::string::npos) << stopped.err;
+    ASSERT_LT(stopped.lines.size(), 400u) << "the run was over before the signal";
+    for (pid_t worker : workers) EXPECT_TRUE(WaitUntil([&] { return Gone(worker); })) << worker;
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(tmp)) left.push_back(entry.path().filename());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"err", "out"})) << "nothing of the run in TMPDIR";
+
+    ToolRun resumed = RunTabrix(With(args, {"--resume", "-j", "4"}));
+    EXPECT_EQ(resumed.exitCode, 0) << resumed.err;
+    ASSERT_EQ(resumed.lines.size(), 400u);
+    for (const json& line : resumed.lines)
+      EXPECT_EQ(line["score"], kScores.at(line["submission"].get<std::string>()));
   }
 }
 

@@ -129,8 +129,8 @@ TEST(TabrixGrade, JsonLinesHaveTheDocumentedKeysInOrder) {
   GradeRun run = Grade({Question("header.dat"), Workbook("base.xlsx"), out / "missing.xlsx",
                         "--json", "--out", out / "runs"});
   ASSERT_EQ(run.lines.size(), 2u) << run.out;
-  const std::vector<std::string> keys{"submission", "answer_file", "score",
-                                      "records",    "report",      "error"};
+  const std::vector<std::string> keys{"submission", "answer_file", "score",  "records",
+                                      "report",     "error",       "version"};
   // Key order is checked on the raw text, since a parsed object sorts its keys.
   std::istringstream raw(run.out);
   for (std::string line; std::getline(raw, line);) {
@@ -145,16 +145,25 @@ TEST(TabrixGrade, JsonLinesHaveTheDocumentedKeysInOrder) {
   EXPECT_EQ(good["submission"], Workbook("base.xlsx"));
   EXPECT_EQ(good["answer_file"], out / "runs/1-base.xlsx/header.dat");
   EXPECT_EQ(good["score"], 50);
-  EXPECT_EQ(good["records"],
-            json::parse(R"([{"code": 268435459, "weight": 100, "result": 2, "score": 50}])"));
+  EXPECT_EQ(good["records"], json::parse(R"([{"code": 268435459, "weight": 100, "result": 2,
+      "score": 50, "index": 1, "code_hex": "0x10000003", "result_hex": "0x00000002",
+      "category": "页面设置-页眉、页脚", "sub_items": ["页眉", "页脚"], "right": ["页脚"],
+      "wrong": ["页眉"], "percent": 50}])"));
   EXPECT_TRUE(good["error"].is_null());
+  EXPECT_EQ(good["version"], 1);
   EXPECT_EQ(good.size(), keys.size());
+  // grade.json holds the very line printed.
+  std::istringstream printed(run.out);
+  std::string first;
+  std::getline(printed, first);
+  EXPECT_EQ(ReadAll(out / "runs/1-base.xlsx/grade.json"), first + "\n");
 
   const json& bad = run.lines[1];
   EXPECT_EQ(bad["submission"], out / "missing.xlsx");
   EXPECT_TRUE(bad["score"].is_null());
   EXPECT_TRUE(bad["records"].is_null());
-  EXPECT_EQ(bad["report"], "");
+  EXPECT_TRUE(bad["report"].is_null());
+  EXPECT_TRUE(bad["answer_file"].is_null());
   ASSERT_TRUE(bad["error"].is_string());
   EXPECT_NE(bad["error"].get<std::string>().find("not found"), std::string::npos) << bad["error"];
 }
@@ -163,19 +172,6 @@ TEST(TabrixGrade, JsonLinesHaveTheDocumentedKeysInOrder) {
 TEST(TabrixGrade, BadItemsFailAloneWithAClearError) {
   Scratch files;
   std::ofstream(files / "notes.xlsx") << "these are not the bytes of a workbook";
-  fs::create_directory(files / "folder.xlsx");
-  const std::string truncated = files / "truncated.dat";
-  {
-    std::string bytes = ReadAll(Question("mixed.dat"));
-    std::ofstream(truncated, std::ios::binary) << bytes.substr(0, 400);
-  }
-  const std::string noAnswer = files / "no_answer.dat";
-  {
-    // A valid question file whose model-answer size is 0 (header offset 0x28).
-    std::string bytes = ReadAll(Question("mixed.dat"));
-    bytes.replace(0x28, 4, std::string(4, '\0'));
-    std::ofstream(noAnswer, std::ios::binary) << bytes;
-  }
   struct Case {
     const char* name;
     std::string question;
@@ -186,12 +182,6 @@ TEST(TabrixGrade, BadItemsFailAloneWithAClearError) {
       {"good submission", Question("mixed.dat"), Workbook("base.xlsx"), ""},
       {"missing submission", Question("mixed.dat"), files / "nowhere.xlsx", "not found"},
       {"not a workbook", Question("mixed.dat"), files / "notes.xlsx", "not a workbook"},
-      {"a folder", Question("mixed.dat"), files / "folder.xlsx", "is a folder"},
-      {"truncated question", truncated, Workbook("base.xlsx"), "not a valid question file"},
-      {"question without a model answer", noAnswer, Workbook("base.xlsx"), "no model answer"},
-      {"missing question", files / "nowhere.dat", Workbook("base.xlsx"), "not found"},
-      {"a workbook as question", Workbook("base.xlsx"), Workbook("base.xlsx"),
-       "not a valid question file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -211,42 +201,78 @@ TEST(TabrixGrade, BadItemsFailAloneWithAClearError) {
     EXPECT_EQ(run.exitCode, 1);
     ASSERT_TRUE(item["error"].is_string());
     EXPECT_NE(item["error"].get<std::string>().find(c.error), std::string::npos) << item["error"];
-    const bool questionIsBad = c.question != Question("mixed.dat");
-    const std::string summary = questionIsBad ? "3 of 3" : "1 of 3";
-    EXPECT_NE(run.err.find(summary + " submissions could not be graded"), std::string::npos)
+    EXPECT_NE(run.err.find("1 of 3 submissions could not be graded"), std::string::npos)
         << run.err;
     for (size_t i : {0u, 2u}) {
       SCOPED_TRACE(i);
-      if (questionIsBad) {
-        // A bad question spoils every item, and each says so.
-        EXPECT_FALSE(run.lines[i]["error"].is_null());
-      } else {
-        EXPECT_TRUE(run.lines[i]["error"].is_null()) << run.lines[i]["error"];
-        EXPECT_EQ(run.lines[i]["score"], 100);
-      }
+      EXPECT_TRUE(run.lines[i]["error"].is_null()) << run.lines[i]["error"];
+      EXPECT_EQ(run.lines[i]["score"], 100);
     }
   }
 }
 
-// Each submission's operation folder holds its answer file with the result bits, the outcome,
-// the candidate's workbook and the result workbook; nothing of the run goes elsewhere.
-TEST(TabrixGrade, EachSubmissionHasItsOwnOperationFolder) {
+// A question file that cannot be graded against is reported once, before anything is graded
+// or made: no result lines, no --out folder, exit code 2.
+TEST(TabrixGrade, UnusableQuestionIsReportedOnceBeforeGrading) {
+  Scratch files;
+  const std::string question = ReadAll(Question("mixed.dat"));
+  const std::string truncated = files / "truncated.dat";
+  std::ofstream(truncated, std::ios::binary) << question.substr(0, 400);
+  // A valid question file whose model-answer size is 0 (header offset 0x28).
+  const std::string noAnswer = files / "no_answer.dat";
+  std::ofstream(noAnswer, std::ios::binary) << std::string(question).replace(0x28, 4, 4, '\0');
+  fs::create_directory(files / "folder.dat");
+  const std::string unnamable = files / "q\xff.dat";
+  fs::copy_file(Question("mixed.dat"), unnamable);
+  const struct {
+    std::string question;
+    std::string error;
+  } cases[] = {
+      {truncated, "question file " + truncated + " is not a valid question file"},
+      {noAnswer, "question file " + noAnswer + " carries no model answer to grade against"},
+      {files / "nowhere.dat", "question file " + files / "nowhere.dat" + ": not found"},
+      {files / "folder.dat", "question file " + files / "folder.dat" + ": is a folder, not a file"},
+      {Workbook("base.xlsx"), "question file " + Workbook("base.xlsx") +
+                                  " is not a valid question file"},
+      {unnamable, "question file " + unnamable +
+                      ": the path has characters the module cannot take (outside GBK)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.question);
+    Scratch out;
+    GradeRun run = Grade({c.question, Workbook("font_bold.xlsx"), Workbook("base.xlsx"), "--json",
+                          "--out", out / "runs"});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "tabrix grade: " + c.error + "\n");
+    EXPECT_FALSE(fs::exists(out / "runs"));
+  }
+}
+
+// Each submission's folder under --out holds what a person wants: the answer file with the
+// result bits, the result workbook under the module's name for it, the report and grade.json;
+// the module's working folders stay out of it. Letters beyond ASCII are kept in its name.
+TEST(TabrixGrade, EachSubmissionKeepsItsResultsInAFolderOfItsOwn) {
   Scratch files;
   // A name with characters that must not shape the folder's path.
   const std::string odd = files / "a b;$(x)..xlsx";
   fs::copy_file(Workbook("font_bold.xlsx"), odd);
+  const std::string chinese = files / "张三 答卷.xlsx";
+  fs::copy_file(Workbook("base.xlsx"), chinese);
   Scratch out;
-  GradeRun run =
-      Grade({Question("mixed.dat"), Workbook("base.xlsx"), odd, "--json", "--out", out / "runs"});
+  GradeRun run = Grade(
+      {Question("mixed.dat"), Workbook("base.xlsx"), odd, chinese, "--json", "--out", out / "runs"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  ASSERT_EQ(run.lines.size(), 2u);
+  ASSERT_EQ(run.lines.size(), 3u);
   const fs::path second = out.Path() / "runs" / "2-a_b___x_..xlsx";
   EXPECT_EQ(run.lines[1]["answer_file"], (second / "mixed.dat").string());
-  EXPECT_TRUE(fs::exists(second / "grade.json"));
-  EXPECT_TRUE(fs::exists(second / "work"));
-  EXPECT_TRUE(fs::exists(second / "tmp" / "@#$%&" / "mixed.dat.xls")) << "the result workbook";
-  EXPECT_FALSE(fs::exists(second / "tmp" / "@#$%&" / "mixed.dat1.xls"))
-      << "the extracted model answer is deleted";
+  std::vector<std::string> kept;
+  for (const auto& entry : fs::directory_iterator(second)) kept.push_back(entry.path().filename());
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(kept, (std::vector<std::string>{"grade.json", "mixed.dat", "mixed.dat.xls",
+                                             "report.txt"}));
+  EXPECT_EQ(ReadAll(second / "report.txt"), run.lines[1]["report"].get<std::string>());
+  EXPECT_TRUE(fs::is_regular_file(out.Path() / "runs" / "3-张三_答卷.xlsx" / "grade.json"));
 
   // The answer file is the question with the result bits in its record table.
   const std::string question = ReadAll(Question("mixed.dat"));
@@ -258,6 +284,11 @@ TEST(TabrixGrade, EachSubmissionHasItsOwnOperationFolder) {
   const json saved = json::parse(ReadAll(second / "grade.json"));
   EXPECT_EQ(saved["score"], 100);
   EXPECT_EQ(run.lines[0]["score"], 70);
+  // The result workbook is the candidate's workbook: it opens and shows what was graded.
+  GradeRun again = Grade({Question("mixed.dat"), (second / "mixed.dat.xls").string(), "--json",
+                          "--out", out / "again"});
+  ASSERT_EQ(again.lines.size(), 1u) << again.err;
+  EXPECT_EQ(again.lines[0]["score"], 100);
 }
 
 // Parallel grading changes nothing but the time it takes: same lines, same order.
@@ -292,6 +323,7 @@ TEST(TabrixGrade, ManyJobsGiveWhatOneJobGives) {
 TEST(TabrixGrade, UsageAndExitCodes) {
   Scratch out;
   std::ofstream(out / "occupied") << "x";
+  fs::create_directory(out / "empty");
   struct Case {
     const char* name;
     std::vector<std::string> args;
@@ -314,15 +346,40 @@ TEST(TabrixGrade, UsageAndExitCodes) {
       {"jobs without value",
        {Question("fill.dat"), Workbook("base.xlsx"), "--jobs"},
        2,
-       "--jobs needs a value"},
+       "option '--jobs' requires an argument"},
+      {"short option without value",
+       {Question("fill.dat"), Workbook("base.xlsx"), "-j"},
+       2,
+       "option requires an argument -- 'j'"},
       {"unknown option",
        {Question("fill.dat"), Workbook("base.xlsx"), "--fast"},
        2,
-       "unknown option --fast"},
+       "unrecognized option '--fast'"},
+      {"unknown short option", {Question("fill.dat"), Workbook("base.xlsx"), "-x"}, 2,
+       "invalid option -- 'x'"},
+      {"value glued with =", {Question("fill.dat"), Workbook("base.xlsx"), "--jobs=zero"}, 2,
+       "--jobs needs a whole number of at least 1, not 'zero'"},
       {"out not empty",
        {Question("fill.dat"), Workbook("base.xlsx"), "--out", out.Path().string()},
        2,
        "must be a new or empty folder"},
+      {"resume without out", {Question("fill.dat"), Workbook("base.xlsx"), "--resume"}, 2,
+       "--resume needs --out"},
+      {"empty folder of submissions", {Question("fill.dat"), out / "empty", "--out", out / "c"}, 2,
+       "no workbook found among the submissions"},
+      {"options anywhere, short and glued",
+       {"-j1", Question("fill.dat"), "--out=" + out / "d", Workbook("fill_colour.xlsx"), "-t",
+        "30", "--memory=1024"},
+       0,
+       "score: 100"},
+      {"-- ends the options",
+       {Question("fill.dat"), "-o", out / "e", "--", Workbook("fill_colour.xlsx")},
+       0,
+       "score: 100"},
+      {"a submission after -- that looks like an option",
+       {Question("fill.dat"), "-o", out / "f", "--", "--json"},
+       1,
+       "1 of 1 submissions could not be graded"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -333,17 +390,45 @@ TEST(TabrixGrade, UsageAndExitCodes) {
   }
 }
 
-// Without --out a new temporary folder is made and named; nothing but results is on stdout.
-TEST(TabrixGrade, DefaultOutFolderIsNamedOnStandardError) {
-  GradeRun run = Grade({Question("fill.dat"), Workbook("fill_colour.xlsx"), "--json"});
-  ASSERT_EQ(run.exitCode, 0) << run.err;
-  const std::string prefix = "tabrix grade: operation folders in ";
-  size_t at = run.err.find(prefix);
-  ASSERT_NE(at, std::string::npos) << run.err;
-  std::string folder = run.err.substr(at + prefix.size());
-  folder = folder.substr(0, folder.find('\n'));
-  ASSERT_EQ(run.lines.size(), 1u) << run.out;
-  EXPECT_EQ(run.lines[0]["answer_file"].get<std::string>().rfind(folder + "/", 0), 0u);
+// Every subcommand answers --help and --version and refuses a malformed option as getopt does.
+TEST(TabrixCommands, EveryCommandHasHelpVersionAndGnuOptionErrors) {
+  for (const char* command : {"inspect", "grade", "show", "extract", "author"}) {
+    SCOPED_TRACE(command);
+    GradeRun help = RunTabrix({command, "--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(help.out.rfind(std::string("usage: tabrix ") + command, 0), 0u) << help.out;
+    GradeRun version = RunTabrix({command, "--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out.rfind("tabrix ", 0), 0u) << version.out;
+    GradeRun bad = RunTabrix({command, "--no-such-option"});
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_EQ(bad.err.rfind(std::string("tabrix ") + command + ": unrecognized option '--no-such-option'\n", 0),
+              0u)
+        << bad.err;
+  }
+  GradeRun flagWithValue = RunTabrix({"show", Question("fill.dat"), "--json=yes"});
+  EXPECT_EQ(flagWithValue.exitCode, 2);
+  EXPECT_NE(flagWithValue.err.find("option '--json' doesn't allow an argument"), std::string::npos)
+      << flagWithValue.err;
+  Scratch out;
+  GradeRun glued = RunTabrix({"extract", "--start", "-o" + out / "x", Question("fill.dat")});
+  EXPECT_EQ(glued.exitCode, 0) << glued.err;
+  EXPECT_TRUE(fs::is_regular_file(out / "x/成绩表.xlsx"));
+}
+
+// Without --out the results are printed and nothing of the run is left in TMPDIR, whether
+// the submissions were graded or not.
+TEST(TabrixGrade, WithoutOutNothingIsLeftInTmpdir) {
+  Scratch tmp;
+  GradeRun run = RunTabrixIn({"grade", Question("fill.dat"), Workbook("fill_colour.xlsx"),
+                              tmp / "missing.xlsx", "--json", "-j", "2"},
+                             tmp.Path().string(), "");
+  EXPECT_EQ(run.exitCode, 1) << run.err;
+  ASSERT_EQ(run.lines.size(), 2u) << run.out;
+  EXPECT_EQ(run.lines[0]["score"], 100);
+  EXPECT_TRUE(run.lines[0]["answer_file"].is_null()) << "no answer file is kept";
+  EXPECT_TRUE(run.lines[1]["error"].is_string());
+  EXPECT_TRUE(fs::is_empty(tmp.Path()));
 }
 
 // The worker pool on its own: a task that is killed or exits early fails alone, a result larger

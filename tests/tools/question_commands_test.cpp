@@ -95,7 +95,7 @@ TEST(TabrixExtract, UsageAndBadFiles) {
   struct Case { std::vector<std::string> args; int exitCode; const char* message; } cases[] = {
       {{"extract", SampleQuestion()}, 2, "--out is missing"},
       {{"extract", "--out", dir / "x"}, 2, "no question file given"},
-      {{"extract", SampleQuestion(), "--all", "--out", dir / "x"}, 2, "unknown option --all"},
+      {{"extract", SampleQuestion(), "--all", "--out", dir / "x"}, 2, "unrecognized option '--all'"},
       {{"extract", Questions() + "/answer-files/bad_size.dat", "--out", dir / "x"}, 1, "not a valid question"},
       {{"extract", dir / "none.dat", "--out", dir / "x"}, 1, "is not a file that can be read"},
       {{"show"}, 2, "no question file given"},

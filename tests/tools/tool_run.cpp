@@ -115,12 +115,23 @@ char ProcessState(pid_t pid) {
   return close == std::string::npos || close + 2 >= text.size() ? '\0' : text[close + 2];
 }
 
-ToolRun RunCommand(std::vector<std::string> all) {
+ToolRun RunCommand(std::vector<std::string> all) { return RunCommandIn(std::move(all), "", ""); }
+
+ToolRun RunTabrixIn(const std::vector<std::string>& args, const std::string& tmpdir,
+                    const std::string& input) {
+  std::vector<std::string> all{TABRIX_PATH};
+  all.insert(all.end(), args.begin(), args.end());
+  return RunCommandIn(all, tmpdir, input);
+}
+
+ToolRun RunCommandIn(std::vector<std::string> all, const std::string& tmpdir,
+                     const std::string& input) {
   Scratch streams;
   const std::string outPath = streams / "out", errPath = streams / "err";
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 0, input.empty() ? "/dev/null" : input.c_str(),
+                                   O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                    0600);
   posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
@@ -128,7 +139,7 @@ ToolRun RunCommand(std::vector<std::string> all) {
   std::vector<char*> argv;
   for (std::string& a : all) argv.push_back(a.data());
   argv.push_back(nullptr);
-  std::vector<std::string> env{"TMPDIR=" + streams.Path().string()};
+  std::vector<std::string> env{"TMPDIR=" + (tmpdir.empty() ? streams.Path().string() : tmpdir)};
   for (char** e = environ; *e != nullptr; ++e) {
     if (std::string(*e).rfind("TMPDIR=", 0) != 0) env.push_back(*e);
   }

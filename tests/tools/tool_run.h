@@ -38,6 +38,12 @@ struct ToolRun {
 ToolRun RunTabrix(const std::vector<std::string>& args);
 // Runs the program argv[0] (looked up on PATH) likewise.
 ToolRun RunCommand(std::vector<std::string> argv);
+// Runs `tabrix ARGS` or argv with TMPDIR set to tmpdir and standard input read from the file
+// input ("" for either: a scratch folder, /dev/null).
+ToolRun RunTabrixIn(const std::vector<std::string>& args, const std::string& tmpdir,
+                    const std::string& input);
+ToolRun RunCommandIn(std::vector<std::string> argv, const std::string& tmpdir,
+                     const std::string& input);
 
 // `tabrix ARGS` started in the background, for tests that act on the process while it runs.
 // prepare runs in the child before the program starts; when it returns false the child exits
@@ -52,6 +58,8 @@ class ToolProcess {
   ToolProcess& operator=(const ToolProcess&) = delete;
 
   pid_t Pid() const { return pid_; }
+  // The folder of its output files, which is also its TMPDIR.
+  const std::filesystem::path& Streams() const { return streams_.Path(); }
   // Waits for the end and collects what it wrote (exitCode -1 when it ended by a signal).
   ToolRun Wait();
 

@@ -122,8 +122,8 @@ TEST(TabrixInspect, ExitCodes) {
       {"no command", {}, 2, nullptr, "usage: tabrix COMMAND"},
       {"an unknown command", {"frobnicate"}, 2, nullptr, "unknown command 'frobnicate'"},
       {"no workbook", {"inspect"}, 2, nullptr, "no workbook given"},
-      {"an unknown option", {"inspect", Workbook("base"), "--colour"}, 2, nullptr, "unknown option --colour"},
-      {"--props without a list", {"inspect", Workbook("base"), "--props"}, 2, nullptr, "--props needs"},
+      {"an unknown option", {"inspect", Workbook("base"), "--colour"}, 2, nullptr, "unrecognized option '--colour'"},
+      {"--props without a list", {"inspect", Workbook("base"), "--props"}, 2, nullptr, "option '--props' requires an argument"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
