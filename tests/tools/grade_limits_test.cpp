@@ -185,7 +185,7 @@ TEST(TabrixGradeLimits, ASubmissionOverItsMemoryLimitFailsWithTheLimit) {
 TEST(TabrixGradeLimits, AKilledRunLeavesNoWorkersAndNothingHalfDone) {
   Scratch files;
   const fs::path runs = files.Path() / "runs";
-  ToolProcess process(With(Batch(200), {"--json", "--jobs", "8", "--out", runs.string()}));
+  ToolProcess process(With(Batch(2000), {"--json", "--jobs", "8", "--out", runs.string()}));
   auto someGraded = [&] {
     std::error_code ec;
     for (const auto& folder : fs::directory_iterator(runs, ec)) {
