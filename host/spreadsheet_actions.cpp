@@ -49,23 +49,6 @@ CComPtr<IDispatch> EmbeddedChart(const VARIANT& sheet, const std::string& number
   return ObjectOf(Get(ObjectOf(objects, "chart " + number), "Chart"), "chart " + number);
 }
 
-std::vector<std::string> SplitList(const std::string& text) {
-  std::vector<std::string> items;
-  std::string item;
-  int depth = 0;
-  for (char c : text) {
-    depth += c == '(' ? 1 : c == ')' ? -1 : 0;
-    if (c == ',' && depth == 0) {
-      if (!item.empty()) items.push_back(item);
-      item.clear();
-    } else {
-      item += c;
-    }
-  }
-  if (!item.empty()) items.push_back(item);
-  return items;
-}
-
 }  // namespace
 
 SpreadsheetActions::SpreadsheetActions() {
@@ -133,7 +116,7 @@ void SpreadsheetActions::Call(const std::string& target, const std::string& path
 
 void SpreadsheetActions::PrintInspect(const std::string& target, const std::string& props) {
   CComPtr<IDispatch> object = Resolve(target);
-  for (const std::string& path : SplitList(props)) {
+  for (const std::string& path : SplitMemberPaths(props)) {
     std::string text;
     try {
       text = VariantToString(EvaluateMemberPath(object, ParseMemberPath(path)));

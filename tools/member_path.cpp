@@ -100,3 +100,21 @@ VARIANT EvaluateMemberPath(IDispatch* object, const std::vector<MemberStep>& ste
   }
   return value;
 }
+
+std::vector<std::string> SplitMemberPaths(const std::string& list) {
+  std::vector<std::string> items;
+  std::string item;
+  int depth = 0;
+  for (char c : list) {
+    if (c == '(') ++depth;
+    if (c == ')') --depth;
+    if (c == ',' && depth == 0) {
+      if (!item.empty()) items.push_back(item);
+      item.clear();
+    } else {
+      item += c;
+    }
+  }
+  if (!item.empty()) items.push_back(item);
+  return items;
+}

@@ -19,6 +19,10 @@ class MemberPathError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Splits a comma-separated list of paths ("Font.Bold,Borders.Item(1).LineStyle"); commas
+// inside parentheses belong to their path, empty items are dropped.
+std::vector<std::string> SplitMemberPaths(const std::string& list);
+
 // Parses a path; throws MemberPathError naming the position of the first fault.
 std::vector<MemberStep> ParseMemberPath(const std::string& path);
 

@@ -49,28 +49,10 @@ struct Options {
   bool json = false;
 };
 
-std::vector<std::string> SplitList(const std::string& text) {
-  std::vector<std::string> items;
-  std::string item;
-  int depth = 0;
-  for (char c : text) {
-    if (c == '(') ++depth;
-    if (c == ')') --depth;
-    if (c == ',' && depth == 0) {
-      if (!item.empty()) items.push_back(item);
-      item.clear();
-    } else {
-      item += c;
-    }
-  }
-  if (!item.empty()) items.push_back(item);
-  return items;
-}
-
 bool ParseOptions(const std::vector<std::string>& args, Options& options) {
   auto take = [&](const std::string& name, const std::string& value) {
     if (name == "json") options.json = true;
-    for (const std::string& p : SplitList(value)) options.props.push_back(p);
+    for (const std::string& p : SplitMemberPaths(value)) options.props.push_back(p);
     return std::string();
   };
   std::vector<std::string> operands;
