@@ -241,6 +241,7 @@ void ReadChartsheetPart(ReadContext& ctx, const std::string& part, Sheet& sheet)
   if (scratch.charts.empty()) throw FileError(FileErrorKind::kCorrupt, part + ": the chart sheet shows no chart");
   sheet.charts.push_back(std::move(scratch.charts.front()));
   sheet.charts.back().anchor = ChartAnchor{};
+  sheet.codeName = AttrText(Child(root, "sheetPr"), "codeName");
   if (pugi::xml_node margins = Child(root, "pageMargins")) {
     PageSetup& p = sheet.pageSetup;
     p.leftMargin = AttrDouble(margins, "left").value_or(p.leftMargin);

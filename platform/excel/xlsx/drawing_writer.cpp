@@ -270,6 +270,7 @@ void WriteChartsheetPart(WriteContext& ctx, const Sheet& sheet, const std::strin
   const PageSetup& p = sheet.pageSetup;
   XmlWriter xml;
   xml.Open("chartsheet").Attr("xmlns", "http://schemas.openxmlformats.org/spreadsheetml/2006/main").Attr("xmlns:r", kRelNs);
+  if (!sheet.codeName.empty()) xml.Open("sheetPr").Attr("codeName", sheet.codeName).Close();
   xml.Open("sheetViews").Open("sheetView").Attr("workbookViewId", 0LL).Close().Close();
   xml.Open("pageMargins").AttrNumber("left", p.leftMargin).AttrNumber("right", p.rightMargin)
       .AttrNumber("top", p.topMargin).AttrNumber("bottom", p.bottomMargin)

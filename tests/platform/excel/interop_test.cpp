@@ -135,5 +135,45 @@ TEST_F(CalcInterop, WorkbookBuiltInCodeOpensWithItsKeyProperties) {
   EXPECT_EQ(data->charts[1].kind, ChartKind::kPie);
 }
 
+// Cells aligned vertically, wrapped, rotated or shrunk but horizontally general: Calc keeps
+// each of those settings and the general alignment.
+TEST_F(CalcInterop, AlignmentWithoutAHorizontalOneKeepsItsOtherSettings) {
+  struct Case {
+    const char* what;
+    Alignment alignment;
+  };
+  const HorizontalAlignment general = HorizontalAlignment::kGeneral;
+  const Case cases[] = {
+      {"top", {general, VerticalAlignment::kTop, 0, 0, false, false}},
+      {"centred vertically and wrapped", {general, VerticalAlignment::kCenter, 0, 0, true, false}},
+      {"wrapped", {general, VerticalAlignment::kBottom, 0, 0, true, false}},
+      {"rotated", {general, VerticalAlignment::kBottom, 0, 45, false, false}},
+      {"shrunk to fit", {general, VerticalAlignment::kBottom, 0, 0, false, true}},
+  };
+  Workbook book;
+  Sheet& sheet = book.InsertSheet(0, "Sheet1");
+  for (uint32_t row = 1; row <= std::size(cases); ++row) {
+    CellFormat format = book.styles.At(0);
+    format.alignment = cases[row - 1].alignment;
+    Cell& cell = sheet.cells.Ensure({row, 1});
+    cell.value = CellValue::String(cases[row - 1].what);
+    cell.style = book.styles.Add(format);
+  }
+  auto calc = ThroughCalc(book);
+  const Sheet& theirs = calc->SheetAt(0);
+  for (uint32_t row = 1; row <= std::size(cases); ++row) {
+    const Case& c = cases[row - 1];
+    SCOPED_TRACE(c.what);
+    const Cell* cell = theirs.cells.Find({row, 1});
+    ASSERT_NE(cell, nullptr);
+    const Alignment& a = calc->styles.At(cell->style).alignment;
+    EXPECT_EQ(a.horizontal, general);
+    EXPECT_EQ(a.vertical, c.alignment.vertical);
+    EXPECT_EQ(a.wrap, c.alignment.wrap);
+    EXPECT_EQ(a.rotation, c.alignment.rotation);
+    EXPECT_EQ(a.shrink, c.alignment.shrink);
+  }
+}
+
 }  // namespace
 }  // namespace tabrix::excel
