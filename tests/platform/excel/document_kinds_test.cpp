@@ -113,6 +113,17 @@ TEST(DocumentKinds, OpenAndSaveInTheirOwnKindWithTheMacroProjectByteForByte) {
   }
 }
 
+TEST(DocumentKinds, CodeNamesOfWorksheetsAndChartSheetsAreKept) {
+  auto book = testing::RichWorkbook();
+  ASSERT_EQ(book->SheetAt(1).Kind(), SheetKind::kChartSheet);
+  book->SheetAt(0).codeName = "Tabelle1";
+  book->SheetAt(1).codeName = "Diagramm1";
+  auto reopened = ReadXlsx(WriteXlsx(*book));
+  EXPECT_EQ(reopened->SheetAt(0).codeName, "Tabelle1");
+  EXPECT_EQ(reopened->SheetAt(1).codeName, "Diagramm1");
+  EXPECT_EQ(reopened->SheetAt(2).codeName, "");
+}
+
 TEST(DocumentKinds, KindsWithoutMacrosLeaveTheMacroProjectOut) {
   const DocumentKind plainKinds[] = {DocumentKind::kWorkbook, DocumentKind::kTemplate};
   for (DocumentKind kind : plainKinds) {
