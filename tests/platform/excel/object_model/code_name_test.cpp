@@ -1,5 +1,5 @@
-// Worksheet.CodeName: the sheet's name in the workbook's macro project, read from the file and
-// kept when the workbook is saved again; empty for a sheet that has none.
+// Worksheet.CodeName and Workbook.CodeName: the names in the workbook's macro project, read
+// from the file and kept when the workbook is saved again; empty where the file has none.
 #include <unistd.h>
 
 #include <filesystem>
@@ -21,6 +21,12 @@ std::string ReadAll(const std::string& path) {
   return bytes.str();
 }
 
+void InsertAfter(std::string& text, const std::string& anchor, const std::string& inserted) {
+  size_t pos = text.find(anchor);
+  ASSERT_NE(pos, std::string::npos) << anchor;
+  text.insert(pos + anchor.size(), inserted);
+}
+
 std::string FixturePath() {
   const char* dir = std::getenv("TABRIX_TEST_DATA");
   return std::string(dir != nullptr ? dir : TABRIX_TEST_DATA_DIR) + "/workbooks/base.xlsx";
@@ -32,16 +38,13 @@ class CodeNameTest : public ExcelTest {
     ExcelTest::SetUp();
     dir_ = std::filesystem::temp_directory_path() / ("om_code_name_" + std::to_string(getpid()));
     std::filesystem::create_directories(dir_);
-    // The first sheet of the base workbook with a code name other than its name.
+    // The base workbook and its first sheet with code names.
     tabrix::excel::ZipReader zip(ReadAll(FixturePath()), {});
     tabrix::excel::ZipWriter out;
     for (const std::string& name : zip.Names()) {
       std::string data = zip.Read(name);
-      if (name == "xl/worksheets/sheet1.xml") {
-        size_t pos = data.find("<sheetPr ");
-        EXPECT_NE(pos, std::string::npos);
-        if (pos != std::string::npos) data.insert(pos + 9, "codeName=\"Tabelle1\" ");
-      }
+      if (name == "xl/worksheets/sheet1.xml") InsertAfter(data, "<sheetPr ", "codeName=\"Tabelle1\" ");
+      if (name == "xl/workbook.xml") InsertAfter(data, "<workbookPr", " codeName=\"DieseArbeitsmappe\"");
       out.Add(name, data);
     }
     std::ofstream(dir_ / "coded.xlsx", std::ios::binary) << out.Finish();
@@ -63,10 +66,12 @@ TEST_F(CodeNameTest, ReadFromTheFileAndKeptThroughSaveAs) {
   book_ = Open("coded.xlsx");
   EXPECT_EQ(Get(SheetOf(book_, 1), "CodeName").GetBstrUtf8(), "Tabelle1");
   EXPECT_EQ(Get(SheetOf(book_, 2), "CodeName").GetBstrUtf8(), "");
+  EXPECT_EQ(Get(book_, "CodeName").GetBstrUtf8(), "DieseArbeitsmappe");
   Call(book_, "SaveAs", {S(LinuxToModulePath((dir_ / "again.xlsx").string()).c_str())});
   Call(book_, "Close", {VARIANT::Bool(false)});
   book_ = Open("again.xlsx");
   EXPECT_EQ(Get(SheetOf(book_, 1), "CodeName").GetBstrUtf8(), "Tabelle1");
+  EXPECT_EQ(Get(book_, "CodeName").GetBstrUtf8(), "DieseArbeitsmappe");
 }
 
 }  // namespace
