@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The Debian package made by CPack: its Depends name the Debian runtime libraries the binaries
 # use, it holds the installation's files under /usr, and unpacked into a clean folder its tabrix
-# grades the packaged sample question with the packaged model answer at 100.
+# grades the packaged samples (everything done, part of it, nothing) at 100, 46 and 0.
 #
 #   package_test.sh BUILD_DIR
 # Exits 77 (skipped) when dpkg-deb, which makes and unpacks Debian packages, is missing.
@@ -49,7 +49,14 @@ grep -aq "/usr/lib/libTabrixSpreadsheet.so" \
   "$tmp/root/usr/share/tabrix/registry/HKEY_CLASSES_ROOT/Excel.Application/\\values" ||
   fail "the package's registration does not name /usr/lib/libTabrixSpreadsheet.so"
 cd "$tmp/root/usr/share/doc/tabrix"
-"$tmp/root/usr/bin/tabrix" grade samples/question.dat samples/source/model.xlsx \
-  >"$tmp/grade.out" 2>&1 || { cat "$tmp/grade.out"; fail "tabrix grade from the package"; }
-grep -q '^score: 100$' "$tmp/grade.out" || { cat "$tmp/grade.out"; fail "no score 100"; }
-echo "tabrix grade from the unpacked package: $(grep '^score:' "$tmp/grade.out")"
+"$tmp/root/usr/bin/tabrix" --version >"$tmp/version.out" 2>&1 || { cat "$tmp/version.out"; fail "tabrix --version"; }
+# The packaged samples: everything done, part of it, nothing.
+"$tmp/root/usr/bin/tabrix" grade samples/question.dat samples/source/model.xlsx samples/source/partial.xlsx \
+  samples/source/start.xlsx --json --out "$tmp/graded" >"$tmp/grade.out" 2>"$tmp/grade.err" ||
+  { cat "$tmp/grade.out" "$tmp/grade.err"; fail "tabrix grade from the package"; }
+for expected in "model.xlsx 100" "partial.xlsx 46" "start.xlsx 0"; do
+  read -r name score <<<"$expected"
+  grep -q "\"submission\": \"samples/source/$name\", .*\"score\": $score," "$tmp/grade.out" ||
+    { cat "$tmp/grade.out"; fail "$name does not score $score"; }
+done
+echo "tabrix grade from the unpacked package: model 100, partial 46, start 0"

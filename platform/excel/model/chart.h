@@ -4,11 +4,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/excel/model/cell_ref.h"
+#include "platform/excel/model/preserved.h"
 
 namespace tabrix::excel {
 
@@ -43,6 +45,16 @@ struct ChartAnchor {
   bool operator==(const ChartAnchor&) const = default;
 };
 
+struct ChartOrigin;
+
+// The chart part a chart was read from, carried along so that saving keeps what the model
+// does not state (fills, lines, fonts, layouts, ...). It is no part of the chart's value: two
+// charts are equal when what the model states of them is.
+struct KeptChartPart {
+  std::shared_ptr<const ChartOrigin> origin;  // null for a chart made in the model
+  bool operator==(const KeptChartPart&) const { return true; }
+};
+
 struct Chart {
   std::string name;   // the drawing object's name; may be empty
   std::string title;  // plain text of the title; empty when none
@@ -67,7 +79,16 @@ struct Chart {
   PlotBy plotBy = PlotBy::kColumns;
   std::vector<ChartSeries> series;
   ChartAnchor anchor;  // unused for the chart of a chart sheet
+  KeptChartPart kept;
   bool operator==(const Chart&) const = default;
+};
+
+// A chart part as the file held it: its XML, its relationships (their targets kept with the
+// workbook's parts) and the chart the model made of it.
+struct ChartOrigin {
+  std::string xml;
+  std::vector<PreservedRelationship> relationships;
+  Chart asRead;
 };
 
 // The series as the application states it in a formula: =SERIES(name,categories,values,order),

@@ -114,7 +114,9 @@ void DumpPreserved(std::ostream& out, const char* what, const PreservedXml& p) {
 
 void DumpSheet(std::ostream& out, const Workbook& book, const Sheet& s) {
   out << "sheet " << Quoted(s.Name()) << (s.Kind() == SheetKind::kChartSheet ? " chartsheet" : " worksheet")
-      << " visibility " << int(s.visibility) << " tab " << Quoted(s.tabColour) << "\n";
+      << " visibility " << int(s.visibility) << " tab " << Quoted(s.tabColour);
+  if (!s.codeName.empty()) out << " code " << Quoted(s.codeName);
+  out << "\n";
   out << "  defaults width " << Num(s.defaultColumnWidth) << " base " << s.baseColumnWidth << " height "
       << Num(s.defaultRowHeight) << " rows-hidden " << s.defaultRowsHidden << "\n";
   for (const auto& [col, c] : s.columns) {

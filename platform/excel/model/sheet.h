@@ -76,6 +76,7 @@ class Sheet {
   std::vector<Chart> charts;  // embedded charts; a chart sheet holds exactly one, unanchored
   PageSetup pageSetup;
   std::string tabColour;  // the sheet tab's <tabColor> element as text, empty when none
+  std::string codeName;   // the sheet's name in the workbook's macro project; empty when none
   PreservedXml preserved;  // unknown elements of the sheet part and their relationships
   PreservedXml preservedDrawing;  // pictures and shapes of the drawing that are not charts
 

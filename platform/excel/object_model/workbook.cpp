@@ -33,6 +33,7 @@ class WorkbookObject : public Object<WorkbookObject> {
     const OpenWorkbook& book = Book();
     return VARIANT::I4(book.fileFormat == kXlExcel8 ? kXlExcel8 : FileFormatValue(book.book->documentKind));
   }
+  VARIANT GetCodeName(CDispParams&) { return Text(Book().book->codeName); }
   VARIANT GetDate1904(CDispParams&) { return Bool(Book().book->date1904); }
   // Changing the date system keeps the serials, so dates move by four years, as in the application.
   void PutDate1904(CDispParams&, const VARIANT& value) {
@@ -131,6 +132,7 @@ std::span<const CDispMember<WorkbookObject>> WorkbookObject::GetMemberTable() {
       {"Saved", &W::GetSaved, &W::PutSaved, nullptr},
       {"ReadOnly", &W::GetReadOnly, nullptr, nullptr},
       {"FileFormat", &W::GetFileFormat, nullptr, nullptr},
+      {"CodeName", &W::GetCodeName, nullptr, nullptr},
       {"Date1904", &W::GetDate1904, &W::PutDate1904, nullptr},
       {"Sheets", &W::GetSheets, nullptr, nullptr},
       {"Worksheets", &W::GetWorksheets, nullptr, nullptr},

@@ -19,6 +19,7 @@ class Worksheet : public Object<Worksheet> {
  private:
   VARIANT GetName(CDispParams&) { return Text(sheet_.Get().Name()); }
   void PutName(CDispParams&, const VARIANT& value) { RenameSheet(sheet_, ValueText(value)); }
+  VARIANT GetCodeName(CDispParams&) { return Text(sheet_.Get().codeName); }
   VARIANT GetVisible(CDispParams&) { return Long(VisibilityValue(sheet_.Get().visibility)); }
   void PutVisible(CDispParams&, const VARIANT& value) {
     long v = value.Type() == VT_BOOL ? (value.GetBool() ? xlSheetVisible : xlSheetHidden) : ValueLong(value);
@@ -112,6 +113,7 @@ std::span<const CDispMember<Worksheet>> Worksheet::GetMemberTable() {
   using W = Worksheet;
   static const CDispMember<W> kMembers[] = {
       {"Name", &W::GetName, &W::PutName, nullptr},
+      {"CodeName", &W::GetCodeName, nullptr, nullptr},
       {"Visible", &W::GetVisible, &W::PutVisible, nullptr},
       {"Index", &W::GetIndex, nullptr, nullptr},
       {"Type", &W::GetType, nullptr, nullptr},

@@ -163,11 +163,24 @@ void ReadSeries(const pugi::xml_node& ser, Chart& chart, const std::string& part
   chart.series.push_back(std::move(s));
 }
 
+// The part as read, kept for saving the chart over it, with its relationships (a style, a
+// colour scheme, shapes drawn on the chart, the embedded data's workbook).
+std::shared_ptr<const ChartOrigin> KeepChartPart(ReadContext& ctx, const std::string& part, std::string xml,
+                                                 const Chart& chart) {
+  ctx.CountPreservedXml(xml.size());
+  auto origin = std::make_shared<ChartOrigin>();
+  origin->xml = std::move(xml);
+  for (const Relationship& r : ctx.RelationshipsOf(part)) origin->relationships.push_back(ctx.Preserve(part, r));
+  origin->asRead = chart;
+  return origin;
+}
+
 }  // namespace
 
 Chart ReadChartPart(ReadContext& ctx, const std::string& part) {
   pugi::xml_document doc;
-  ParseXml(doc, ctx.ReadPart(part), part);
+  std::string xml = ctx.ReadPart(part);
+  ParseXml(doc, xml, part);
   pugi::xml_node root = RootElement(doc, "chartSpace", part);
   pugi::xml_node chartNode = Child(root, "chart");
   if (!chartNode) throw FileError(FileErrorKind::kCorrupt, part + " holds no chart");
@@ -196,6 +209,7 @@ Chart ReadChartPart(ReadContext& ctx, const std::string& part) {
     }
   }
   chart.plotBy = DerivePlotBy(chart.series);
+  chart.kept.origin = KeepChartPart(ctx, part, std::move(xml), chart);
   return chart;
 }
 
@@ -241,6 +255,7 @@ void ReadChartsheetPart(ReadContext& ctx, const std::string& part, Sheet& sheet)
   if (scratch.charts.empty()) throw FileError(FileErrorKind::kCorrupt, part + ": the chart sheet shows no chart");
   sheet.charts.push_back(std::move(scratch.charts.front()));
   sheet.charts.back().anchor = ChartAnchor{};
+  sheet.codeName = AttrText(Child(root, "sheetPr"), "codeName");
   if (pugi::xml_node margins = Child(root, "pageMargins")) {
     PageSetup& p = sheet.pageSetup;
     p.leftMargin = AttrDouble(margins, "left").value_or(p.leftMargin);

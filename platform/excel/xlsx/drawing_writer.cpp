@@ -1,5 +1,6 @@
 // Writing drawings and charts: a drawing part with one anchor per chart (and the kept
 // pictures and shapes), a chart part per chart, and chart sheets.
+#include "platform/excel/xlsx/chart_merge.h"
 #include "platform/excel/xlsx/chart_variant.h"
 #include "platform/excel/xlsx/tokens.h"
 #include "platform/excel/xlsx/write_context.h"
@@ -236,6 +237,17 @@ void WriteChartAnchor(XmlWriter& xml, const Chart& chart, const std::string& rel
   xml.Leaf("xdr:clientData").Close();
 }
 
+// A chart read from a file is written over the part it came from, with that part's relationships.
+void WriteChartPart(WriteContext& ctx, const Chart& chart, const std::string& part) {
+  const ChartOrigin* origin = chart.kept.origin.get();
+  if (!origin) {
+    ctx.AddPart(part, ctype::kChart, ChartXml(chart));
+    return;
+  }
+  ctx.AddPart(part, ctype::kChart, MergeChartXml(origin->xml, ChartXml(origin->asRead), ChartXml(chart)));
+  ctx.AddRelationships(part, {}, origin->relationships);
+}
+
 }  // namespace
 
 std::string WriteDrawingPart(WriteContext& ctx, const Sheet& sheet, bool chartSheet) {
@@ -246,7 +258,7 @@ std::string WriteDrawingPart(WriteContext& ctx, const Sheet& sheet, bool chartSh
   int shapeId = 1;
   for (const Chart& chart : sheet.charts) {
     std::string chartPart = ctx.NewPart("xl/charts/chart", ctx.charts, ".xml");
-    ctx.AddPart(chartPart, ctype::kChart, ChartXml(chart));
+    WriteChartPart(ctx, chart, chartPart);
     std::string id = ids.Next();
     rels.push_back({id, rel::kChart, RelativeTarget(part, chartPart), false});
     XmlWriter anchor(false);
@@ -270,6 +282,7 @@ void WriteChartsheetPart(WriteContext& ctx, const Sheet& sheet, const std::strin
   const PageSetup& p = sheet.pageSetup;
   XmlWriter xml;
   xml.Open("chartsheet").Attr("xmlns", "http://schemas.openxmlformats.org/spreadsheetml/2006/main").Attr("xmlns:r", kRelNs);
+  if (!sheet.codeName.empty()) xml.Open("sheetPr").Attr("codeName", sheet.codeName).Close();
   xml.Open("sheetViews").Open("sheetView").Attr("workbookViewId", 0LL).Close().Close();
   xml.Open("pageMargins").AttrNumber("left", p.leftMargin).AttrNumber("right", p.rightMargin)
       .AttrNumber("top", p.topMargin).AttrNumber("bottom", p.bottomMargin)

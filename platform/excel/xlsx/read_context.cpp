@@ -102,12 +102,16 @@ void ReadContext::CountFormulaText(size_t bytes) {
 
 std::string ReadContext::KeepElement(const pugi::xml_node& node) {
   std::string xml = SerializeElement(node);
-  budget.preservedXml += xml.size();
+  CountPreservedXml(xml.size());
+  return xml;
+}
+
+void ReadContext::CountPreservedXml(size_t bytes) {
+  budget.preservedXml += bytes;
   if (budget.preservedXml > budget.maxPreservedXml) {
     throw FileError(FileErrorKind::kTooLarge, "the workbook's unknown XML, which is kept for saving, is larger than " +
                                                   Megabytes(budget.maxPreservedXml));
   }
-  return xml;
 }
 
 }  // namespace tabrix::excel

@@ -46,6 +46,8 @@ struct ReadContext {
   void CountFormulaText(size_t bytes);
   // An element serialised to be kept as it is, counted against the limit of such XML.
   std::string KeepElement(const pugi::xml_node& node);
+  // Counts bytes of XML kept as they are against the same limit.
+  void CountPreservedXml(size_t bytes);
 
   // The part's relationships; none when it has no .rels part. Read once for each part.
   const std::vector<Relationship>& RelationshipsOf(const std::string& part);

@@ -296,7 +296,9 @@ std::string WriteStyles(const StyleTable& table, const std::vector<PreservedElem
     if (!(f.alignment == Alignment{})) {
       xml.Open("alignment");
       const Alignment& a = f.alignment;
-      if (a.horizontal != HorizontalAlignment::kGeneral) xml.Attr("horizontal", HorizontalToken(a.horizontal));
+      // Stated even when general: some readers take an <alignment> that has other settings
+      // but no horizontal one as left-aligned.
+      xml.Attr("horizontal", HorizontalToken(a.horizontal));
       if (a.vertical != VerticalAlignment::kBottom) xml.Attr("vertical", VerticalToken(a.vertical));
       if (a.rotation != 0) xml.Attr("textRotation", (long long)a.rotation);
       if (a.wrap) xml.Attr("wrapText", "1");

@@ -198,6 +198,7 @@ uint32_t WorksheetReader::StyleIndex(const pugi::xml_node& node) const {
 }
 
 void WorksheetReader::ReadSheetProperties(const pugi::xml_node& node) {
+  sheet_.codeName = AttrText(node, "codeName");
   if (pugi::xml_node tab = Child(node, "tabColor")) sheet_.tabColour = SerializeElement(tab);
   if (pugi::xml_node fit = Child(node, "pageSetUpPr")) sheet_.pageSetup.fitToPage = AttrBool(fit, "fitToPage", false);
 }

@@ -95,9 +95,11 @@ void WorksheetWriter::Write() {
 }
 
 void WorksheetWriter::WriteSheetProperties() {
-  if (sheet_.tabColour.empty() && !sheet_.pageSetup.fitToPage) return;
+  if (sheet_.tabColour.empty() && !sheet_.pageSetup.fitToPage && sheet_.codeName.empty()) return;
   XmlWriter xml(false);
-  xml.Open("sheetPr").Raw(sheet_.tabColour);
+  xml.Open("sheetPr");
+  if (!sheet_.codeName.empty()) xml.Attr("codeName", sheet_.codeName);
+  xml.Raw(sheet_.tabColour);
   if (sheet_.pageSetup.fitToPage) xml.Open("pageSetUpPr").Attr("fitToPage", "1").Close();
   Add("sheetPr", xml.Finish());
 }

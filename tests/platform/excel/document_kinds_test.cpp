@@ -56,6 +56,8 @@ std::string AsKind(const std::string& mainType, bool withMacros) {
                       "\" Target=\"vbaProject.bin\"/></Relationships>");
     } else if (name == "xl/workbook.xml" && withMacros) {
       ReplaceOnce(data, "<workbookPr", "<workbookPr codeName=\"ThisWorkbook\"");
+    } else if (name == "xl/worksheets/sheet1.xml" && withMacros) {
+      ReplaceOnce(data, "<sheetPr ", "<sheetPr codeName=\"Tabelle1\" ");
     }
   }
   if (withMacros) entries.push_back({"xl/vbaProject.bin", kVbaBytes});
@@ -103,8 +105,23 @@ TEST(DocumentKinds, OpenAndSaveInTheirOwnKindWithTheMacroProjectByteForByte) {
       EXPECT_NE(EntryOf(saved, "xl/workbook.xml").find("codeName=\"ThisWorkbook\""),
                 std::string::npos);
       EXPECT_EQ(EntryOf(WriteXlsx(*reopened), "xl/vbaProject.bin"), kVbaBytes);
+      // The macro project names its sheet modules by the sheets' code names.
+      EXPECT_EQ(book->SheetAt(0).codeName, "Tabelle1");
+      EXPECT_EQ(reopened->SheetAt(0).codeName, "Tabelle1");
+      EXPECT_EQ(reopened->SheetAt(1).codeName, "");
     }
   }
+}
+
+TEST(DocumentKinds, CodeNamesOfWorksheetsAndChartSheetsAreKept) {
+  auto book = testing::RichWorkbook();
+  ASSERT_EQ(book->SheetAt(1).Kind(), SheetKind::kChartSheet);
+  book->SheetAt(0).codeName = "Tabelle1";
+  book->SheetAt(1).codeName = "Diagramm1";
+  auto reopened = ReadXlsx(WriteXlsx(*book));
+  EXPECT_EQ(reopened->SheetAt(0).codeName, "Tabelle1");
+  EXPECT_EQ(reopened->SheetAt(1).codeName, "Diagramm1");
+  EXPECT_EQ(reopened->SheetAt(2).codeName, "");
 }
 
 TEST(DocumentKinds, KindsWithoutMacrosLeaveTheMacroProjectOut) {

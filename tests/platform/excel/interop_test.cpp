@@ -10,6 +10,7 @@
 
 #include "excel_test_support.h"
 #include "platform/excel/xlsx/workbook_file.h"
+#include "platform/excel/xlsx/xlsx_reader.h"
 
 namespace tabrix::excel {
 namespace {
@@ -133,6 +134,75 @@ TEST_F(CalcInterop, WorkbookBuiltInCodeOpensWithItsKeyProperties) {
   EXPECT_EQ(data->charts[0].grouping, ChartGrouping::kPercentStacked);
   EXPECT_EQ(data->charts[0].series[0].valuesRef, "'数据 Data'!$B$2:$B$5");
   EXPECT_EQ(data->charts[1].kind, ChartKind::kPie);
+}
+
+// A chart changed through the model and saved over the part it was read from keeps, in Calc,
+// the formatting the file gave it: a series' fill and the plot area's, in colours Calc would
+// not choose itself.
+TEST_F(CalcInterop, AChangedChartKeepsItsFormatting) {
+  auto entries = testing::Unzip(testing::ReadFileBytes(testing::WorkbookPath("base")));
+  for (auto& [name, data] : entries) {
+    if (name != "xl/charts/chart1.xml") continue;
+    for (auto [from, to] : {std::pair{"004586", "7030a0"}, std::pair{"d9d9d9", "fde9d9"}}) {
+      size_t pos = data.find(from);
+      ASSERT_NE(pos, std::string::npos) << from;
+      data.replace(pos, 6, to);
+    }
+  }
+  auto book = ReadXlsx(testing::Zip(entries));
+  Chart& chart = book->FindSheet("Data")->charts.at(0);
+  chart.title = "季度销售";
+  chart.series[1].valuesRef = "Data!$C$3:$C$5";
+  auto calc = ThroughCalc(*book);
+  const Chart& theirs = calc->FindSheet("Data")->charts.at(0);
+  EXPECT_EQ(theirs.title, "季度销售");
+  EXPECT_EQ(theirs.series[1].valuesRef, "Data!$C$3:$C$5");
+  std::string xml;
+  for (const auto& [name, data] : testing::Unzip(testing::ReadFileBytes(dir_ + "/out/book.xlsx"))) {
+    if (name.starts_with("xl/charts/chart")) xml += data;
+  }
+  EXPECT_NE(xml.find("7030a0"), std::string::npos) << xml;
+  EXPECT_NE(xml.find("fde9d9"), std::string::npos) << xml;
+}
+
+// Cells aligned vertically, wrapped, rotated or shrunk but horizontally general: Calc keeps
+// each of those settings and the general alignment.
+TEST_F(CalcInterop, AlignmentWithoutAHorizontalOneKeepsItsOtherSettings) {
+  struct Case {
+    const char* what;
+    Alignment alignment;
+  };
+  const HorizontalAlignment general = HorizontalAlignment::kGeneral;
+  const Case cases[] = {
+      {"top", {general, VerticalAlignment::kTop, 0, 0, false, false}},
+      {"centred vertically and wrapped", {general, VerticalAlignment::kCenter, 0, 0, true, false}},
+      {"wrapped", {general, VerticalAlignment::kBottom, 0, 0, true, false}},
+      {"rotated", {general, VerticalAlignment::kBottom, 0, 45, false, false}},
+      {"shrunk to fit", {general, VerticalAlignment::kBottom, 0, 0, false, true}},
+  };
+  Workbook book;
+  Sheet& sheet = book.InsertSheet(0, "Sheet1");
+  for (uint32_t row = 1; row <= std::size(cases); ++row) {
+    CellFormat format = book.styles.At(0);
+    format.alignment = cases[row - 1].alignment;
+    Cell& cell = sheet.cells.Ensure({row, 1});
+    cell.value = CellValue::String(cases[row - 1].what);
+    cell.style = book.styles.Add(format);
+  }
+  auto calc = ThroughCalc(book);
+  const Sheet& theirs = calc->SheetAt(0);
+  for (uint32_t row = 1; row <= std::size(cases); ++row) {
+    const Case& c = cases[row - 1];
+    SCOPED_TRACE(c.what);
+    const Cell* cell = theirs.cells.Find({row, 1});
+    ASSERT_NE(cell, nullptr);
+    const Alignment& a = calc->styles.At(cell->style).alignment;
+    EXPECT_EQ(a.horizontal, general);
+    EXPECT_EQ(a.vertical, c.alignment.vertical);
+    EXPECT_EQ(a.wrap, c.alignment.wrap);
+    EXPECT_EQ(a.rotation, c.alignment.rotation);
+    EXPECT_EQ(a.shrink, c.alignment.shrink);
+  }
 }
 
 }  // namespace
