@@ -40,6 +40,11 @@ void ReadTables(const Sections& s, Workbook& book, const ZipLimits& limits) {
   pugi::xml_node spreadsheet = s.body.child("office:spreadsheet");
   if (!spreadsheet)
     throw FileError(FileErrorKind::kNotWorkbook, "the document holds no spreadsheet");
+  std::string_view nullDate = spreadsheet.child("table:calculation-settings")
+                                  .child("table:null-date")
+                                  .attribute("table:date-value")
+                                  .as_string();
+  book.date1904 = nullDate.starts_with("1904-01-01");
   for (pugi::xml_node table : spreadsheet.children("table:table")) {
     if (book.SheetCount() >= kMaxSheets)
       throw FileError(FileErrorKind::kTooLarge, "the document has too many tables");
