@@ -18,7 +18,14 @@ constexpr Paper kPapers[] = {{1, "8.5in", "11in"},           {5, "8.5in", "14in"
                              {8, "11.6929in", "16.5354in"},  {9, "8.2677in", "11.6929in"},
                              {11, "5.8268in", "8.2677in"},   {13, "7.1654in", "10.1181in"}};
 
+constexpr double kDefaultMarginInches = 2 / 2.54;
+
 std::string InchText(double inches) { return FormatNumber(std::max(inches, 0.0)) + "in"; }
+
+// A margin; the document's default (2 cm, which no length in whole twips gives) is left out.
+void Margin(XmlWriter& xml, const char* name, double inches) {
+  if (inches != kDefaultMarginInches) xml.Attr(name, InchText(inches));
+}
 
 const Paper& PaperOf(int code) {
   for (const Paper& p : kPapers) {
@@ -122,9 +129,10 @@ void WritePageLayout(XmlWriter& xml, const std::string& name, const PageSetup& s
   xml.Attr("fo:page-height", landscape ? paper.width : paper.height);
   xml.Attr("style:print-orientation", landscape ? "landscape" : "portrait");
   bool header = !s.oddHeader.empty(), footer = !s.oddFooter.empty();
-  xml.Attr("fo:margin-left", InchText(s.leftMargin)).Attr("fo:margin-right", InchText(s.rightMargin));
-  xml.Attr("fo:margin-top", InchText(header ? s.headerMargin : s.topMargin));
-  xml.Attr("fo:margin-bottom", InchText(footer ? s.footerMargin : s.bottomMargin));
+  Margin(xml, "fo:margin-left", s.leftMargin);
+  Margin(xml, "fo:margin-right", s.rightMargin);
+  Margin(xml, "fo:margin-top", header ? s.headerMargin : s.topMargin);
+  Margin(xml, "fo:margin-bottom", footer ? s.footerMargin : s.bottomMargin);
   if (s.fitToPage) {
     xml.Attr("style:scale-to-X", s.fitToWidth).Attr("style:scale-to-Y", s.fitToHeight);
   } else {
