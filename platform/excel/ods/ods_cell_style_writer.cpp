@@ -7,6 +7,7 @@ namespace tabrix::excel::ods {
 namespace {
 
 constexpr double kPointsPerIndent = 10;
+constexpr const char* kDoubleWidths = "0.0071in 0.0016in 0.0071in";
 
 std::string Hex(const Colour& colour) {
   char text[8];
@@ -64,13 +65,21 @@ void WriteTableCellProperties(XmlWriter& xml, const CellFormat& f) {
   xml.Open("style:table-cell-properties");
   bool filled = f.fill.pattern != Pattern::kNone && !f.fill.foreground.automatic;
   xml.Attr("fo:background-color", filled ? Hex(f.fill.foreground) : std::string("transparent"));
-  xml.Attr("fo:border-left", EdgeText(f.borders.left));
-  xml.Attr("fo:border-right", EdgeText(f.borders.right));
-  xml.Attr("fo:border-top", EdgeText(f.borders.top));
-  xml.Attr("fo:border-bottom", EdgeText(f.borders.bottom));
+  const std::pair<const char*, const BorderEdge*> edges[] = {{"left", &f.borders.left},
+                                                              {"right", &f.borders.right},
+                                                              {"top", &f.borders.top},
+                                                              {"bottom", &f.borders.bottom}};
+  for (const auto& [side, edge] : edges) {
+    xml.Attr(std::string("fo:border-") + side, EdgeText(*edge));
+    // A double line names the widths of its two lines and the gap between them.
+    if (edge->style == BorderStyle::kDouble) xml.Attr(std::string("style:border-line-width-") + side, kDoubleWidths);
+  }
   std::string diagonal = EdgeText(f.borders.diagonal);
+  bool doubleDiagonal = f.borders.diagonal.style == BorderStyle::kDouble;
   xml.Attr("style:diagonal-bl-tr", f.borders.diagonalUp ? diagonal : std::string("none"));
+  if (f.borders.diagonalUp && doubleDiagonal) xml.Attr("style:diagonal-bl-tr-widths", kDoubleWidths);
   xml.Attr("style:diagonal-tl-br", f.borders.diagonalDown ? diagonal : std::string("none"));
+  if (f.borders.diagonalDown && doubleDiagonal) xml.Attr("style:diagonal-tl-br-widths", kDoubleWidths);
   const Alignment& a = f.alignment;
   xml.Attr("style:vertical-align", VerticalText(a.vertical));
   xml.Attr("style:text-align-source", a.horizontal == HorizontalAlignment::kGeneral ? "value-type" : "fix");

@@ -48,10 +48,11 @@ const char* Centring(const PageSetup& s) {
   return s.centerVertically ? "vertical" : "none";
 }
 
-// The band of a header (or footer): its height between the header margin and the body's.
+// The band of a header (or footer): its fixed height between the header margin and the body's,
+// the spacing to the body included.
 void WriteBand(XmlWriter& xml, const char* element, double height, const char* spacing) {
   xml.Open(element).Open("style:header-footer-properties");
-  xml.Attr("fo:min-height", InchText(height)).Attr(spacing, "0in");
+  xml.Attr("svg:height", InchText(height)).Attr(spacing, "0in");
   xml.Close().Close();
 }
 
