@@ -43,6 +43,7 @@ std::string ParagraphText(const pugi::xml_node& node) {
   std::string text;
   for (pugi::xml_node p : node.children("text:p")) {
     if (!text.empty()) text += '\n';
+    text += p.value();  // the text of an element with nothing else in it is kept as its value
     for (pugi::xml_node n : p.children()) {
       if (n.type() == pugi::node_pcdata) text += n.value();
       else if (std::strcmp(n.name(), "text:s") == 0) text += ' ';

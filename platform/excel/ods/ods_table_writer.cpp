@@ -102,8 +102,8 @@ void WriteComment(XmlWriter& xml, const Comment& comment) {
 
 class TableWriter {
  public:
-  TableWriter(XmlWriter& xml, const Workbook& book, const Sheet& sheet, StyleNames& styles)
-      : xml_(xml), book_(book), sheet_(sheet), styles_(styles) {}
+  TableWriter(XmlWriter& xml, const Workbook& book, const Sheet& sheet, StyleNames& styles, EmbeddedObjects& objects)
+      : xml_(xml), book_(book), sheet_(sheet), styles_(styles), objects_(objects) {}
   void Write(const std::string& tableStyle);
 
  private:
@@ -126,6 +126,7 @@ class TableWriter {
   const Workbook& book_;
   const Sheet& sheet_;
   StyleNames& styles_;
+  EmbeddedObjects& objects_;
   uint32_t lastCol_ = 1, lastRow_ = 1;
   Span titleRows_, titleColumns_;
   std::map<CellRef, const Hyperlink*> links_;
@@ -165,6 +166,7 @@ void TableWriter::Write(const std::string& tableStyle) {
 
   xml_.Open("table:table").Attr("table:name", sheet_.Name()).Attr("table:style-name", tableStyle);
   if (std::string ranges = PrintRanges(book_, sheet_); !ranges.empty()) xml_.Attr("table:print-ranges", ranges);
+  WriteChartFrames(xml_, sheet_, objects_);
   WriteColumns();
   WriteRows();
   xml_.Close();
@@ -321,8 +323,8 @@ void TableWriter::WriteValue(const Cell& cell) {
 }  // namespace
 
 void WriteTable(XmlWriter& xml, const Workbook& book, const Sheet& sheet, const std::string& tableStyle,
-                StyleNames& styles) {
-  TableWriter(xml, book, sheet, styles).Write(tableStyle);
+                StyleNames& styles, EmbeddedObjects& objects) {
+  TableWriter(xml, book, sheet, styles, objects).Write(tableStyle);
 }
 
 }  // namespace tabrix::excel::ods

@@ -1,5 +1,5 @@
-// The OpenDocument writer: the tables written first (they name the styles they use), then the
-// styles, page styles and document around them.
+// The OpenDocument writer: the tables written first (they name the styles and objects they
+// use), then the styles, page styles, chart objects and document around them.
 #include "platform/excel/ods/ods_writer.h"
 
 #include "platform/excel/ods/ods_page_style_writer.h"
@@ -44,7 +44,10 @@ std::string PageLayout(size_t index) { return "pm" + std::to_string(index + 1); 
 
 class DocumentWriter {
  public:
-  explicit DocumentWriter(const Workbook& book) : book_(book), styles_(book) { body_ = Body(); }
+  DocumentWriter(const Workbook& book, OpenDocumentForm form) : book_(book), styles_(book) {
+    objects_.inlined = form == OpenDocumentForm::kFlat;
+    body_ = Body();
+  }
   std::string Package();
   std::string Flat();
 
@@ -58,6 +61,7 @@ class DocumentWriter {
 
   const Workbook& book_;
   ods::StyleNames styles_;
+  ods::EmbeddedObjects objects_;
   std::string body_;
 };
 
@@ -70,7 +74,7 @@ std::string DocumentWriter::Body() {
   }
   for (size_t i = 0; i < book_.SheetCount(); ++i) {
     const Sheet& sheet = book_.SheetAt(i);
-    if (sheet.Kind() == SheetKind::kWorksheet) ods::WriteTable(xml, book_, sheet, TableStyle(i), styles_);
+    if (sheet.Kind() == SheetKind::kWorksheet) ods::WriteTable(xml, book_, sheet, TableStyle(i), styles_, objects_);
   }
   return xml.Finish();
 }
@@ -128,6 +132,7 @@ std::string DocumentWriter::Package() {
   zip.Add("content.xml", content.Finish());
   zip.Add("styles.xml", styles.Finish());
   zip.Add("meta.xml", meta.Finish());
+  for (const auto& [folder, part] : objects_.parts) zip.Add(folder + "/content.xml", part);
   zip.Add("META-INF/manifest.xml", Manifest());
   return zip.Finish();
 }
@@ -158,13 +163,19 @@ std::string DocumentWriter::Manifest() const {
   for (const char* part : {"content.xml", "styles.xml", "meta.xml"}) {
     xml.Open("manifest:file-entry").Attr("manifest:full-path", part).Attr("manifest:media-type", "text/xml").Close();
   }
+  for (const auto& [folder, part] : objects_.parts) {
+    xml.Open("manifest:file-entry").Attr("manifest:full-path", folder + "/").Attr("manifest:version", kVersion);
+    xml.Attr("manifest:media-type", "application/vnd.oasis.opendocument.chart").Close();
+    xml.Open("manifest:file-entry").Attr("manifest:full-path", folder + "/content.xml");
+    xml.Attr("manifest:media-type", "text/xml").Close();
+  }
   return xml.Finish();
 }
 
 }  // namespace
 
 std::string WriteOpenDocument(const Workbook& book, OpenDocumentForm form) {
-  DocumentWriter writer(book);
+  DocumentWriter writer(book, form);
   return form == OpenDocumentForm::kFlat ? writer.Flat() : writer.Package();
 }
 

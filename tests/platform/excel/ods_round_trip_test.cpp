@@ -123,6 +123,11 @@ std::string FactsOf(const Workbook& book) {
     for (const Area& a : s.merges) out << "merge " << FormatArea(a) << "\n";
     for (const auto& [ref, c] : s.comments) out << "comment " << FormatCellRef(ref) << " " << c.text << "\n";
     for (const Hyperlink& h : s.hyperlinks) out << "link " << FormatArea(h.ref) << " " << h.target << "\n";
+    for (const Chart& c : s.charts) {
+      out << "chart " << int(c.kind) << int(c.barDirection) << int(c.grouping) << c.threeD << " " << c.title
+          << " by " << int(c.plotBy) << "\n";
+      for (size_t k = 0; k < c.series.size(); ++k) out << "series " << SeriesFormula(c.series[k], int(k + 1)) << "\n";
+    }
     const PageSetup& p = s.pageSetup;
     out << "page " << int(p.orientation) << " " << p.paperSize << " " << p.scale << " " << p.fitToPage << " "
         << p.fitToWidth << "x" << p.fitToHeight << " " << p.leftMargin << " " << p.rightMargin << " "
@@ -150,7 +155,8 @@ TEST(OdsRoundTrip, LibreOfficeReadsOurFilesAsItReadsTheFixtures) {
   std::string dir = testing::MakeTempDir();
   std::filesystem::create_directories(dir + "/fixture");
   std::vector<std::string> originals, ours;
-  for (const char* name : {"base.ods", "wrap_merge.ods", "page_fit.fods", "hide_sheet.ods", "print_area.fods"}) {
+  for (const char* name : {"base.ods", "wrap_merge.ods", "page_fit.fods", "hide_sheet.ods", "print_area.fods", "chart_type.ods",
+                           "chart_plotby.fods"}) {
     std::string original = OdsDir() + "/" + name;
     std::string mine = dir + "/" + name;
     SaveWorkbookFile(*OpenWorkbookFile(original), mine, WorkbookFormat::kOpenDocument);
