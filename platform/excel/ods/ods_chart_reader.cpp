@@ -166,14 +166,9 @@ void ReadSeries(const pugi::xml_node& plot, const RangeReader& range, Chart& cha
 
 std::string ChartRange(const std::string& ranges) {
   std::vector<std::string> parts;
-  size_t start = 0;
-  while (start < ranges.size()) {
-    size_t space = ranges.find(' ', start);
-    std::string one = ranges.substr(start, space == std::string::npos ? std::string::npos : space - start);
-    if (std::optional<std::string> a1 = FormulaFromOds("=[" + one + "]"); a1 && !one.empty())
+  for (const std::string& one : SplitRangeList(ranges)) {
+    if (std::optional<std::string> a1 = FormulaFromOds("=[" + one + "]"))
       parts.push_back(NormalSeriesReference(OneCellAsCell(*a1)));
-    if (space == std::string::npos) break;
-    start = space + 1;
   }
   if (parts.size() == 1) return parts[0];
   std::string joined;

@@ -151,6 +151,21 @@ size_t WordEnd(const std::string& text, size_t i) {
 
 }  // namespace
 
+std::vector<std::string> SplitRangeList(const std::string& ranges) {
+  std::vector<std::string> parts(1);
+  bool quoted = false;
+  for (char c : ranges) {
+    if (c == '\'') quoted = !quoted;
+    if (c == ' ' && !quoted) {
+      if (!parts.back().empty()) parts.emplace_back();
+      continue;
+    }
+    parts.back() += c;
+  }
+  if (parts.back().empty()) parts.pop_back();
+  return parts;
+}
+
 std::string ReferenceToOds(const std::string& a1) {
   std::string sheet, rest = a1;
   size_t bang = a1.rfind('!');

@@ -5,11 +5,15 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tabrix::excel::ods {
 
 // The A1 formula without its '='; nullopt when the text is no formula of a known syntax.
 std::optional<std::string> FormulaFromOds(const std::string& text);
+// The ranges of a space-separated list ("Data.A1:Data.B2 'My Sheet'.C3"), split at spaces
+// outside quoted sheet names.
+std::vector<std::string> SplitRangeList(const std::string& ranges);
 // An A1 formula (without '=') as OpenFormula text with its "of:=" prefix: references in
 // brackets with the sheet before '.', ',' as ';' outside strings.
 std::string FormulaToOds(const std::string& a1);

@@ -363,19 +363,10 @@ void TableReader::ReadFrame(const pugi::xml_node& frame, std::optional<CellRef> 
 }
 
 void TableReader::ReadPrintNames() {
-  std::string ranges = table_.attribute("table:print-ranges").as_string();
   std::string area;
-  size_t start = 0;
-  while (start < ranges.size()) {
-    size_t space = ranges.find(' ', start);
-    std::string one =
-        ranges.substr(start, space == std::string::npos ? std::string::npos : space - start);
-    if (!one.empty()) {
-      std::string absolute = AbsoluteRange(one);
-      if (!absolute.empty()) area += (area.empty() ? "" : ",") + absolute;
-    }
-    if (space == std::string::npos) break;
-    start = space + 1;
+  for (const std::string& one : SplitRangeList(table_.attribute("table:print-ranges").as_string())) {
+    std::string absolute = AbsoluteRange(one);
+    if (!absolute.empty()) area += (area.empty() ? "" : ",") + absolute;
   }
   if (!area.empty()) ctx_.book.SetName(kPrintAreaName, sheet_.Id(), area);
   std::string sheet = QuoteSheetName(sheet_.Name()) + "!";

@@ -7,12 +7,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <iterator>
 #include <map>
-#include <set>
 #include <sstream>
 
 #include "excel_test_support.h"
+#include "line_sets.h"
 #include "platform/excel/model/model_dump.h"
 #include "platform/excel/ods/ods_reader.h"
 #include "platform/excel/ods/ods_writer.h"
@@ -63,23 +62,6 @@ std::string DumpWithoutFormatIndices(const Workbook& book) {
   return out;
 }
 
-// Compares two texts line by line, reporting the first lines that differ rather than both texts.
-void ExpectSameLines(const std::string& seen, const std::string& expected) {
-  auto lines = [](const std::string& text) {
-    std::multiset<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) out.insert(line);
-    return out;
-  };
-  std::multiset<std::string> a = lines(seen), b = lines(expected);
-  std::vector<std::string> onlySeen, onlyExpected;
-  std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(onlySeen));
-  std::set_difference(b.begin(), b.end(), a.begin(), a.end(), std::back_inserter(onlyExpected));
-  for (size_t i = 0; i < std::min<size_t>(onlySeen.size(), 8); ++i) ADD_FAILURE() << "only read back: " << onlySeen[i];
-  for (size_t i = 0; i < std::min<size_t>(onlyExpected.size(), 8); ++i)
-    ADD_FAILURE() << "only in the first read: " << onlyExpected[i];
-}
-
 TEST(OdsRoundTrip, EveryFixtureReadsBackAsItWasRead) {
   auto names = OdsFixtures();
   ASSERT_GE(names.size(), 30u);
@@ -89,7 +71,7 @@ TEST(OdsRoundTrip, EveryFixtureReadsBackAsItWasRead) {
       auto book = ReadOpenDocument(testing::ReadFileBytes(OdsDir() + "/" + name + ".ods"));
       std::string written = WriteOpenDocument(*book, form);
       auto again = ReadOpenDocument(written);
-      ExpectSameLines(DumpWithoutFormatIndices(*again), DumpWithoutFormatIndices(*book));
+      testing::ExpectSameLines(DumpWithoutFormatIndices(*again), DumpWithoutFormatIndices(*book));
       EXPECT_TRUE(WriteOpenDocument(*book, form) == written) << "a model gives the same file each time";
     }
   }
@@ -168,7 +150,7 @@ TEST(OdsRoundTrip, LibreOfficeReadsOurFilesAsItReadsTheFixtures) {
     auto expected = ThroughLibreOffice(originals[i], dir + "/fixture");
     auto seen = ThroughLibreOffice(ours[i], dir);
     ASSERT_TRUE(expected && seen) << "LibreOffice could not convert the files";
-    ExpectSameLines(FactsOf(*seen), FactsOf(*expected));
+    testing::ExpectSameLines(FactsOf(*seen), FactsOf(*expected));
   }
   testing::RemoveTree(dir);
 }
