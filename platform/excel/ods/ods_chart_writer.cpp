@@ -58,7 +58,11 @@ int64_t RowsEmu(const Sheet& sheet, uint32_t firstRow, uint32_t endRow) {
   return int64_t(PointsToEmu(points));
 }
 
+constexpr int64_t kDefaultWidth = 16 * 360000, kDefaultHeight = 9 * 360000;  // 16 cm by 9 cm
+
 Placement PlacementOf(const Sheet& sheet, const ChartAnchor& a) {
+  // The chart of a chart sheet fills its page; on a table it takes a chart's usual size.
+  if (sheet.Kind() == SheetKind::kChartSheet) return {0, 0, kDefaultWidth, kDefaultHeight};
   if (a.kind == ChartAnchor::Kind::kAbsolute) return {a.x, a.y, a.width, a.height};
   int64_t x = ColumnsEmu(sheet, 1, a.fromCol + 1) + a.fromColOffset;
   int64_t y = RowsEmu(sheet, 1, a.fromRow + 1) + a.fromRowOffset;

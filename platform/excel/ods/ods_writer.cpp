@@ -72,10 +72,9 @@ std::string DocumentWriter::Body() {
     xml.Open("table:calculation-settings").Open("table:null-date").Attr("table:date-value", "1904-01-01");
     xml.Close().Close();
   }
-  for (size_t i = 0; i < book_.SheetCount(); ++i) {
-    const Sheet& sheet = book_.SheetAt(i);
-    if (sheet.Kind() == SheetKind::kWorksheet) ods::WriteTable(xml, book_, sheet, TableStyle(i), styles_, objects_);
-  }
+  // A chart sheet, which the format does not have, becomes a table holding its chart.
+  for (size_t i = 0; i < book_.SheetCount(); ++i)
+    ods::WriteTable(xml, book_, book_.SheetAt(i), TableStyle(i), styles_, objects_);
   return xml.Finish();
 }
 

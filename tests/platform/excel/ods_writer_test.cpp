@@ -181,6 +181,68 @@ TEST(OdsWriter, TheMimetypeComesFirstAndStored) {
       << "a stored entry's data follows its name";
 }
 
+TEST(OdsWriter, ChartsKeepTheirLookAndSeries) {
+  struct Case {
+    const char* name;
+    ChartKind kind;
+    BarDirection direction;
+    ChartGrouping grouping;
+    bool threeD, markers;
+    const char* radarStyle;
+  } cases[] = {
+      {"stacked bars", ChartKind::kBar, BarDirection::kBar, ChartGrouping::kStacked, false, true, ""},
+      {"3-D columns", ChartKind::kBar, BarDirection::kColumn, ChartGrouping::kClustered, true, true, ""},
+      {"line with markers", ChartKind::kLine, BarDirection::kColumn, ChartGrouping::kStandard, false, true, ""},
+      {"percent area", ChartKind::kArea, BarDirection::kColumn, ChartGrouping::kPercentStacked, false, false, ""},
+      {"pie", ChartKind::kPie, BarDirection::kColumn, ChartGrouping::kStandard, false, false, ""},
+      {"filled radar", ChartKind::kRadar, BarDirection::kColumn, ChartGrouping::kStandard, false, false, "filled"},
+  };
+  Workbook book;
+  Sheet& data = book.InsertSheet(0, "My Data");
+  for (const Case& c : cases) {
+    Chart chart;
+    chart.name = c.name;
+    chart.title = std::string("Title of ") + c.name;
+    chart.kind = c.kind;
+    chart.barDirection = c.direction;
+    chart.grouping = c.grouping;
+    chart.threeD = c.threeD;
+    chart.markers = c.markers;
+    chart.radarStyle = c.radarStyle;
+    chart.series = {{"'My Data'!$B$1", "", "'My Data'!$A$2:$A$5", "'My Data'!$B$2:$B$5"},
+                    {"'My Data'!$C$1", "", "'My Data'!$A$2:$A$5", "'My Data'!$C$2:$C$5"}};
+    chart.anchor = {ChartAnchor::Kind::kTwoCell, 5, 1, 0, 0, 12, 16, 0, 0, 0, 0, 0, 0, ""};
+    data.charts.push_back(chart);
+  }
+  Sheet& chartSheet = book.InsertSheet(1, "Chart1", SheetKind::kChartSheet);
+  chartSheet.charts.push_back(data.charts.front());
+  for (OpenDocumentForm form : kForms) {
+    auto again = WrittenAndRead(book, form);
+    ASSERT_EQ(again->SheetAt(0).charts.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+      const Case& c = cases[i];
+      SCOPED_TRACE(c.name);
+      const Chart& read = again->SheetAt(0).charts[i];
+      EXPECT_EQ(read.name, c.name);
+      EXPECT_EQ(read.title, std::string("Title of ") + c.name);
+      EXPECT_EQ(read.kind, c.kind);
+      EXPECT_EQ(read.barDirection, c.direction);
+      EXPECT_EQ(read.grouping, c.grouping);
+      EXPECT_EQ(read.threeD, c.threeD);
+      EXPECT_EQ(read.markers, c.markers);
+      EXPECT_EQ(read.radarStyle, c.kind == ChartKind::kRadar ? c.radarStyle : "");
+      EXPECT_EQ(read.series, data.charts[i].series);
+      EXPECT_EQ(read.plotBy, PlotBy::kColumns);
+      EXPECT_GT(read.anchor.width, 0) << "placed over the cells it was anchored to";
+    }
+    // A chart sheet becomes a table holding its chart.
+    ASSERT_EQ(again->SheetCount(), 2u);
+    EXPECT_EQ(again->SheetAt(1).Name(), "Chart1");
+    ASSERT_EQ(again->SheetAt(1).charts.size(), 1u);
+    EXPECT_EQ(again->SheetAt(1).charts[0].series, data.charts[0].series);
+  }
+}
+
 TEST(OdsChartRanges, TranslateBothWays) {
   struct Case {
     const char* model;
