@@ -254,7 +254,12 @@ Section SectionParser::Parse() {
       s_.percent = true;
       Literal("%");
       ++i_;
-    } else if (std::strchr("0#?.", c) != nullptr) {
+    } else if (code_.compare(i_, 7, "General") == 0 || code_.compare(i_, 7, "general") == 0) {
+      s_.number = true;
+      s_.elements.push_back({"number:number", {{"number:min-integer-digits", "1"}}, ""});
+      i_ += 7;
+    } else if (std::strchr("0#?", c) != nullptr ||
+               (c == '.' && i_ + 1 < code_.size() && std::strchr("0#?", code_[i_ + 1]) != nullptr)) {
       Digits();
     } else if (code_.compare(i_, 5, "AM/PM") == 0 || code_.compare(i_, 5, "am/pm") == 0) {
       s_.time = true;

@@ -40,6 +40,7 @@ TEST(OdsWriter, FormatCodesReadBackAsWritten) {
       {"yyyy\\-mm\\-dd", "yyyy\\-mm\\-dd"},
       {"yyyy-mm-dd hh:mm:ss", "yyyy\\-mm\\-dd hh\\:mm\\:ss"},
       {"d mmmm yyyy", "d mmmm yyyy"},
+      {"dd.mm.yyyy", "dd\\.mm\\.yyyy"},
       {"[h]:mm", "[h]\\:mm"},
       {"h:mm AM/PM", "h\\:mm AM/PM"},
       {"[$\xC2\xA5-804]#,##0.00", "[$\xC2\xA5-804]#,##0.00"},
