@@ -37,7 +37,7 @@ struct OpenWorkbook {
   bool saved = true;
   bool windowVisible = true;
   bool readOnly = false;
-  long fileFormat = 51;         // FileFormat: 51 xlsx (new workbooks too), 56 legacy binary
+  long fileFormat = 51;         // FileFormat: 51 xlsx (new workbooks too), 56 legacy binary, 60 OpenDocument
   bool closed = false;          // set when the workbook is closed; its objects then fail
   uint64_t lastActivated = 0;   // activation order; the most recent visible one is active
   std::map<uint32_t, SheetView> views;  // by sheet id

@@ -28,10 +28,12 @@ class WorkbookObject : public Object<WorkbookObject> {
   VARIANT GetSaved(CDispParams&) { return Bool(Book().saved); }
   void PutSaved(CDispParams&, const VARIANT& value) { Book().saved = ValueBool(value); }
   VARIANT GetReadOnly(CDispParams&) { return Bool(Book().readOnly); }
-  // The application's value for the workbook's format: legacy binary, or the kind of its package.
+  // The application's value for the workbook's format: legacy binary, OpenDocument, or the kind
+  // of its package.
   VARIANT GetFileFormat(CDispParams&) {
     const OpenWorkbook& book = Book();
-    return VARIANT::I4(book.fileFormat == kXlExcel8 ? kXlExcel8 : FileFormatValue(book.book->documentKind));
+    bool ownFormat = book.fileFormat == kXlExcel8 || book.fileFormat == kXlOpenDocumentSpreadsheet;
+    return VARIANT::I4(ownFormat ? book.fileFormat : FileFormatValue(book.book->documentKind));
   }
   VARIANT GetCodeName(CDispParams&) { return Text(Book().book->codeName); }
   VARIANT GetDate1904(CDispParams&) { return Bool(Book().book->date1904); }
@@ -70,9 +72,10 @@ class WorkbookObject : public Object<WorkbookObject> {
       if (other.get() != &book && SamePath(other->FullName(), path))
         Fail("cannot save as '" + path + "': a workbook of that name is open");
     }
-    if (args.IsMissing(2) ? book.fileFormat == kXlExcel8 : args.GetI4(2) == kXlExcel8) {
-      StoreWorkbook(*book.book, path, kXlExcel8);
-      book.fileFormat = kXlExcel8;
+    long single = args.IsMissing(2) ? book.fileFormat : args.GetI4(2);  // formats without kinds
+    if (single == kXlExcel8 || single == kXlOpenDocumentSpreadsheet) {
+      StoreWorkbook(*book.book, path, single);
+      book.fileFormat = single;
     } else {
       DocumentKind kind = book.book->documentKind;
       if (!args.IsMissing(2)) {

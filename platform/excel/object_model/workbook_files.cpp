@@ -21,6 +21,22 @@ std::string LinuxPathOf(const std::string& utf8Path) {
   return linux;
 }
 
+long FileFormatOf(WorkbookFormat format) {
+  switch (format) {
+    case WorkbookFormat::kLegacyXls: return kXlExcel8;
+    case WorkbookFormat::kOpenDocument: return kXlOpenDocumentSpreadsheet;
+    case WorkbookFormat::kXlsx:
+    case WorkbookFormat::kUnknown: break;
+  }
+  return kXlOpenXmlWorkbook;
+}
+
+WorkbookFormat WorkbookFormatOf(long fileFormat) {
+  if (fileFormat == kXlExcel8) return WorkbookFormat::kLegacyXls;
+  if (fileFormat == kXlOpenDocumentSpreadsheet) return WorkbookFormat::kOpenDocument;
+  return WorkbookFormat::kXlsx;
+}
+
 }  // namespace
 
 ModulePath SplitModulePath(const std::string& utf8Path) {
@@ -34,7 +50,7 @@ std::unique_ptr<Workbook> LoadWorkbook(const std::string& utf8Path, long* fileFo
   try {
     WorkbookFormat format = WorkbookFormat::kXlsx;
     std::unique_ptr<Workbook> book = OpenWorkbookFile(linux, {}, &format);
-    if (fileFormat) *fileFormat = format == WorkbookFormat::kLegacyXls ? kXlExcel8 : kXlOpenXmlWorkbook;
+    if (fileFormat) *fileFormat = FileFormatOf(format);
     CalculateMissingValues(*book);
     return book;
   } catch (const FileError& e) {
@@ -46,12 +62,12 @@ std::unique_ptr<Workbook> LoadWorkbook(const std::string& utf8Path, long* fileFo
 }
 
 void StoreWorkbook(const Workbook& book, const std::string& utf8Path, long fileFormat) {
-  if (fileFormat != kXlOpenXmlWorkbook && fileFormat != kXlExcel8) {
+  if (fileFormat != kXlOpenXmlWorkbook && fileFormat != kXlExcel8 && fileFormat != kXlOpenDocumentSpreadsheet) {
     Fail("'" + utf8Path + "' cannot be saved in file format " + std::to_string(fileFormat));
   }
   std::string linux = LinuxPathOf(utf8Path);
   try {
-    SaveWorkbookFile(book, linux, fileFormat == kXlExcel8 ? WorkbookFormat::kLegacyXls : WorkbookFormat::kXlsx);
+    SaveWorkbookFile(book, linux, WorkbookFormatOf(fileFormat));
   } catch (const FileError& e) {
     Fail("'" + utf8Path + "' could not be saved: " + e.what());
   }

@@ -169,8 +169,12 @@ std::string NumberStyles::CodeOf(const std::string& name) const {
   const pugi::xml_node& style = found->second;
   std::string own = SectionOf(style);
   if (std::strcmp(style.name(), "number:boolean-style") == 0) return "General";
-  if (own.empty() || (own == "0" && std::strcmp(style.name(), "number:number-style") == 0))
-    own = "General";
+  // A lone number without decimal places given is how the General format is written; "0" gives
+  // its places.
+  pugi::xml_node number = style.child("number:number");
+  bool general = own == "0" && std::strcmp(style.name(), "number:number-style") == 0 &&
+                 !number.attribute("number:decimal-places");
+  if (own.empty() || general) own = "General";
   // Conditions give the sections in front: value()>=0 or value()>0 the positive one, then
   // value()<0 the negative one; the style itself takes what is left.
   std::string before;

@@ -3,6 +3,8 @@
 #include "platform/excel/ods/ods_reader.h"
 
 #include <cstring>
+#include <deque>
+#include <functional>
 
 #include "platform/excel/ods/ods_page_setup.h"
 #include "platform/excel/ods/ods_styles.h"
@@ -25,7 +27,9 @@ struct Sections {
   pugi::xml_node styles, stylesAutomatic, masters, contentAutomatic, body;
 };
 
-void ReadTables(const Sections& s, Workbook& book, const ZipLimits& limits) {
+using ObjectDocuments = std::function<pugi::xml_node(const std::string& href)>;
+
+void ReadTables(const Sections& s, Workbook& book, const ZipLimits& limits, ObjectDocuments objects) {
   ods::Styles styles;
   ods::PageStyles pages;
   for (const pugi::xml_node& faces : s.fontFaces) styles.AddFontFaces(faces);
@@ -35,11 +39,16 @@ void ReadTables(const Sections& s, Workbook& book, const ZipLimits& limits) {
   }
   pages.Add(s.masters);
   book.styles.Default() = styles.CellFormatOf("Default");
-  ods::ReadContext ctx{book, styles, pages, limits.maxCells, 0, {}, {}};
+  ods::ReadContext ctx{book, styles, pages, limits.maxCells, 0, {}, {}, std::move(objects), 0};
   ctx.formats["Default"] = 0;
   pugi::xml_node spreadsheet = s.body.child("office:spreadsheet");
   if (!spreadsheet)
     throw FileError(FileErrorKind::kNotWorkbook, "the document holds no spreadsheet");
+  std::string_view nullDate = spreadsheet.child("table:calculation-settings")
+                                  .child("table:null-date")
+                                  .attribute("table:date-value")
+                                  .as_string();
+  book.date1904 = nullDate.starts_with("1904-01-01");
   for (pugi::xml_node table : spreadsheet.children("table:table")) {
     if (book.SheetCount() >= kMaxSheets)
       throw FileError(FileErrorKind::kTooLarge, "the document has too many tables");
@@ -84,8 +93,17 @@ std::unique_ptr<Workbook> ReadPackage(std::string bytes, const ZipLimits& limits
                     s.child("office:master-styles"),
                     c.child("office:automatic-styles"),
                     c.child("office:body")};
+  // Embedded objects ("./Object 1") keep their content in a folder of that name.
+  std::deque<pugi::xml_document> objects;
+  auto objectDocument = [&zip, &objects](const std::string& href) {
+    std::string folder = href.starts_with("./") ? href.substr(2) : href;
+    std::string part = folder + "/content.xml";
+    if (folder.empty() || !zip.Has(part)) return pugi::xml_node();
+    ParseXml(objects.emplace_back(), zip.Read(part), part);
+    return objects.back().document_element();
+  };
   auto book = std::make_unique<Workbook>();
-  ReadTables(sections, *book, limits);
+  ReadTables(sections, *book, limits, objectDocument);
   return book;
 }
 
@@ -105,7 +123,7 @@ std::unique_ptr<Workbook> ReadFlat(const std::string& bytes, const ZipLimits& li
                     pugi::xml_node(),
                     root.child("office:body")};
   auto book = std::make_unique<Workbook>();
-  ReadTables(sections, *book, limits);
+  ReadTables(sections, *book, limits, nullptr);
   return book;
 }
 

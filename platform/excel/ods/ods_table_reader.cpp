@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/excel/ods/ods_chart_reader.h"
 #include "platform/excel/ods/ods_formula.h"
 #include "platform/excel/ods/ods_values.h"
 #include "platform/excel/xlsx/file_error.h"
@@ -15,6 +16,7 @@ namespace {
 
 // Repeats longer than this are filler: they give the sheet's defaults, not entries of their own.
 constexpr uint32_t kMaxStoredRepeat = 1024;
+constexpr size_t kMaxCharts = 1024;  // charts in one document
 constexpr double kPointsPerWidthUnit =
     7;  // column width in points for one unit of the model's width
 
@@ -116,6 +118,7 @@ class TableReader {
   void ReadCell(const pugi::xml_node& cell, CellRef ref, const std::string& style);
   void ReadValue(const pugi::xml_node& cell, CellRef ref, Cell& target);
   void ReadPrintNames();
+  void ReadFrame(const pugi::xml_node& frame, std::optional<CellRef> cell);
   void FormatMergedCells();
   std::string StyleOf(const pugi::xml_node& cell, uint32_t col) const;
 
@@ -181,6 +184,8 @@ void TableReader::ReadChildren(const pugi::xml_node& parent) {
       uint32_t first = nextRow_;
       for (pugi::xml_node r : n.children("table:table-row")) ReadRow(r, true);
       if (nextRow_ > first) headerRows_ = {first, nextRow_ - 1};
+    } else if (name == "table:shapes") {
+      for (pugi::xml_node frame : n.children("draw:frame")) ReadFrame(frame, std::nullopt);
     } else if (name == "table:table-columns" || name == "table:table-column-group" ||
                name == "table:table-rows" || name == "table:table-row-group") {
       ReadChildren(n);
@@ -246,6 +251,7 @@ void TableReader::ReadCells(const pugi::xml_node& row, uint32_t rowNumber, uint3
     uint32_t repeat = Repeat(cell, "table:number-columns-repeated");
     bool content = cell.attribute("office:value-type") || cell.attribute("table:formula") ||
                    cell.child("text:p") || cell.child("office:annotation");
+    for (pugi::xml_node frame : cell.children("draw:frame")) ReadFrame(frame, CellRef{rowNumber, col});
     std::string style = StyleOf(cell, col);
     bool styled = !style.empty() && ctx_.FormatIndex(style) != 0;
     bool stored = content || (styled && uint64_t(repeat) * rowRepeat <= kMaxStoredRepeat);
@@ -341,20 +347,26 @@ void TableReader::ReadValue(const pugi::xml_node& cell, CellRef ref, Cell& targe
   }
 }
 
+// A frame holding a chart object; other frames (pictures, shapes) are left alone.
+void TableReader::ReadFrame(const pugi::xml_node& frame, std::optional<CellRef> cell) {
+  pugi::xml_node object = frame.child("draw:object");
+  if (!object) return;
+  pugi::xml_node document = object.child("office:document");
+  if (!document && ctx_.objectDocument) document = ctx_.objectDocument(object.attribute("xlink:href").as_string());
+  if (!document) return;
+  std::optional<Chart> chart = ReadChart(frame, document, cell);
+  if (!chart) return;
+  if (++ctx_.charts > kMaxCharts) throw FileError(FileErrorKind::kTooLarge, "the document holds too many charts");
+  // Objects without a name of their own are numbered in the document's order.
+  if (chart->name.empty()) chart->name = "Object " + std::to_string(ctx_.charts);
+  sheet_.charts.push_back(std::move(*chart));
+}
+
 void TableReader::ReadPrintNames() {
-  std::string ranges = table_.attribute("table:print-ranges").as_string();
   std::string area;
-  size_t start = 0;
-  while (start < ranges.size()) {
-    size_t space = ranges.find(' ', start);
-    std::string one =
-        ranges.substr(start, space == std::string::npos ? std::string::npos : space - start);
-    if (!one.empty()) {
-      std::string absolute = AbsoluteRange(one);
-      if (!absolute.empty()) area += (area.empty() ? "" : ",") + absolute;
-    }
-    if (space == std::string::npos) break;
-    start = space + 1;
+  for (const std::string& one : SplitRangeList(table_.attribute("table:print-ranges").as_string())) {
+    std::string absolute = AbsoluteRange(one);
+    if (!absolute.empty()) area += (area.empty() ? "" : ",") + absolute;
   }
   if (!area.empty()) ctx_.book.SetName(kPrintAreaName, sheet_.Id(), area);
   std::string sheet = QuoteSheetName(sheet_.Name()) + "!";

@@ -1,8 +1,9 @@
 // Reading one table of an OpenDocument spreadsheet into a sheet: columns and rows with their
 // sizes and hidden flags, cells with values, formulas, formats, comments and hyperlinks,
-// merged areas, the page style, print ranges and print titles.
+// merged areas, charts, the page style, print ranges and print titles.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <pugixml.hpp>
 #include <string>
@@ -23,6 +24,10 @@ struct ReadContext {
   std::map<std::string, uint32_t> formats;  // cell style name -> index in book.styles
   std::map<std::pair<uint32_t, std::string>, uint32_t>
       textFormats;  // (format, text style) -> index
+  // The root of an embedded object's content by its link ("./Object 1"); an empty node when the
+  // document has none of that name. Unset for a flat document, whose objects are inline.
+  std::function<pugi::xml_node(const std::string& href)> objectDocument;
+  size_t charts = 0;  // charts read so far
 
   // The index of a cell style's format in the workbook, added on first use.
   uint32_t FormatIndex(const std::string& styleName);

@@ -4,12 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 
 #include "platform/excel/ods/ods_reader.h"
+#include "platform/excel/ods/ods_writer.h"
 #include "platform/excel/xls/xls_reader.h"
 #include "platform/excel/xls/xls_writer.h"
 #include "platform/excel/xlsx/file_error.h"
@@ -24,6 +26,23 @@ constexpr std::string_view kEmptyZipMagic("PK\x05\x06", 4);
 constexpr std::string_view kCompoundFileMagic("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
 
 std::string SystemMessage() { return std::strerror(errno); }
+
+bool EndsWithFlatExtension(const std::string& path) {
+  std::string tail = path.size() >= 5 ? path.substr(path.size() - 5) : "";
+  for (char& c : tail) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return tail == ".fods";
+}
+
+std::string WorkbookBytes(const Workbook& book, const std::string& path, WorkbookFormat format) {
+  switch (format) {
+    case WorkbookFormat::kLegacyXls: return WriteXls(book);
+    case WorkbookFormat::kOpenDocument:
+      return WriteOpenDocument(book, EndsWithFlatExtension(path) ? OpenDocumentForm::kFlat : OpenDocumentForm::kPackage);
+    case WorkbookFormat::kXlsx:
+    case WorkbookFormat::kUnknown: break;
+  }
+  return WriteXlsx(book);
+}
 
 }  // namespace
 
@@ -63,7 +82,7 @@ std::unique_ptr<Workbook> OpenWorkbookFile(const std::string& path, const ZipLim
 }
 
 void SaveWorkbookFile(const Workbook& book, const std::string& path, WorkbookFormat format) {
-  std::string bytes = format == WorkbookFormat::kLegacyXls ? WriteXls(book) : WriteXlsx(book);
+  std::string bytes = WorkbookBytes(book, path, format);
   std::string temp = path + ".XXXXXX";
   int fd = mkstemp(temp.data());
   if (fd < 0) throw FileError(FileErrorKind::kIo, "cannot write " + path + ": " + SystemMessage());

@@ -26,7 +26,8 @@ std::unique_ptr<Workbook> OpenWorkbookBytes(std::string bytes, const ZipLimits& 
 // format, when given, receives the format the file was in.
 std::unique_ptr<Workbook> OpenWorkbookFile(const std::string& path, const ZipLimits& limits = {},
                                            WorkbookFormat* format = nullptr);
-// Saves as xlsx or as a legacy binary workbook. The file is written beside the target and
+// Saves as xlsx, as a legacy binary workbook or as an OpenDocument spreadsheet (the flat XML
+// form when the name ends in .fods, the package otherwise). The file is written beside the target and
 // renamed over it, so a failed save leaves an existing file as it was. Throws FileError(kIo).
 void SaveWorkbookFile(const Workbook& book, const std::string& path, WorkbookFormat format = WorkbookFormat::kXlsx);
 

@@ -162,14 +162,20 @@ void ZipWriter::Prepend(std::string name, std::string data) {
   entries_.emplace_front(std::move(name), std::move(data));
 }
 
+void ZipWriter::AddStored(std::string name, std::string data) {
+  stored_.insert(name);
+  Add(std::move(name), std::move(data));
+}
+
 namespace {
 
-// Writes one deflated entry; false when the library fails.
-bool WriteEntry(zipFile archive, const std::string& name, const std::string& data) {
+// Writes one entry, deflated unless stored; false when the library fails.
+bool WriteEntry(zipFile archive, const std::string& name, const std::string& data, bool stored) {
   zip_fileinfo info{};
   info.dosDate = kFixedDosTime;
   int zip64 = data.size() >= 0xFFFFFFFFu ? 1 : 0;
-  if (zipOpenNewFileInZip4_64(archive, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, kDeflateLevel,
+  if (zipOpenNewFileInZip4_64(archive, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, stored ? 0 : Z_DEFLATED,
+                              stored ? 0 : kDeflateLevel,
                               0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0, kVersionMadeBy,
                               kUtf8NameFlag, zip64) != ZIP_OK) {
     return false;
@@ -209,13 +215,14 @@ std::string ZipWriter::Finish() {
   for (const auto* entry : Unique(entries_)) {
     const std::string& name = entry->first;
     bool nameOk = name.size() <= 0xFFFF && name.find('\0') == std::string::npos && IsUtf8(name);
-    if (!nameOk || !WriteEntry(archive, name, entry->second)) {
+    if (!nameOk || !WriteEntry(archive, name, entry->second, stored_.count(name) > 0)) {
       zipClose(archive, nullptr);
       throw FileError(FileErrorKind::kIo, "cannot add " + name);
     }
   }
   if (zipClose(archive, nullptr) != ZIP_OK) throw FileError(FileErrorKind::kIo, "cannot finish the archive");
   entries_.clear();
+  stored_.clear();
   return bytes;
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace tabrix::excel {
@@ -68,6 +69,8 @@ class ZipWriter {
   void Add(std::string name, std::string data);
   // Adds an entry before all others (the content types come first in a package).
   void Prepend(std::string name, std::string data);
+  // Adds an entry kept uncompressed (an OpenDocument package's mimetype, readable in place).
+  void AddStored(std::string name, std::string data);
   // The finished archive's bytes; throws FileError(kIo) when an entry cannot be written (a name
   // that is not UTF-8 or too long for an archive). An entry added again under the same name
   // keeps the first one's place and takes the new data.
@@ -75,6 +78,7 @@ class ZipWriter {
 
  private:
   std::deque<std::pair<std::string, std::string>> entries_;
+  std::unordered_set<std::string> stored_;
 };
 
 }  // namespace tabrix::excel

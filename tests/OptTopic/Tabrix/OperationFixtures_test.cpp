@@ -411,16 +411,15 @@ const std::vector<RuleCase>& RuleCases() {
 }
 
 // A submission saved as an OpenDocument spreadsheet grades as the same submission in xlsx: each
-// variant and the base workbook against each variant's model answer. Charts of OpenDocument
-// files are not read yet, the patched workbooks exist only as xlsx, and headers and footers
-// differ in spelling: the xlsx writes the font of each section (&"DejaVu Sans,Book"&10), an
-// OpenDocument file only its text.
+// variant and the base workbook against each variant's model answer. The patched workbooks
+// exist only as xlsx, and headers and footers differ in spelling: the xlsx writes the font of
+// each section (&"DejaVu Sans,Book"&10), an OpenDocument file only its text.
 TEST(OperationFixturesTest, AnOpenDocumentSubmissionGradesAsTheSameSubmissionInXlsx) {
   LiveSpreadsheet excel;
   for (const Row& row : Rows()) {
     const std::string fixture = row.model.fixture;
-    const bool chart = row.code >> 24 == 0x03, headers = row.code >> 24 == 0x10;
-    if (row.model.edit || chart || headers || fixture.starts_with("patched/")) continue;
+    const bool headers = row.code >> 24 == 0x10;
+    if (row.model.edit || headers || fixture.starts_with("patched/")) continue;
     for (const std::string& submitted : {fixture, std::string("base")}) {
       for (const char* extension : {".fods", ".ods"}) {
         SCOPED_TRACE(std::string(row.name) + ", " + submitted + extension);

@@ -103,10 +103,10 @@ TEST_F(FileFormatTest, SaveAsWritesTheKindItsFileFormatNamesAndOpenReadsItBack) 
   }
   book_ = Open("w.xlsx");
   // A format this application cannot write fails and leaves the workbook's kind as it was.
-  EXPECT_THROW(Call(book_, "SaveAs", {S(ModulePath("x.ods").c_str()), VARIANT::I4(60)}),
+  EXPECT_THROW(Call(book_, "SaveAs", {S(ModulePath("x.csv").c_str()), VARIANT::I4(6)}),
                CDispatchException);
   EXPECT_EQ(Get(book_, "FileFormat").GetI4(), 51);
-  EXPECT_FALSE(std::filesystem::exists(LinuxPath("x.ods")));
+  EXPECT_FALSE(std::filesystem::exists(LinuxPath("x.csv")));
 }
 
 TEST_F(FileFormatTest, MacroProjectSurvivesSaveAndIsLeftOutOfAWorkbookWithoutMacros) {

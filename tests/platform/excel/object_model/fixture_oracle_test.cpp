@@ -593,7 +593,6 @@ long ChartTypeValue(const std::string& derived) {
 }
 
 TEST_P(FixtureOracleTest, ChartsTypesOrientationAndSeries) {
-  if (std::string(GetParam().folder) == "ods") GTEST_SKIP() << "charts of OpenDocument spreadsheets are not read yet";
   ForEachSheet([](IDispatch* sheet, const json& s) {
     CComPtr<IDispatch> objects = CallObj(sheet, "ChartObjects");
     ExpectLong(objects, "Count", long(s["charts"].size()));

@@ -86,9 +86,9 @@ TEST_F(XlsFileFormatTest, SavingKeepsTheFormatUnlessSaveAsNamesAnother) {
 
 TEST_F(XlsFileFormatTest, AFormatThatCannotBeWrittenIsRefused) {
   AddBook();
-  // OpenDocument (60) is read but not written.
-  EXPECT_THROW(Call(book_, "SaveAs", {S(ModulePath("sheet.ods").c_str()), VARIANT::I4(60)}), CDispatchException);
-  EXPECT_FALSE(std::filesystem::exists(dir_ / "sheet.ods"));
+  // Text files (6) are not written.
+  EXPECT_THROW(Call(book_, "SaveAs", {S(ModulePath("sheet.csv").c_str()), VARIANT::I4(6)}), CDispatchException);
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "sheet.csv"));
   EXPECT_EQ(FileFormat(), kXlsx);
 }
 
