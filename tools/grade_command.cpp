@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "tools/grade_files.h"
+#include "tools/grade_in_process.h"
 #include "tools/grade_job.h"
 #include "tools/grade_json.h"
 #include "tools/grade_options.h"
@@ -78,16 +79,15 @@ GradeOutcome FromWorker(const std::string& submission, const WorkerEnd& end) {
   return outcome;
 }
 
-void PrintText(const GradeOutcome& outcome) {
-  std::printf("=== %s\n", outcome.submission.c_str());
-  if (!outcome.answerFile.empty()) std::printf("answer file: %s\n", outcome.answerFile.c_str());
-  if (outcome.error) {
-    std::printf("error: %s\n\n", outcome.error->c_str());
-    return;
-  }
-  std::fputs(outcome.report.c_str(), stdout);
-  if (!outcome.report.empty() && outcome.report.back() != '\n') std::fputc('\n', stdout);
-  std::printf("score: %d\n\n", *outcome.score);
+// The outcome as printed on standard output: a JSON line or a block of text.
+std::string OutcomeText(const GradeOutcome& outcome, bool json) {
+  if (json) return GradeOutcomeToJson(outcome) + "\n";
+  std::string text = "=== " + outcome.submission + "\n";
+  if (!outcome.answerFile.empty()) text += "answer file: " + outcome.answerFile + "\n";
+  if (outcome.error) return text + "error: " + *outcome.error + "\n\n";
+  text += outcome.report;
+  if (!outcome.report.empty() && outcome.report.back() != '\n') text += '\n';
+  return text + "score: " + std::to_string(*outcome.score) + "\n\n";
 }
 
 void PrintTrace(const GradeOutcome& outcome) {
@@ -108,10 +108,7 @@ class OrderedPrinter {
     while (next_ < outcomes_.size() && outcomes_[next_]) {
       const GradeOutcome& o = *outcomes_[next_++];
       PrintTrace(o);
-      if (json_)
-        std::printf("%s\n", GradeOutcomeToJson(o).c_str());
-      else
-        PrintText(o);
+      std::fputs(OutcomeText(o, json_).c_str(), stdout);
       if (!o.Succeeded()) ++failures_;
     }
     std::fflush(stdout);
@@ -136,6 +133,22 @@ void SaveOutcome(const std::string& folder, GradeOutcome& outcome) {
   outcome.records.clear();
   outcome.report.clear();
   outcome.error = outcome.error ? *outcome.error + "; " + why : why;
+}
+
+std::string FailureSummary(size_t failures, size_t count) {
+  return "tabrix grade: " + std::to_string(failures) + " of " + std::to_string(count) +
+         " submissions could not be graded\n";
+}
+
+// What a single submission graded in this process leaves should the grading end the process:
+// its error line and its grade.json, as a failed worker's would be.
+LastWords EndedAlone(const GradeJob& job, bool json, const std::string& failure) {
+  const GradeOutcome outcome = FromWorker(job.submission, WorkerEnd{false, "", failure});
+  std::error_code ec;
+  fs::create_directories(job.folder, ec);
+  return LastWords{(fs::path(job.folder) / "grade.json").string(),
+                   GradeOutcomeToJson(outcome, true) + "\n", OutcomeText(outcome, json),
+                   FailureSummary(1, 1)};
 }
 
 // False, with a message, when standard output could not take everything printed on it.
@@ -172,19 +185,24 @@ int RunGrade(const std::vector<std::string>& args) {
     progress.Show(++finished);
   };
   progress.Show(0);
-  // Even a single submission is graded in a worker: only there can its time and memory be
-  // limited and a crash be reported as its error.
   const WorkerLimits limits{options.timeoutSeconds, options.memoryMegabytes};
-  RunInWorkerProcesses(
-      count, EffectiveJobs(options),
-      [&](size_t i) { return GradeOutcomeToJson(GradeSubmission(jobs[i]), true); },
-      [&](size_t i, const WorkerEnd& end) { finish(i, FromWorker(jobs[i].submission, end)); },
-      limits);
+  auto grade = [&](size_t i) { return GradeOutcomeToJson(GradeSubmission(jobs[i]), true); };
+  if (count == 1) {
+    // Alone, a submission is graded here: a worker would only add its start to the time.
+    const WorkerEnd end = RunInThisProcess(
+        [&] { return grade(0); }, limits,
+        [&](const std::string& failure) { return EndedAlone(jobs[0], options.json, failure); });
+    finish(0, FromWorker(jobs[0].submission, end));
+  } else {
+    RunInWorkerProcesses(
+        count, EffectiveJobs(options), grade,
+        [&](size_t i, const WorkerEnd& end) { finish(i, FromWorker(jobs[i].submission, end)); },
+        limits);
+  }
   progress.Clear();
   const bool printed = StdoutWritten();
   if (printer.Failures() != 0) {
-    std::fprintf(stderr, "tabrix grade: %zu of %zu submissions could not be graded\n",
-                 printer.Failures(), count);
+    std::fputs(FailureSummary(printer.Failures(), count).c_str(), stderr);
     return 1;
   }
   return printed ? 0 : 1;
