@@ -1,10 +1,13 @@
 // Zip reading and writing in memory, on the zip library's file functions over a memory stream.
+// Entries are read by inflating their data, found through the library, straight from the bytes.
 #include "platform/excel/xlsx/zip_archive.h"
 
+#include <libdeflate.h>
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "platform/excel/xlsx/file_error.h"
@@ -35,21 +38,6 @@ FileError NotAZip(const std::string& why) {
   return FileError(FileErrorKind::kCorrupt, "not a readable zip archive: " + why);
 }
 
-// Closes the entry being read on every way out; the close also checks the checksum.
-class OpenEntry {
- public:
-  explicit OpenEntry(unzFile archive) : archive_(archive) {}
-  ~OpenEntry() {
-    if (archive_) unzCloseCurrentFile(archive_);
-  }
-  OpenEntry(const OpenEntry&) = delete;
-  OpenEntry& operator=(const OpenEntry&) = delete;
-  int Close() { return unzCloseCurrentFile(std::exchange(archive_, nullptr)); }
-
- private:
-  unzFile archive_;
-};
-
 }  // namespace
 
 const char* ToString(FileErrorKind kind) {
@@ -64,7 +52,11 @@ const char* ToString(FileErrorKind kind) {
 }
 
 ZipReader::ZipReader(std::string data, ZipLimits limits)
-    : data_(std::move(data)), stream_(std::make_unique<ZipMemoryStream>()), limits_(limits) {
+    : data_(std::move(data)),
+      stream_(std::make_unique<ZipMemoryStream>()),
+      inflater_(libdeflate_alloc_decompressor(), libdeflate_free_decompressor),
+      limits_(limits) {
+  if (!inflater_) throw std::bad_alloc();
   stream_->data = data_.data();
   stream_->size = data_.size();
   zlib_filefunc64_def functions = ZipMemoryFileFunctions(stream_.get());
@@ -117,42 +109,53 @@ std::string ZipReader::Read(const std::string& name) {
   const EntryPosition* entry = Find(name);
   if (!entry) throw FileError(FileErrorKind::kCorrupt, "missing part " + name);
   auto damaged = [&](const std::string& why) { return FileError(FileErrorKind::kCorrupt, "damaged part " + name + ": " + why); };
-  auto tooLarge = [&] { return FileError(FileErrorKind::kTooLarge, "part " + name + " expands past the size limit"); };
   unz64_file_pos position{entry->directoryOffset, entry->number};
   unz_file_info64 info;
   if (unzGoToFilePos64(archive_, &position) != UNZ_OK ||
       unzGetCurrentFileInfo64(archive_, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) {
     throw FileError(FileErrorKind::kCorrupt, "cannot read part " + name);
   }
-  if (info.uncompressed_size > limits_.maxEntrySize) throw tooLarge();
+  // The declared size is what is allocated and all the entry may expand to, so the limits hold
+  // before a byte is inflated; data that would expand further is damaged.
+  if (info.uncompressed_size > limits_.maxEntrySize) {
+    throw FileError(FileErrorKind::kTooLarge, "part " + name + " expands past the size limit");
+  }
+  if (totalRead_ + info.uncompressed_size > limits_.maxTotalSize) {
+    throw FileError(FileErrorKind::kTooLarge, "the archive expands past the size limit");
+  }
   if (info.flag & kEncryptedFlag) throw damaged("it is encrypted");
-  // Anything but stored and deflated data the library would hand out as it is.
   if (info.compression_method != 0 && info.compression_method != Z_DEFLATED) {
     throw damaged("unknown compression method " + std::to_string(info.compression_method));
   }
-  if (unzOpenCurrentFile(archive_) != UNZ_OK) throw damaged("its local header does not match the directory");
-  OpenEntry open(archive_);
-  std::string content;
-  content.reserve(size_t(info.uncompressed_size));
-  char buffer[65536];
-  for (;;) {
-    int got = unzReadCurrentFile(archive_, buffer, sizeof buffer);
-    if (got < 0) throw damaged("the compressed data is broken");
-    if (got == 0) break;
-    // The declared size may lie, so count what really comes out.
-    totalRead_ += uint64_t(got);
-    if (content.size() + size_t(got) > limits_.maxEntrySize) throw tooLarge();
-    if (totalRead_ > limits_.maxTotalSize) {
-      throw FileError(FileErrorKind::kTooLarge, "the archive expands past the size limit");
+  // Raw: the library only checks the local header and finds where the data starts.
+  int method = 0;
+  int level = 0;
+  if (unzOpenCurrentFile2(archive_, &method, &level, 1) != UNZ_OK) throw damaged("its local header does not match the directory");
+  const uint64_t start = unzGetCurrentFileZStreamPos64(archive_);
+  unzCloseCurrentFile(archive_);
+  if (start > data_.size() || info.compressed_size > data_.size() - start) throw damaged("the compressed data is cut short");
+  const char* packed = data_.data() + start;
+  std::string content(size_t(info.uncompressed_size), '\0');
+  size_t produced = 0;
+  if (info.compression_method == 0) {
+    produced = size_t(std::min<uint64_t>(info.compressed_size, info.uncompressed_size));
+    if (info.compressed_size > info.uncompressed_size) throw damaged("it holds more than the " + std::to_string(info.uncompressed_size) + " bytes declared");
+    std::memcpy(content.data(), packed, produced);
+  } else {
+    switch (libdeflate_deflate_decompress(inflater_.get(), packed, size_t(info.compressed_size), content.data(),
+                                          content.size(), &produced)) {
+      case LIBDEFLATE_SUCCESS: break;
+      case LIBDEFLATE_INSUFFICIENT_SPACE:
+        throw damaged("it holds more than the " + std::to_string(info.uncompressed_size) + " bytes declared");
+      default: throw damaged("the compressed data is broken");
     }
-    content.append(buffer, size_t(got));
   }
-  // The checksum is only checked once all the declared bytes have come out.
-  if (content.size() != info.uncompressed_size) {
-    throw damaged("it holds " + std::to_string(content.size()) + " bytes, not the " +
+  if (produced != info.uncompressed_size) {
+    throw damaged("it holds " + std::to_string(produced) + " bytes, not the " +
                   std::to_string(info.uncompressed_size) + " declared");
   }
-  if (open.Close() != UNZ_OK) throw damaged("bad checksum");
+  if (libdeflate_crc32(0, content.data(), content.size()) != info.crc) throw damaged("bad checksum");
+  totalRead_ += info.uncompressed_size;
   return content;
 }
 

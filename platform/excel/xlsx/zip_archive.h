@@ -10,6 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
+struct libdeflate_decompressor;
+
 namespace tabrix::excel {
 
 struct ZipMemoryStream;
@@ -54,6 +56,7 @@ class ZipReader {
 
   std::string data_;
   std::unique_ptr<ZipMemoryStream> stream_;
+  std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)> inflater_;
   void* archive_ = nullptr;  // the library's handle of the open archive
   ZipLimits limits_;
   uint64_t totalRead_ = 0;
