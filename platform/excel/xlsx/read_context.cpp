@@ -68,17 +68,10 @@ namespace {
 
 std::string Megabytes(uint64_t bytes) { return std::to_string(bytes >> 20) + " MB"; }
 
-// The number of '<' in text, found with memchr, which scans many bytes at a time: the text of
-// every part passes here.
+// The number of '<' in text, in a loop the compiler vectorises: the text of every part passes
+// here, and a library call for each '<' costs more than the scan.
 uint64_t CountTagStarts(const std::string& text) {
-  uint64_t count = 0;
-  const char* p = text.data();
-  const char* end = p + text.size();
-  while ((p = static_cast<const char*>(std::memchr(p, '<', size_t(end - p)))) != nullptr) {
-    ++count;
-    ++p;
-  }
-  return count;
+  return uint64_t(std::count(text.begin(), text.end(), '<'));
 }
 
 }  // namespace
