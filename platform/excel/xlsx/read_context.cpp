@@ -76,8 +76,22 @@ uint64_t CountTagStarts(const std::string& text) {
 
 }  // namespace
 
-std::string ReadContext::ReadPart(const std::string& part) {
-  std::string text = TransitionalNamespaces(zip.Read(part));
+std::string ReadContext::ReadPart(const std::string& part) { return CountTags(part, TransitionalNamespaces(zip.Read(part))); }
+
+std::string ReadContext::ReadSheetPart(const std::string& part) {
+  return CountTags(part, TransitionalNamespaces(zip.ReadStreamed(part)));
+}
+
+void ReadContext::RefuseCell(const std::string& part) const {
+  if (cells > maxCells) {
+    throw FileError(FileErrorKind::kTooLarge, part + ": the workbook holds more than " + std::to_string(maxCells) + " cells");
+  }
+  throw FileError(FileErrorKind::kTooLarge, part + ": the workbook needs more than its memory budget of " +
+                                                Megabytes(zip.Limits().memoryBudget) + " (" + std::to_string(cells) +
+                                                " cells)");
+}
+
+std::string ReadContext::CountTags(const std::string& part, std::string text) {
   budget.tags += CountTagStarts(text);
   if (budget.tags > budget.maxTags) {
     throw FileError(FileErrorKind::kTooLarge, part + ": the workbook holds more XML elements than a file of its size can (" +

@@ -31,8 +31,10 @@ std::string_view Name(char*& p, char* end) {
 }
 
 std::string_view LocalPart(std::string_view name) {
-  size_t colon = name.find(':');
-  return colon == std::string_view::npos ? name : name.substr(colon + 1);
+  for (size_t i = 0; i < name.size(); ++i) {
+    if (name[i] == ':') return name.substr(i + 1);
+  }
+  return name;
 }
 
 // The predefined entities, the only ones the scanner decodes itself.
@@ -228,7 +230,7 @@ SheetDataScanner::Step SheetDataScanner::Next(ScannedRow& row, std::string_view&
     } else if (p + 1 < end_ && p[1] != '/') {
       char* q = p + 1;
       const std::string_view name = Name(q, end_);
-      if (!name.empty() && LocalPart(name) == "row" && ReadRow(p, row)) {
+      if (!name.empty() && Is(LocalPart(name), "row") && ReadRow(p, row)) {
         at_ = p;
         return Step::kRow;
       }
@@ -273,7 +275,7 @@ bool SheetDataScanner::ReadRow(char*& p, ScannedRow& row) {
     const bool prefixed = attribute.name.find(':') != std::string_view::npos;
     const std::string_view local = LocalPart(attribute.name);
     for (const Slot& slot : slots) {
-      if (local != slot.name) continue;
+      if (!Is(local, slot.name)) continue;
       // A prefixed attribute stands in for a missing plain one: the parser's reader sorts it out.
       if (prefixed || !PlainValue(attribute)) return false;
       if (!*slot.value) *slot.value = Keep(attribute.begin, attribute.end);
@@ -287,7 +289,7 @@ bool SheetDataScanner::ReadRow(char*& p, ScannedRow& row) {
       if (EndTag(q, end_, name)) break;
       char* r = q + 1;
       const std::string_view child = Name(r, end_);
-      if (LocalPart(child) != "c") return false;
+      if (!Is(LocalPart(child), "c")) return false;
       row.cells.emplace_back();
       if (!ReadCell(q, child, row.cells.back())) return false;
     }
@@ -304,12 +306,12 @@ bool SheetDataScanner::ReadCell(char*& p, std::string_view name, CellParts& cell
   TagPart part;
   while ((part = NextAttribute(q, end_, attribute)) == TagPart::kAttribute) {
     const std::string_view n = attribute.name;
-    if (n != "r" && n != "s" && n != "t") continue;
+    if (!Is(n, "r") && !Is(n, "s") && !Is(n, "t")) continue;
     if (!Verbatim(attribute)) return false;
     const char* value = Keep(attribute.begin, attribute.end);
-    if (n == "r") {
+    if (Is(n, "r")) {
       if (!cell.address) cell.address = value;
-    } else if (n == "s") {
+    } else if (Is(n, "s")) {
       cell.style = value;
     } else {
       cell.type = std::string_view(value, size_t(attribute.end - attribute.begin));
@@ -324,9 +326,9 @@ bool SheetDataScanner::ReadCell(char*& p, std::string_view name, CellParts& cell
       char* r = q + 1;
       const std::string_view child = Name(r, end_);
       const std::string_view local = LocalPart(child);
-      if (local == "v") {
+      if (Is(local, "v")) {
         if (!ReadText(q, child, cell.value)) return false;
-      } else if (local == "f") {
+      } else if (Is(local, "f")) {
         if (!ReadFormula(q, child, cell)) return false;
       } else {
         return false;
@@ -349,12 +351,12 @@ bool SheetDataScanner::ReadFormula(char*& p, std::string_view name, CellParts& c
   size_t typeSize = 0;
   while ((part = NextAttribute(q, end_, attribute)) == TagPart::kAttribute) {
     const std::string_view local = LocalPart(attribute.name);
-    if (local != "t" && local != "ref" && local != "si") continue;
+    if (!Is(local, "t") && !Is(local, "ref") && !Is(local, "si")) continue;
     if (local != attribute.name || !Verbatim(attribute)) return false;
-    const char** slot = local == "t" ? &type : local == "ref" ? &ref : &shared;
+    const char** slot = Is(local, "t") ? &type : Is(local, "ref") ? &ref : &shared;
     if (*slot) continue;
     *slot = Keep(attribute.begin, attribute.end);
-    if (local == "t") typeSize = size_t(attribute.end - attribute.begin);
+    if (Is(local, "t")) typeSize = size_t(attribute.end - attribute.begin);
   }
   if (part == TagPart::kBroken) return false;
   const char* text = kEmpty;

@@ -13,6 +13,15 @@
 
 namespace tabrix::excel {
 
+// Short names and values compared byte by byte: shorter than a library call takes.
+inline bool Is(std::string_view text, std::string_view expected) {
+  if (text.size() != expected.size()) return false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != expected[i]) return false;
+  }
+  return true;
+}
+
 // What the reader takes from one <c> element. Pointers are NUL-terminated texts.
 struct CellParts {
   const char* address = nullptr;  // the r attribute; null when missing

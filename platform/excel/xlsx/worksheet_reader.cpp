@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <queue>
 #include <map>
@@ -218,7 +219,12 @@ std::optional<SheetDataSpan> FindSheetData(const std::string& text) {
     return span;
   }
   const std::string endTag = "</" + span.name;
-  for (size_t close = text.find(endTag, span.inner); close != std::string::npos; close = text.find(endTag, close + 1)) {
+  // memmem skips ahead many bytes at a time; a search by first byte stops at every tag.
+  auto next = [&](size_t from) -> size_t {
+    const void* hit = memmem(text.data() + from, text.size() - from, endTag.data(), endTag.size());
+    return hit ? size_t(static_cast<const char*>(hit) - text.data()) : std::string::npos;
+  };
+  for (size_t close = next(span.inner); close != std::string::npos; close = next(close + 1)) {
     size_t q = close + endTag.size();
     while (q < text.size() && IsSpace(text[q])) ++q;
     if (q < text.size() && text[q] == '>') {
@@ -297,11 +303,15 @@ void WorksheetReader::ParseDocument(pugi::xml_document& doc, std::string& text, 
     doc.reset();
     sheetData_.reset();
   }
+  // A document of the whole part is held to the size of parsed parts.
+  if (text.size() > ctx_.zip.Limits().maxDocumentSize) {
+    throw FileError(FileErrorKind::kTooLarge, "part " + part_ + " expands past the size limit");
+  }
   ParseXmlInPlace(doc, text, part_);
 }
 
 void WorksheetReader::Read() {
-  std::string text = ctx_.ReadPart(part_);
+  std::string text = ctx_.ReadSheetPart(part_);
   pugi::xml_document doc;
   std::string outer;
   ParseDocument(doc, text, outer);
@@ -500,7 +510,7 @@ void WorksheetReader::ReadCell(const RowCell& c, CellRef ref) {
   const char* styleText = parts.style;
   const std::string_view type = parts.type;
   bool hasValue = parts.value != nullptr;
-  if (++ctx_.cells > ctx_.maxCells) Fail("the workbook holds more than " + std::to_string(ctx_.maxCells) + " cells", FileErrorKind::kTooLarge);
+  ctx_.CountCell(part_);
   Cell& cell = sheet_.cells.Ensure(ref);
   if (styleText) {
     long long s = -1;
@@ -511,8 +521,8 @@ void WorksheetReader::ReadCell(const RowCell& c, CellRef ref) {
   }
   const char* text = hasValue ? parts.value : "";  // the <v> element's text
   // A formula with an empty <v> is one whose value was never calculated.
-  if (parts.hasFormula && *text == '\0' && type != "str") hasValue = false;
-  if (type == "s") {
+  if (parts.hasFormula && *text == '\0' && !Is(type, "str")) hasValue = false;
+  if (Is(type, "s")) {
     if (hasValue) {
       long long index = -1;
       if (!LeadingInteger(text, index) || index < 0 || size_t(index) >= ctx_.strings.size()) {
@@ -520,16 +530,16 @@ void WorksheetReader::ReadCell(const RowCell& c, CellRef ref) {
       }
       cell.value = ctx_.strings[size_t(index)];
     }
-  } else if (type == "inlineStr") {
+  } else if (Is(type, "inlineStr")) {
     SharedString s = ReadStringItem(c.inlineString, ctx_.colours, ctx_.book.styles.At(0).font);
     cell.value = CellValue::String(std::move(s.text), std::move(s.runs));
-  } else if (type == "str") {
+  } else if (Is(type, "str")) {
     cell.value = CellValue::String(DecodeEscapes(text));
-  } else if (type == "b") {
+  } else if (Is(type, "b")) {
     if (hasValue) cell.value = CellValue::Bool(std::string_view(text) == "1" || std::string_view(text) == "true");
-  } else if (type == "e") {
+  } else if (Is(type, "e")) {
     if (hasValue) cell.value = CellValue::Error(text);
-  } else if (type == "d") {
+  } else if (Is(type, "d")) {
     if (hasValue) {
       auto serial = IsoDateSerial(text, ctx_.book.date1904);
       if (!serial) Fail("cell " + FormatCellRef(ref) + " holds \"" + text + "\", which is not a date");

@@ -105,7 +105,11 @@ const ZipReader::EntryPosition* ZipReader::Find(const std::string& name) const {
 
 bool ZipReader::Has(const std::string& name) const { return Find(name) != nullptr; }
 
-std::string ZipReader::Read(const std::string& name) {
+std::string ZipReader::Read(const std::string& name) { return Read(name, false); }
+
+std::string ZipReader::ReadStreamed(const std::string& name) { return Read(name, true); }
+
+std::string ZipReader::Read(const std::string& name, bool streamed) {
   const EntryPosition* entry = Find(name);
   if (!entry) throw FileError(FileErrorKind::kCorrupt, "missing part " + name);
   auto damaged = [&](const std::string& why) { return FileError(FileErrorKind::kCorrupt, "damaged part " + name + ": " + why); };
@@ -117,15 +121,25 @@ std::string ZipReader::Read(const std::string& name) {
   }
   // The declared size is what is allocated and all the entry may expand to, so the limits hold
   // before a byte is inflated; data that would expand further is damaged.
-  if (info.uncompressed_size > limits_.maxEntrySize) {
+  const uint64_t size = info.uncompressed_size;
+  if (size > limits_.maxEntrySize || (!streamed && size > limits_.maxDocumentSize)) {
     throw FileError(FileErrorKind::kTooLarge, "part " + name + " expands past the size limit");
   }
-  if (totalRead_ + info.uncompressed_size > limits_.maxTotalSize) {
+  if (ExpandedBytes() + size > limits_.maxTotalSize) {
     throw FileError(FileErrorKind::kTooLarge, "the archive expands past the size limit");
+  }
+  if (ExpandedBytes() + size > limits_.memoryBudget) {
+    throw FileError(FileErrorKind::kTooLarge, "part " + name + " expands past the size limit: the workbook needs more than its memory budget of " +
+                                                  std::to_string(limits_.memoryBudget >> 20) + " MB");
   }
   if (info.flag & kEncryptedFlag) throw damaged("it is encrypted");
   if (info.compression_method != 0 && info.compression_method != Z_DEFLATED) {
     throw damaged("unknown compression method " + std::to_string(info.compression_method));
+  }
+  // Deflate expands at most 1032 times (a run of 258 bytes from two bits): a larger declared
+  // size is a lie, refused before it is allocated.
+  if (info.compression_method == Z_DEFLATED && size / 1032 > info.compressed_size + 1) {
+    throw damaged("it declares " + std::to_string(size) + " bytes, more than its compressed data can hold");
   }
   // Raw: the library only checks the local header and finds where the data starts.
   int method = 0;
@@ -155,7 +169,7 @@ std::string ZipReader::Read(const std::string& name) {
                   std::to_string(info.uncompressed_size) + " declared");
   }
   if (libdeflate_crc32(0, content.data(), content.size()) != info.crc) throw damaged("bad checksum");
-  totalRead_ += info.uncompressed_size;
+  (streamed ? streamedRead_ : totalRead_) += size;
   return content;
 }
 
