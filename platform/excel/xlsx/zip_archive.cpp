@@ -23,7 +23,7 @@ constexpr uLong kUtf8NameFlag = 1u << 11;
 constexpr uLong kFixedDosTime = ((0u << 9) | (1u << 5) | 2u) << 16;
 // Version 2.0 of the format, made on MS-DOS (no Unix permissions in the attributes).
 constexpr uLong kVersionMadeBy = 20;
-// Level 1: half the time of level 6 on a graded workbook (1.5 ms a submission), a fifth larger.
+// Level 1, the fastest: a graded workbook is written once and read back rarely.
 constexpr int kDeflateLevel = 1;
 constexpr size_t kMaxChunk = 1u << 30;  // the library reads and writes at most an int at once
 
@@ -181,21 +181,36 @@ void ZipWriter::Prepend(std::string name, std::string data) {
 
 namespace {
 
-// Writes one deflated entry; false when the library fails.
+// Deflates data whole with libdeflate, which at its fastest level beats zlib's fastest in both
+// time and size; empty on failure.
+std::string Deflate(const std::string& data) {
+  std::unique_ptr<libdeflate_compressor, void (*)(libdeflate_compressor*)> compressor(
+      libdeflate_alloc_compressor(kDeflateLevel), libdeflate_free_compressor);
+  if (!compressor) return {};
+  std::string packed(libdeflate_deflate_compress_bound(compressor.get(), data.size()), '\0');
+  packed.resize(libdeflate_deflate_compress(compressor.get(), data.data(), data.size(), packed.data(), packed.size()));
+  return packed;
+}
+
+// Writes one deflated entry, deflated here and handed to the library as raw data; false when
+// either fails.
 bool WriteEntry(zipFile archive, const std::string& name, const std::string& data) {
+  const std::string packed = Deflate(data);
+  if (packed.empty()) return false;
   zip_fileinfo info{};
   info.dosDate = kFixedDosTime;
-  int zip64 = data.size() >= 0xFFFFFFFFu ? 1 : 0;
+  int zip64 = data.size() >= 0xFFFFFFFFu || packed.size() >= 0xFFFFFFFFu ? 1 : 0;
   if (zipOpenNewFileInZip4_64(archive, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, kDeflateLevel,
-                              0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0, kVersionMadeBy,
+                              1, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0, kVersionMadeBy,
                               kUtf8NameFlag, zip64) != ZIP_OK) {
     return false;
   }
   bool ok = true;
-  for (size_t at = 0; ok && at < data.size(); at += kMaxChunk) {
-    ok = zipWriteInFileInZip(archive, data.data() + at, unsigned(std::min(kMaxChunk, data.size() - at))) == ZIP_OK;
+  for (size_t at = 0; ok && at < packed.size(); at += kMaxChunk) {
+    ok = zipWriteInFileInZip(archive, packed.data() + at, unsigned(std::min(kMaxChunk, packed.size() - at))) == ZIP_OK;
   }
-  return zipCloseFileInZip(archive) == ZIP_OK && ok;
+  const uLong crc = libdeflate_crc32(0, data.data(), data.size());
+  return zipCloseFileInZipRaw64(archive, data.size(), crc) == ZIP_OK && ok;
 }
 
 // Entries in the order added; one added again under the same name takes the first one's place.
