@@ -37,22 +37,67 @@ std::string_view LocalPart(std::string_view name) {
   return name;
 }
 
-// The predefined entities, the only ones the scanner decodes itself.
+// The predefined entities, which the scanner decodes itself with character references.
 struct Entity {
   std::string_view text;
   char decoded;
 };
 constexpr Entity kEntities[] = {{"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}, {"&apos;", '\''}, {"&quot;", '"'}};
 
+// The length of a character reference at p ("&#65;", "&#x41;") to a character that is neither
+// a surrogate nor past the last, with its code point; 0 when there is none.
+size_t CharacterReference(const char* p, const char* end, uint32_t& code) {
+  if (!StartsWith(p, end, "&#")) return 0;
+  const char* q = p + 2;
+  const bool hex = q < end && *q == 'x';
+  if (hex) ++q;
+  const char* digits = q;
+  code = 0;
+  for (; q < end && *q != ';'; ++q) {
+    const char c = *q;
+    uint32_t digit = 0;
+    if (c >= '0' && c <= '9') digit = uint32_t(c - '0');
+    else if (hex && c >= 'a' && c <= 'f') digit = uint32_t(c - 'a' + 10);
+    else if (hex && c >= 'A' && c <= 'F') digit = uint32_t(c - 'A' + 10);
+    else return 0;
+    code = code * (hex ? 16 : 10) + digit;
+    if (code > 0x10FFFF) return 0;
+  }
+  if (q >= end || q == digits || code == 0 || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+  return size_t(q + 1 - p);
+}
+
 size_t EntityLength(const char* p, const char* end) {
   for (const Entity& e : kEntities) {
     if (StartsWith(p, end, e.text)) return e.text.size();
   }
-  return 0;
+  uint32_t code = 0;
+  return CharacterReference(p, end, code);
 }
 
-// Whether text holds only what the scanner decodes as a parser would: no character
-// references or other entities, no carriage returns (a parser turns them into line feeds).
+// Writes code as UTF-8 at out; the position after it. Never longer than its reference.
+char* PutUtf8(char* out, uint32_t code) {
+  if (code < 0x80) {
+    *out++ = char(code);
+  } else if (code < 0x800) {
+    *out++ = char(0xC0 | (code >> 6));
+    *out++ = char(0x80 | (code & 0x3F));
+  } else if (code < 0x10000) {
+    *out++ = char(0xE0 | (code >> 12));
+    *out++ = char(0x80 | ((code >> 6) & 0x3F));
+    *out++ = char(0x80 | (code & 0x3F));
+  } else {
+    *out++ = char(0xF0 | (code >> 18));
+    *out++ = char(0x80 | ((code >> 12) & 0x3F));
+    *out++ = char(0x80 | ((code >> 6) & 0x3F));
+    *out++ = char(0x80 | (code & 0x3F));
+  }
+  return out;
+}
+
+// Whether text holds only what the scanner decodes as a parser would: no entities but the
+// predefined ones and character references, no carriage returns (a parser turns them into
+// line feeds).
 bool Plain(const char* p, const char* end) {
   for (; p < end; ++p) {
     if (*p == '\r') return false;
@@ -187,6 +232,12 @@ char* DecodeInPlace(char* begin, char* end) {
   for (char* in = begin; in < end;) {
     if (*in != '&') {
       *out++ = *in++;
+      continue;
+    }
+    uint32_t code = 0;
+    if (size_t length = CharacterReference(in, end, code)) {
+      out = PutUtf8(out, code);
+      in += length;
       continue;
     }
     for (const Entity& e : kEntities) {
@@ -330,6 +381,8 @@ bool SheetDataScanner::ReadCell(char*& p, std::string_view name, CellParts& cell
         if (!ReadText(q, child, cell.value)) return false;
       } else if (Is(local, "f")) {
         if (!ReadFormula(q, child, cell)) return false;
+      } else if (Is(local, "is")) {
+        if (!ReadInlineString(q, child, cell.inlineText)) return false;
       } else {
         return false;
       }
@@ -378,7 +431,32 @@ bool SheetDataScanner::ReadFormula(char*& p, std::string_view name, CellParts& c
   return true;
 }
 
-// The text element at p (<v>), with its text; false when it holds anything but plain text.
+// The <is> element at p when it holds one <t> and nothing else (rich text goes to the parser).
+bool SheetDataScanner::ReadInlineString(char*& p, std::string_view name, const char*& text) {
+  char* q = p + 1 + name.size();
+  Attribute attribute;
+  TagPart part;
+  while ((part = NextAttribute(q, end_, attribute)) == TagPart::kAttribute) {
+  }
+  if (part == TagPart::kBroken) return false;
+  text = nullptr;
+  if (part == TagPart::kOpen) {
+    for (;;) {
+      q = SkipSpace(q, end_);
+      if (q >= end_ || *q != '<') return false;
+      if (EndTag(q, end_, name)) break;
+      char* r = q + 1;
+      const std::string_view child = Name(r, end_);
+      if (!Is(LocalPart(child), "t") || text) return false;
+      if (!ReadText(q, child, text)) return false;
+    }
+  }
+  if (!text) text = kEmpty;
+  p = q;
+  return true;
+}
+
+// The text element at p (<v>, <t>), with its text; false when it holds anything but plain text.
 bool SheetDataScanner::ReadText(char*& p, std::string_view name, const char*& text) {
   char* q = p + 1 + name.size();
   Attribute attribute;

@@ -1,8 +1,8 @@
 // A tokenizer over the text inside a worksheet's <sheetData> element that hands out its rows
 // and cells without building a document. It reads the plain rows writers produce (cells of
-// <v> and <f> with the predefined entities); a row it does not read itself, with comments,
-// inline strings, character references or other elements, is handed back as XML text for a
-// parser. Texts are decoded and terminated in place, so the scanned text must stay alive while
+// <v>, <f> and an <is> of one <t>, with the predefined entities and character references); a
+// row it does not read itself, with comments, rich text or other elements, is handed back as
+// XML text for a parser. Texts are decoded and terminated in place, so the scanned text must stay alive while
 // a row's values are used.
 #pragma once
 
@@ -33,6 +33,7 @@ struct CellParts {
   const char* formulaRef = "";              // its ref attribute
   const char* formulaShared = nullptr;      // its si attribute; null when missing
   const char* formulaText = "";             // its text
+  const char* inlineText = nullptr;         // the text of a plain <is>; null without one
 };
 
 // The attributes a row's reader takes (NUL-terminated; null when missing) and its cells.
@@ -70,6 +71,7 @@ class SheetDataScanner {
   bool ReadRow(char*& p, ScannedRow& row);
   bool ReadCell(char*& p, std::string_view name, CellParts& cell);
   bool ReadFormula(char*& p, std::string_view name, CellParts& cell);
+  bool ReadInlineString(char*& p, std::string_view name, const char*& text);
   bool ReadText(char*& p, std::string_view name, const char*& text);
   const char* Keep(char* begin, char* end);
   void Finish();

@@ -531,8 +531,12 @@ void WorksheetReader::ReadCell(const RowCell& c, CellRef ref) {
       cell.value = ctx_.strings[size_t(index)];
     }
   } else if (Is(type, "inlineStr")) {
-    SharedString s = ReadStringItem(c.inlineString, ctx_.colours, ctx_.book.styles.At(0).font);
-    cell.value = CellValue::String(std::move(s.text), std::move(s.runs));
+    if (parts.inlineText) {
+      cell.value = CellValue::String(DecodeEscapes(parts.inlineText));
+    } else {
+      SharedString s = ReadStringItem(c.inlineString, ctx_.colours, ctx_.book.styles.At(0).font);
+      cell.value = CellValue::String(std::move(s.text), std::move(s.runs));
+    }
   } else if (Is(type, "str")) {
     cell.value = CellValue::String(DecodeEscapes(text));
   } else if (Is(type, "b")) {

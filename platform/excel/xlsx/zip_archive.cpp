@@ -181,21 +181,20 @@ void ZipWriter::Prepend(std::string name, std::string data) {
 
 namespace {
 
+using Compressor = std::unique_ptr<libdeflate_compressor, void (*)(libdeflate_compressor*)>;
+
 // Deflates data whole with libdeflate, which at its fastest level beats zlib's fastest in both
 // time and size; empty on failure.
-std::string Deflate(const std::string& data) {
-  std::unique_ptr<libdeflate_compressor, void (*)(libdeflate_compressor*)> compressor(
-      libdeflate_alloc_compressor(kDeflateLevel), libdeflate_free_compressor);
-  if (!compressor) return {};
-  std::string packed(libdeflate_deflate_compress_bound(compressor.get(), data.size()), '\0');
-  packed.resize(libdeflate_deflate_compress(compressor.get(), data.data(), data.size(), packed.data(), packed.size()));
+std::string Deflate(libdeflate_compressor* compressor, const std::string& data) {
+  std::string packed(libdeflate_deflate_compress_bound(compressor, data.size()), '\0');
+  packed.resize(libdeflate_deflate_compress(compressor, data.data(), data.size(), packed.data(), packed.size()));
   return packed;
 }
 
 // Writes one deflated entry, deflated here and handed to the library as raw data; false when
 // either fails.
-bool WriteEntry(zipFile archive, const std::string& name, const std::string& data) {
-  const std::string packed = Deflate(data);
+bool WriteEntry(zipFile archive, libdeflate_compressor* compressor, const std::string& name, const std::string& data) {
+  const std::string packed = Deflate(compressor, data);
   if (packed.empty()) return false;
   zip_fileinfo info{};
   info.dosDate = kFixedDosTime;
@@ -236,12 +235,15 @@ std::string ZipWriter::Finish() {
   ZipMemoryStream stream;
   stream.out = &bytes;
   zlib_filefunc64_def functions = ZipMemoryFileFunctions(&stream);
+  // One compressor for all entries: setting one up costs more than deflating a small entry.
+  Compressor compressor(libdeflate_alloc_compressor(kDeflateLevel), libdeflate_free_compressor);
+  if (!compressor) throw std::bad_alloc();
   zipFile archive = zipOpen2_64("", APPEND_STATUS_CREATE, nullptr, &functions);
   if (!archive) throw FileError(FileErrorKind::kIo, "cannot create the archive");
   for (const auto* entry : Unique(entries_)) {
     const std::string& name = entry->first;
     bool nameOk = name.size() <= 0xFFFF && name.find('\0') == std::string::npos && IsUtf8(name);
-    if (!nameOk || !WriteEntry(archive, name, entry->second)) {
+    if (!nameOk || !WriteEntry(archive, compressor.get(), name, entry->second)) {
       zipClose(archive, nullptr);
       throw FileError(FileErrorKind::kIo, "cannot add " + name);
     }

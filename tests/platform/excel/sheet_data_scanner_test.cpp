@@ -58,6 +58,11 @@ TEST(SheetDataScanner, ReadsEveryRowAsTheParserDoes) {
        "<row r=\"4\"><c r=\"A4\" t=\"str\"><v>&#x4E2D;&#65;</v></c></row><row r=\"5\"><c r=\"A5\" t=\"str\">"
        "<v>line\r\nbreak</v></c></row><other><row r=\"9\"/></other><row r=\"6\" x:ht=\"30\"><c r=\"A6\"><v>6</v>"
        "<extLst/></c></row><?pi x?><row r=\"7\"><c r=\"A7\" t=\"s&#x61;\"><v>0</v></c></row></sheetData>"},
+      {"inline strings and character references",
+       "<sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t xml:space=\"preserve\"> &#21015;1 &#x4E2D;&amp;_x0041_</t>"
+       "</is></c><c r=\"B1\" t=\"inlineStr\"><is/></c><c r=\"C1\" t=\"inlineStr\"><is><t/></is></c><c r=\"D1\" "
+       "t=\"inlineStr\"><is><r><rPr><b/></rPr><t>rich</t></r></is></c><c r=\"E1\" t=\"inlineStr\"><is><t>a</t><t>b</t>"
+       "</is></c><c r=\"F1\" t=\"str\"><v>&#65;&#x1F600;&#128;</v></c></row></sheetData>"},
       {"empty", "<sheetData/>"},
       {"a second element", "<sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c></row></sheetData>"
                            "<sheetData><row r=\"2\"><c r=\"A2\"><v>2</v></c></row></sheetData>"},
