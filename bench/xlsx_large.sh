@@ -56,7 +56,7 @@ for size in ${LARGE_BENCH_SIZES:-10k 1m 5x1m 5m}; do
     ratios_floor+=("$("$python" -c "print($ours / $floor)")")
     if [ "$have_openpyxl" = 1 ] && [ "$cells" -le 5000000 ]; then
       mode=$([ "$cells" -le 1000000 ] && echo full || echo read-only)
-      theirs=$("$python" "$here/xlsx_openpyxl_load.py" "$mode" "$book" | cut -d' ' -f1)
+      theirs=$("$python" -W ignore "$here/xlsx_openpyxl_load.py" "$mode" "$book" | cut -d' ' -f1)
       ratios_openpyxl+=("$("$python" -c "print($theirs / $ours)")")
     fi
     if [ "$have_soffice" = 1 ] && [ "$cells" -le 5000000 ]; then

@@ -70,17 +70,19 @@ std::string Megabytes(uint64_t bytes) { return std::to_string(bytes >> 20) + " M
 
 // The number of '<' in text, in a loop the compiler vectorises: the text of every part passes
 // here, and a library call for each '<' costs more than the scan.
-uint64_t CountTagStarts(const std::string& text) {
+uint64_t CountTagStarts(std::string_view text) {
   return uint64_t(std::count(text.begin(), text.end(), '<'));
 }
 
 }  // namespace
 
-std::string ReadContext::ReadPart(const std::string& part) { return CountTags(part, TransitionalNamespaces(zip.Read(part))); }
-
-std::string ReadContext::ReadSheetPart(const std::string& part) {
-  return CountTags(part, TransitionalNamespaces(zip.ReadStreamed(part)));
+std::string ReadContext::ReadPart(const std::string& part) {
+  std::string text = TransitionalNamespaces(zip.Read(part));
+  CountTags(part, text);
+  return text;
 }
+
+std::string ReadContext::ReadSheetPart(const std::string& part) { return TransitionalNamespaces(zip.ReadStreamed(part)); }
 
 void ReadContext::RefuseCell(const std::string& part) const {
   if (cells > maxCells) {
@@ -91,13 +93,12 @@ void ReadContext::RefuseCell(const std::string& part) const {
                                                 " cells)");
 }
 
-std::string ReadContext::CountTags(const std::string& part, std::string text) {
+void ReadContext::CountTags(const std::string& part, std::string_view text) {
   budget.tags += CountTagStarts(text);
   if (budget.tags > budget.maxTags) {
     throw FileError(FileErrorKind::kTooLarge, part + ": the workbook holds more XML elements than a file of its size can (" +
                                                   std::to_string(budget.maxTags) + ")");
   }
-  return text;
 }
 
 void ReadContext::CountFormulaText(size_t bytes) {

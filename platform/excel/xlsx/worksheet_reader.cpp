@@ -288,6 +288,7 @@ void WorksheetReader::ParseDocument(pugi::xml_document& doc, std::string& text, 
     const std::string standIn = "<" + span.name + "/>";
     outer.reserve(text.size() - (span.end - span.start) + standIn.size());
     outer.append(text, 0, span.start).append(standIn).append(text, span.end);
+    ctx_.CountTags(part_, outer);
     pugi::xml_parse_result result = LoadXmlInPlace(doc, outer.data(), outer.size());
     if (!result) {
       // Offsets past the stand-in are offsets in the part once the cut is put back.
@@ -307,6 +308,7 @@ void WorksheetReader::ParseDocument(pugi::xml_document& doc, std::string& text, 
   if (text.size() > ctx_.zip.Limits().maxDocumentSize) {
     throw FileError(FileErrorKind::kTooLarge, "part " + part_ + " expands past the size limit");
   }
+  ctx_.CountTags(part_, text);
   ParseXmlInPlace(doc, text, part_);
 }
 
@@ -421,6 +423,7 @@ void WorksheetReader::ScanSheetData(std::string& text) {
       continue;
     }
     const size_t offset = size_t(xml.data() - text.data());
+    ctx_.CountTags(part_, xml);
     pugi::xml_document fragment;
     pugi::xml_parse_result result = LoadXmlInPlace(fragment, text.data() + offset, xml.size(), pugi::parse_fragment);
     if (!result) ThrowMalformedXml(result, part_, offset + size_t(result.offset));
