@@ -280,32 +280,35 @@ class WorksheetReader {
 };
 
 // Parses the part with its first <sheetData> element cut out and an empty one in its place,
-// which the scanner reads later; the whole part when the cut is not sure to be right.
+// which the scanner reads later; the whole part when the cut is not sure to be right (the
+// rest does not parse, or the stand-in is not a child of the root), so that the parser has
+// the last word on what the part holds.
 void WorksheetReader::ParseDocument(pugi::xml_document& doc, std::string& text, std::string& outer) {
+  const uint64_t maxDocument = ctx_.zip.Limits().maxDocumentSize;
+  const uint64_t tagsBefore = ctx_.budget.tags;
   sheetData_ = FindSheetData(text);
   if (sheetData_) {
     const SheetDataSpan& span = *sheetData_;
     const std::string standIn = "<" + span.name + "/>";
     outer.reserve(text.size() - (span.end - span.start) + standIn.size());
     outer.append(text, 0, span.start).append(standIn).append(text, span.end);
-    ctx_.CountTags(part_, outer);
-    pugi::xml_parse_result result = LoadXmlInPlace(doc, outer.data(), outer.size());
-    if (!result) {
-      // Offsets past the stand-in are offsets in the part once the cut is put back.
-      size_t offset = size_t(result.offset);
-      if (offset > span.start) offset = std::max(offset + (span.end - span.start) - standIn.size(), span.start);
-      ThrowMalformedXml(result, part_, offset);
+    if (outer.size() > maxDocument) {
+      throw FileError(FileErrorKind::kTooLarge, "part " + part_ + " expands past the size limit");
     }
-    // The stand-in must be a child of the root: a cut elsewhere would move the cells.
-    for (pugi::xml_node node : doc.document_element().children()) {
-      if (node.type() == pugi::node_element && size_t(node.offset_debug()) == span.start + 1) scannedSheetData_ = node;
+    ctx_.CountTags(part_, outer);
+    if (LoadXmlInPlace(doc, outer.data(), outer.size())) {
+      for (pugi::xml_node node : doc.document_element().children()) {
+        if (node.type() == pugi::node_element && size_t(node.offset_debug()) == span.start + 1) scannedSheetData_ = node;
+      }
     }
     if (scannedSheetData_) return;
     doc.reset();
     sheetData_.reset();
+    std::string().swap(outer);
+    ctx_.budget.tags = tagsBefore;  // the whole part is counted instead
   }
   // A document of the whole part is held to the size of parsed parts.
-  if (text.size() > ctx_.zip.Limits().maxDocumentSize) {
+  if (text.size() > maxDocument) {
     throw FileError(FileErrorKind::kTooLarge, "part " + part_ + " expands past the size limit");
   }
   ctx_.CountTags(part_, text);

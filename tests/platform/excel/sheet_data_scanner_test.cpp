@@ -64,6 +64,8 @@ TEST(SheetDataScanner, ReadsEveryRowAsTheParserDoes) {
        "t=\"inlineStr\"><is><r><rPr><b/></rPr><t>rich</t></r></is></c><c r=\"E1\" t=\"inlineStr\"><is><t>a</t><t>b</t>"
        "</is></c><c r=\"F1\" t=\"str\"><v>&#65;&#x1F600;&#128;</v></c></row></sheetData>"},
       {"empty", "<sheetData/>"},
+      {"a start tag in a comment before the element",
+       "<!-- <sheetData> --><sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c></row></sheetData>"},
       {"a second element", "<sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c></row></sheetData>"
                            "<sheetData><row r=\"2\"><c r=\"A2\"><v>2</v></c></row></sheetData>"},
   };
