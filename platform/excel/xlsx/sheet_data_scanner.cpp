@@ -2,6 +2,7 @@
 // still intact for the parser. Entities are decoded and texts terminated only then.
 #include "platform/excel/xlsx/sheet_data_scanner.h"
 
+#include <array>
 #include <cstring>
 
 namespace tabrix::excel {
@@ -24,9 +25,25 @@ bool StartsWith(const char* p, const char* end, std::string_view prefix) {
 }
 
 // The element or attribute name at p, moving p past it.
+// Bytes by what they end: a name (kEndsName), a text (kEndsText), or a text that the parser
+// would change (kSpecial). One table look-up a byte in the loops that run for every cell.
+enum : unsigned char { kEndsName = 1, kEndsText = 2, kSpecial = 4 };
+
+constexpr std::array<unsigned char, 256> MakeClasses() {
+  std::array<unsigned char, 256> classes{};
+  for (unsigned char c : {' ', '\t', '\n', '\r', '/', '>', '=', '<'}) classes[c] |= kEndsName;
+  classes['<'] |= kEndsText;
+  classes['&'] |= kSpecial;
+  classes['\r'] |= kSpecial;
+  return classes;
+}
+constexpr std::array<unsigned char, 256> kClasses = MakeClasses();
+
+unsigned char ClassOf(char c) { return kClasses[static_cast<unsigned char>(c)]; }
+
 std::string_view Name(char*& p, char* end) {
   char* start = p;
-  while (p < end && !IsSpace(*p) && *p != '/' && *p != '>' && *p != '=' && *p != '<') ++p;
+  while (p < end && !(ClassOf(*p) & kEndsName)) ++p;
   return std::string_view(start, size_t(p - start));
 }
 
@@ -109,13 +126,14 @@ bool Plain(const char* p, const char* end) {
 // The end of the text at p: the next '<' (null when there is none), noting whether the text
 // holds an '&' or a carriage return on the way.
 char* TextEnd(char* p, char* end, char stop, bool& special) {
-  special = false;
+  unsigned char seen = 0;
   for (; p < end; ++p) {
-    const char c = *p;
-    if (c == stop || c == '<') return p;
-    special |= c == '&' || c == '\r';
+    const unsigned char c = ClassOf(*p);
+    if ((c & kEndsText) || *p == stop) break;
+    seen |= c;
   }
-  return nullptr;
+  special = seen & kSpecial;
+  return p < end ? p : nullptr;
 }
 
 // One attribute of a start tag: its name and the value between the quotes.
