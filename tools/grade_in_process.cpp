@@ -130,7 +130,7 @@ class Guard {
 
   std::vector<char> stack_;
   stack_t oldStack_{};
-  struct sigaction oldFatal_[std::size(kFatalSignals)] {};
+  struct sigaction oldFatal_[std::size(kFatalSignals)]{};
   struct sigaction oldTimer_ {};
   rlimit oldMemory_{};
   std::new_handler oldNewHandler_ = nullptr;

@@ -11,10 +11,10 @@
 
 // What the process writes, with async-signal-safe calls only, when its task ends early.
 struct LastWords {
-  std::string file;      // written whole (through "file.part") when not empty
+  std::string file;  // written whole (through "file.part") when not empty
   std::string fileText;
-  std::string out;       // to standard output as it was before the task
-  std::string err;       // to standard error
+  std::string out;  // to standard output as it was before the task
+  std::string err;  // to standard error
 };
 
 // Runs work() here. Should it run past limits.seconds, fail an allocation over

@@ -59,7 +59,8 @@ struct Entity {
   std::string_view text;
   char decoded;
 };
-constexpr Entity kEntities[] = {{"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}, {"&apos;", '\''}, {"&quot;", '"'}};
+constexpr Entity kEntities[] = {
+    {"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}, {"&apos;", '\''}, {"&quot;", '"'}};
 
 // The length of a character reference at p ("&#65;", "&#x41;") to a character that is neither
 // a surrogate nor past the last, with its code point; 0 when there is none.
@@ -73,10 +74,14 @@ size_t CharacterReference(const char* p, const char* end, uint32_t& code) {
   for (; q < end && *q != ';'; ++q) {
     const char c = *q;
     uint32_t digit = 0;
-    if (c >= '0' && c <= '9') digit = uint32_t(c - '0');
-    else if (hex && c >= 'a' && c <= 'f') digit = uint32_t(c - 'a' + 10);
-    else if (hex && c >= 'A' && c <= 'F') digit = uint32_t(c - 'A' + 10);
-    else return 0;
+    if (c >= '0' && c <= '9')
+      digit = uint32_t(c - '0');
+    else if (hex && c >= 'a' && c <= 'f')
+      digit = uint32_t(c - 'a' + 10);
+    else if (hex && c >= 'A' && c <= 'F')
+      digit = uint32_t(c - 'A' + 10);
+    else
+      return 0;
     code = code * (hex ? 16 : 10) + digit;
     if (code > 0x10FFFF) return 0;
   }
@@ -147,7 +152,9 @@ struct Attribute {
 // Whether an attribute value the reader takes can be used as it stands: no entities.
 bool Verbatim(const Attribute& attribute) { return !attribute.special; }
 
-bool PlainValue(const Attribute& attribute) { return !attribute.special || Plain(attribute.begin, attribute.end); }
+bool PlainValue(const Attribute& attribute) {
+  return !attribute.special || Plain(attribute.begin, attribute.end);
+}
 
 // What the next token of a start tag is.
 enum class TagPart { kAttribute, kOpen, kClosed, kBroken };
@@ -198,7 +205,8 @@ bool SkipOther(char*& p, char* end) {
   struct Markup {
     std::string_view open, close;
   };
-  static constexpr Markup kMarkups[] = {{"<!--", "-->"}, {"<![CDATA[", "]]>"}, {"<?", "?>"}, {"<!", ">"}};
+  static constexpr Markup kMarkups[] = {
+      {"<!--", "-->"}, {"<![CDATA[", "]]>"}, {"<?", "?>"}, {"<!", ">"}};
   for (const Markup& m : kMarkups) {
     if (!StartsWith(p, end, m.open)) continue;
     std::string_view rest(p + m.open.size(), size_t(end - p) - m.open.size());

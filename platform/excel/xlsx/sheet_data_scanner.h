@@ -2,8 +2,8 @@
 // and cells without building a document. It reads the plain rows writers produce (cells of
 // <v>, <f> and an <is> of one <t>, with the predefined entities and character references); a
 // row it does not read itself, with comments, rich text or other elements, is handed back as
-// XML text for a parser. Texts are decoded and terminated in place, so the scanned text must stay alive while
-// a row's values are used.
+// XML text for a parser. Texts are decoded and terminated in place, so the scanned text must stay
+// alive while a row's values are used.
 #pragma once
 
 #include <cstddef>
@@ -29,11 +29,11 @@ struct CellParts {
   std::string_view type;          // the t attribute
   const char* value = nullptr;    // the <v> text; null without a <v>
   bool hasFormula = false;
-  std::string_view formulaType;             // the <f> element's t attribute
-  const char* formulaRef = "";              // its ref attribute
-  const char* formulaShared = nullptr;      // its si attribute; null when missing
-  const char* formulaText = "";             // its text
-  const char* inlineText = nullptr;         // the text of a plain <is>; null without one
+  std::string_view formulaType;         // the <f> element's t attribute
+  const char* formulaRef = "";          // its ref attribute
+  const char* formulaShared = nullptr;  // its si attribute; null when missing
+  const char* formulaText = "";         // its text
+  const char* inlineText = nullptr;     // the text of a plain <is>; null without one
 };
 
 // The attributes a row's reader takes (NUL-terminated; null when missing) and its cells.
@@ -51,8 +51,8 @@ struct ScannedRow {
 class SheetDataScanner {
  public:
   enum class Step {
-    kRow,     // a row was read into the row given
-    kParse,   // XML to be read by a parser: a row, or the rest when its structure is broken
+    kRow,    // a row was read into the row given
+    kParse,  // XML to be read by a parser: a row, or the rest when its structure is broken
     kEnd,
   };
 

@@ -173,6 +173,8 @@ struct SheetDataSpan {
   std::string name;     // as the file spells it, with any prefix
 };
 
+bool XmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
 bool NameChar(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
          c == '.' || c == ':' || (unsigned char)c >= 0x80;
@@ -197,7 +199,7 @@ std::optional<SheetDataSpan> FindSheetData(const std::string& text) {
   if (span.name.find(':') != span.name.rfind(':') || (span.name != kLocal && !span.name.ends_with(":sheetData")))
     return std::nullopt;
   size_t p = at + kLocal.size();
-  if (p >= text.size() || !(text[p] == '>' || text[p] == '/' || IsSpace(text[p]))) return std::nullopt;
+  if (p >= text.size() || !(text[p] == '>' || text[p] == '/' || XmlSpace(text[p]))) return std::nullopt;
   // To the start tag's end, past quoted values.
   char quote = 0;
   for (; p < text.size(); ++p) {
@@ -226,7 +228,7 @@ std::optional<SheetDataSpan> FindSheetData(const std::string& text) {
   };
   for (size_t close = next(span.inner); close != std::string::npos; close = next(close + 1)) {
     size_t q = close + endTag.size();
-    while (q < text.size() && IsSpace(text[q])) ++q;
+    while (q < text.size() && XmlSpace(text[q])) ++q;
     if (q < text.size() && text[q] == '>') {
       span.innerEnd = close;
       span.end = q + 1;

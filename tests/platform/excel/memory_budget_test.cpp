@@ -20,8 +20,8 @@ std::string Sheet(int rows, const std::string& before = "") {
     for (int c = 0; c < 10; ++c) data += "<c><v>" + std::to_string(r * 10 + c) + "</v></c>";
     data += "</row>";
   }
-  return testing::PackWorksheet("<worksheet xmlns=\"" + kMainNs + "\">" + before + "<sheetData>" + data +
-                                "</sheetData></worksheet>");
+  return testing::PackWorksheet("<worksheet xmlns=\"" + kMainNs + "\">" + before + "<sheetData>" +
+                                data + "</sheetData></worksheet>");
 }
 
 std::string Failure(const std::string& bytes, const ZipLimits& limits) {
