@@ -1,5 +1,6 @@
 // Ties the grade command together: the operation folders under --out, one worker process per
-// submission within its limits, results printed in the order the submissions were given,
+// submission of a batch within its limits (a single one is graded here, within the same
+// limits), results printed in the order the submissions were given,
 // whatever order they finish in.
 #include "tools/grade_command.h"
 
