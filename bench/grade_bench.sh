@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Grading benchmark, as whole commands: one submission of a ten-record question over 3000
 # formatted cells with `tabrix grade` against the openpyxl baseline (grade_openpyxl.py, checked
-# to give the same results), then 200 submissions with --jobs N (the cores) against --jobs 1,
-# next to a CPU-bound control that shows how far this machine itself scales. Uses hyperfine
-# when installed, a plain timing loop otherwise.
+# to give the same results), timed in turns round by round (GRADE_BENCH_ROUNDS, default 9) and
+# reported as the median of the per-round ratios, so that the machine's load weighs on both
+# alike; then 200 submissions with --jobs N (the cores) against --jobs 1, next to a CPU-bound
+# control that shows how far this machine itself scales. Uses hyperfine when installed, a
+# plain timing loop otherwise.
 set -euo pipefail
 build=${1:-build}
 tabrix="$build/bin/tabrix"
@@ -54,8 +56,19 @@ mean_seconds() {
   fi
 }
 
-ours=$(mean_seconds 20 "$tabrix" grade "$q" "$work/partial.xlsx")
-theirs=$(mean_seconds 10 "$python" "$here/grade_openpyxl.py" "$q" "$work/partial.xlsx")
+# Round by round, the two graders in turns (the first one alternating), one ratio a round.
+rounds=${GRADE_BENCH_ROUNDS:-9}
+timings=()
+for ((round = 0; round < rounds; round++)); do
+  if ((round % 2 == 0)); then
+    ours=$(mean_seconds 10 "$tabrix" grade "$q" "$work/partial.xlsx")
+    theirs=$(mean_seconds 2 "$python" "$here/grade_openpyxl.py" "$q" "$work/partial.xlsx")
+  else
+    theirs=$(mean_seconds 2 "$python" "$here/grade_openpyxl.py" "$q" "$work/partial.xlsx")
+    ours=$(mean_seconds 10 "$tabrix" grade "$q" "$work/partial.xlsx")
+  fi
+  timings+=("$ours,$theirs")
+done
 
 mkdir -p "$work/batch"
 for i in $(seq -w 1 200); do cp "${subs[$((10#$i % 3))]}" "$work/batch/s$i.xlsx"; done
@@ -70,13 +83,19 @@ printf '#!/bin/sh\nfor i in $(seq "$1"); do gzip -c -6 "%s" > /dev/null & done; 
 control_one=$(mean_seconds 3 sh "$work/control.sh" 1)
 control_many=$(mean_seconds 3 sh "$work/control.sh" "$cores")
 
-"$python" - "$ours" "$theirs" "$one" "$many" "$cores" "$control_one" "$control_many" <<'PY'
-import sys
-ours, theirs, one, many = map(float, sys.argv[1:5])
-cores = int(sys.argv[5])
-control_one, control_many = map(float, sys.argv[6:8])
-print(f"one submission: openpyxl {theirs * 1000:8.1f} ms, tabrix grade {ours * 1000:8.1f} ms: "
-      f"openpyxl takes {theirs / ours:.1f}x as long (goal: at least 20x)")
+"$python" - "$one" "$many" "$cores" "$control_one" "$control_many" "${timings[@]}" <<'PY'
+import statistics, sys
+one, many = map(float, sys.argv[1:3])
+cores = int(sys.argv[3])
+control_one, control_many = map(float, sys.argv[4:6])
+rounds = [tuple(map(float, t.split(","))) for t in sys.argv[6:]]
+ratios = [theirs / ours for ours, theirs in rounds]
+ours = statistics.median(o for o, _ in rounds)
+theirs = statistics.median(t for _, t in rounds)
+print(f"one submission, {len(rounds)} rounds in turns: openpyxl {theirs * 1000:8.1f} ms, "
+      f"tabrix grade {ours * 1000:8.1f} ms (medians)")
+print(f"  openpyxl takes {statistics.median(ratios):.1f}x as long, the median of the per-round ratios "
+      f"(rounds from {min(ratios):.1f}x to {max(ratios):.1f}x; goal: at least 40x)")
 print(f"200 submissions: --jobs 1 {one:6.2f} s, --jobs {cores} {many:6.2f} s: "
       f"{one / many:.1f}x faster, {one / many / cores * 100:.0f}% of linear")
 print(f"control (gzip, {cores} copies at once against one): "

@@ -6,6 +6,8 @@
 //   bench_xlsx_read --write FILE    write the workbook to FILE (for bench/xlsx_compare.sh)
 //   bench_xlsx_read --seconds FILE  print only the median seconds our open-and-read of FILE takes
 //   bench_xlsx_read --floor-seconds FILE  the same for the floor
+//   bench_xlsx_read --scan-seconds FILE   the seconds of the trivial floor: inflating every
+//                                         entry and counting its tags, once
 #include <pugixml.hpp>
 
 #include <algorithm>
@@ -115,6 +117,17 @@ size_t Floor(const std::string& bytes) {
   return nodes;
 }
 
+// The least any reader does: inflate every entry and look at each of its bytes once.
+size_t ScanFloor(const std::string& bytes) {
+  ZipReader zip(bytes, ZipLimits{});
+  size_t tags = 0;
+  for (const std::string& name : zip.Names()) {
+    const std::string data = zip.ReadStreamed(name);
+    tags += size_t(std::count(data.begin(), data.end(), '<'));
+  }
+  return tags;
+}
+
 double Ours(const std::string& bytes) { return ReadEverything(*ReadXlsx(bytes)); }
 
 double Seconds(const std::function<void()>& run) {
@@ -163,6 +176,11 @@ int main(int argc, char** argv) {
     volatile size_t nodes = 0;
     auto ours = [&] { sink = sink + Ours(bytes); };
     auto floorRun = [&] { nodes = nodes + Floor(bytes); };
+    if (argc == 3 && std::strcmp(argv[1], "--scan-seconds") == 0) {
+      volatile size_t tags = 0;
+      std::printf("%.6f\n", Seconds([&] { tags = tags + ScanFloor(ReadFile(argv[2])); }));
+      return 0;
+    }
     if (argc == 3) {
       bool floorOnly = std::strcmp(argv[1], "--floor-seconds") == 0;
       std::printf("%.6f\n", floorOnly ? MedianOfRuns(floorRun) : MedianOfRuns(ours));

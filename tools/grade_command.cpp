@@ -1,7 +1,8 @@
 // Ties the grade command together: the question checked once, the batch collected, one worker
-// process per submission within its limits in a work folder of the run's own, the results kept
-// under --out, printed in the order of the batch whatever order they finish in, and the CSV
-// table and HTML pages written at the end.
+// process per submission within its limits in a work folder of the run's own (a submission
+// graded alone is graded here, within the same limits), the results kept under --out, printed
+// in the order of the batch whatever order they finish in, and the CSV table and HTML pages
+// written at the end.
 #include "tools/grade_command.h"
 
 #include <csignal>
@@ -16,6 +17,7 @@
 #include "tools/grade_csv.h"
 #include "tools/grade_files.h"
 #include "tools/grade_html.h"
+#include "tools/grade_in_process.h"
 #include "tools/grade_input_check.h"
 #include "tools/grade_job.h"
 #include "tools/grade_json.h"
@@ -131,16 +133,15 @@ GradeOutcome FromWorker(const std::string& submission, const WorkerEnd& end) {
   return outcome;
 }
 
-void PrintText(const GradeOutcome& outcome) {
-  std::printf("=== %s\n", outcome.submission.c_str());
-  if (!outcome.answerFile.empty()) std::printf("answer file: %s\n", outcome.answerFile.c_str());
-  if (outcome.error) {
-    std::printf("error: %s\n\n", outcome.error->c_str());
-    return;
-  }
-  std::fputs(outcome.report.c_str(), stdout);
-  if (!outcome.report.empty() && outcome.report.back() != '\n') std::fputc('\n', stdout);
-  std::printf("score: %d\n\n", *outcome.score);
+// The outcome as printed on standard output: a JSON line or a block of text.
+std::string OutcomeText(const GradeOutcome& outcome, bool json) {
+  if (json) return GradeOutcomeToJson(outcome) + "\n";
+  std::string text = "=== " + outcome.submission + "\n";
+  if (!outcome.answerFile.empty()) text += "answer file: " + outcome.answerFile + "\n";
+  if (outcome.error) return text + "error: " + *outcome.error + "\n\n";
+  text += outcome.report;
+  if (!outcome.report.empty() && outcome.report.back() != '\n') text += '\n';
+  return text + "score: " + std::to_string(*outcome.score) + "\n\n";
 }
 
 void PrintTrace(const GradeOutcome& outcome) {
@@ -161,10 +162,7 @@ class OrderedPrinter {
     while (next_ < outcomes_.size() && outcomes_[next_]) {
       const GradeOutcome& o = *outcomes_[next_++];
       PrintTrace(o);
-      if (json_)
-        std::printf("%s\n", GradeOutcomeToJson(o).c_str());
-      else
-        PrintText(o);
+      std::fputs(OutcomeText(o, json_).c_str(), stdout);
       if (!o.Succeeded()) ++failures_;
     }
     std::fflush(stdout);
@@ -197,6 +195,26 @@ void SaveOutcome(const std::string& folder, GradeOutcome& outcome) {
   outcome.records.clear();
   outcome.report.clear();
   outcome.error = outcome.error ? *outcome.error + "; " + why : why;
+}
+
+std::string FailureSummary(size_t failures, size_t count) {
+  return "tabrix grade: " + std::to_string(failures) + " of " + std::to_string(count) +
+         " submissions could not be graded\n";
+}
+
+// What a single submission graded in this process leaves should the grading end the process:
+// its error line and, under --out, its grade.json, as a failed worker's would be. (The run's
+// work folder is then left in TMPDIR: removing a tree is no work for a signal handler.)
+LastWords EndedAlone(const GradeJob& job, bool json, const std::string& failure) {
+  const GradeOutcome outcome = FromWorker(job.submission, WorkerEnd{false, "", failure});
+  std::string file;
+  if (!job.keep.empty()) {
+    std::error_code ec;
+    fs::create_directories(job.keep, ec);
+    file = (fs::path(job.keep) / "grade.json").string();
+  }
+  return LastWords{file, GradeOutcomeToJson(outcome) + "\n", OutcomeText(outcome, json),
+                   FailureSummary(1, 1)};
 }
 
 // False, with a message, when standard output could not take everything printed on it.
@@ -309,16 +327,22 @@ int RunGrade(const std::vector<std::string>& args) {
     progress.Show(++finished);
   };
   progress.Show(0);
-  // Even a single submission is graded in a worker: only there can its time and memory be
-  // limited and a crash be reported as its error.
   const WorkerLimits limits{options.timeoutSeconds, options.memoryMegabytes};
-  RunInWorkerProcesses(
-      pending.size(), EffectiveJobs(options, pending.size()),
-      [&](size_t k) { return GradeOutcomeToJson(GradeSubmission(jobs[pending[k]]), true); },
-      [&](size_t k, const WorkerEnd& end) {
-        finish(pending[k], FromWorker(jobs[pending[k]].submission, end));
-      },
-      limits, [] { return gStopSignal != 0; });
+  auto grade = [&](size_t k) { return GradeOutcomeToJson(GradeSubmission(jobs[pending[k]]), true); };
+  if (count == 1 && pending.size() == 1) {
+    // Alone, a submission is graded here: a worker would only add its start to the time.
+    const WorkerEnd end = RunInThisProcess(
+        [&] { return grade(0); }, limits,
+        [&](const std::string& failure) { return EndedAlone(jobs[0], options.json, failure); });
+    finish(0, FromWorker(jobs[0].submission, end));
+  } else {
+    RunInWorkerProcesses(
+        pending.size(), EffectiveJobs(options, pending.size()), grade,
+        [&](size_t k, const WorkerEnd& end) {
+          finish(pending[k], FromWorker(jobs[pending[k]].submission, end));
+        },
+        limits, [] { return gStopSignal != 0; });
+  }
   progress.Clear();
   if (gStopSignal != 0) {
     work.Remove();
@@ -327,8 +351,7 @@ int RunGrade(const std::vector<std::string>& args) {
   const bool printed = StdoutWritten();
   const bool tables = WriteTables(options, codes, printer.All(), names);
   if (printer.Failures() != 0) {
-    std::fprintf(stderr, "tabrix grade: %zu of %zu submissions could not be graded\n",
-                 printer.Failures(), count);
+    std::fputs(FailureSummary(printer.Failures(), count).c_str(), stderr);
     return 1;
   }
   return printed && tables ? 0 : 1;

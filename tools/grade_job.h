@@ -2,7 +2,7 @@
 // answer file (a copy of the question) is laid out with StartTest, the submission takes the
 // candidate's place, EndTest grades it, writes the result bits and saves the result workbook.
 // The module keeps one workspace and one spreadsheet instance per process, so a process grades
-// one submission at a time; the command runs each job in a worker process of its own.
+// one submission at a time; the command runs each job of a batch in a worker process of its own.
 #pragma once
 
 #include <string>

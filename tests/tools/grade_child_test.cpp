@@ -7,9 +7,12 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "tools/grade_in_process.h"
 #include "tools/grade_stdout_capture.h"
 #include "tools/grade_workers.h"
 
@@ -81,6 +84,69 @@ std::string CaptureIn(size_t bytes, rlim_t fileSizeLimit) {
 TEST(TabrixGradeStdoutCapture, AWriteThatFailedIsReported) {
   EXPECT_EQ(CaptureIn(10000, RLIM_INFINITY), "10000");
   EXPECT_EQ(CaptureIn(10000, 4096), "lost");
+}
+
+// A task run in this process that ends it early leaves the words prepared for that failure
+// and exit code 1; one that completes hands back its result with its limits taken back (the
+// same process can then map far more than the cap and outlive the timer). Each case runs in a
+// worker of its own, since it ends the process.
+TEST(TabrixGradeInProcess, AnEarlyEndLeavesItsLastWords) {
+  struct Case {
+    const char* name;
+    WorkerLimits limits;
+    void (*task)();
+    const char* words;  // "" when the task completes
+  };
+  std::vector<Case> cases = {
+      {"completes", {1, 64}, [] {}, ""},
+      {"time", {1, 0}, [] { sleep(60); }, "timed out after 1 s"},
+      {"abort", {0, 0}, [] { std::abort(); }, "worker process ended by signal 6 (Aborted)"},
+      {"crash", {0, 0}, [] { std::raise(SIGSEGV); },
+       "worker process ended by signal 11 (Segmentation fault)"},
+  };
+#if !defined(__SANITIZE_ADDRESS__)  // AddressSanitizer ends the process on a failed allocation
+  cases.push_back({"memory",
+                   {0, 64},
+                   [] {
+                     std::vector<char> block(512u << 20);
+                     std::memset(block.data(), 1, block.size());
+                   },
+                   "ran out of memory (limit 64 MB)"});
+#endif
+  const std::string file = testing::TempDir() + "/last_words.json";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::remove(file.c_str());
+    WorkerEnd outer;
+    RunInWorkerProcesses(
+        1, 1,
+        [&](size_t) {
+          WorkerEnd end = RunInThisProcess(
+              [&] {
+                c.task();
+                return std::string("result");
+              },
+              c.limits, [&](const std::string& failure) {
+                return LastWords{file, failure, "", ""};
+              });
+          // Past the cap and the timer: both must be gone.
+          std::vector<char> block(512u << 20);
+          std::memset(block.data(), 1, block.size());
+          sleep(2);
+          return end.completed ? end.output : "not completed: " + end.failure;
+        },
+        [&](size_t, const WorkerEnd& end) { outer = end; });
+    std::stringstream written;
+    written << std::ifstream(file).rdbuf();
+    if (*c.words == '\0') {
+      EXPECT_TRUE(outer.completed) << outer.failure;
+      EXPECT_EQ(outer.output, "result");
+      EXPECT_EQ(written.str(), "");
+    } else {
+      EXPECT_EQ(outer.failure, "worker process exited with code 1");
+      EXPECT_EQ(written.str(), c.words);
+    }
+  }
 }
 
 }  // namespace

@@ -145,7 +145,7 @@ TEST(TabrixGradeLimits, AFifoAStalledWorkerAndAMemoryHogFailAloneInABigBatch) {
 }
 
 // A worker may add only --memory MB to what it starts with. A legal workbook with a 72 MB
-// text fails with the limit, alone (a single submission is graded in a worker too) and among
+// text fails with the limit, alone (graded in the command's own process) and among
 // others, which are graded.
 TEST(TabrixGradeLimits, ASubmissionOverItsMemoryLimitFailsWithTheLimit) {
 #if defined(__SANITIZE_ADDRESS__)

@@ -12,10 +12,52 @@ CellValue CellValue::Number(double number) {
   return v;
 }
 
+CellValue::CellValue(const CellValue& other) noexcept : kind_(other.kind_) {
+  if (HoldsText()) {
+    text_ = other.text_;
+    text_->references.fetch_add(1, std::memory_order_relaxed);
+  } else {
+    number_ = other.number_;
+  }
+}
+
+CellValue::CellValue(CellValue&& other) noexcept : kind_(other.kind_) {
+  if (HoldsText())
+    text_ = other.text_;
+  else
+    number_ = other.number_;
+  other.kind_ = ValueKind::kEmpty;
+  other.number_ = 0;
+}
+
+CellValue& CellValue::operator=(const CellValue& other) noexcept {
+  if (this != &other) *this = CellValue(other);
+  return *this;
+}
+
+CellValue& CellValue::operator=(CellValue&& other) noexcept {
+  if (this == &other) return *this;
+  Release();
+  kind_ = other.kind_;
+  if (HoldsText())
+    text_ = other.text_;
+  else
+    number_ = other.number_;
+  other.kind_ = ValueKind::kEmpty;
+  other.number_ = 0;
+  return *this;
+}
+
+void CellValue::Release() noexcept {
+  if (HoldsText() && text_->references.fetch_sub(1, std::memory_order_acq_rel) == 1) delete text_;
+  kind_ = ValueKind::kEmpty;
+  number_ = 0;
+}
+
 CellValue CellValue::String(std::string text, std::vector<RichRun> runs) {
   CellValue v;
+  v.text_ = new Text{std::move(text), std::move(runs)};
   v.kind_ = ValueKind::kString;
-  v.text_ = std::make_shared<const Text>(Text{std::move(text), std::move(runs)});
   return v;
 }
 
@@ -28,23 +70,25 @@ CellValue CellValue::Bool(bool value) {
 
 CellValue CellValue::Error(std::string text) {
   CellValue v;
+  v.text_ = new Text{std::move(text), {}};
   v.kind_ = ValueKind::kError;
-  v.text_ = std::make_shared<const Text>(Text{std::move(text), {}});
   return v;
 }
 
 const std::string& CellValue::AsText() const {
   static const std::string kEmpty;
-  return text_ ? text_->text : kEmpty;
+  return HoldsText() ? text_->text : kEmpty;
 }
 
 const std::vector<RichRun>& CellValue::Runs() const {
   static const std::vector<RichRun> kNone;
-  return text_ ? text_->runs : kNone;
+  return HoldsText() ? text_->runs : kNone;
 }
 
 bool CellValue::operator==(const CellValue& other) const {
-  return kind_ == other.kind_ && number_ == other.number_ && AsText() == other.AsText() && Runs() == other.Runs();
+  if (kind_ != other.kind_) return false;
+  if (HoldsText()) return text_ == other.text_ || (AsText() == other.AsText() && Runs() == other.Runs());
+  return kind_ == ValueKind::kEmpty || number_ == other.number_;
 }
 
 Cell::Cell(const Cell& other)

@@ -4,6 +4,7 @@
 // formula: each cell then holds the shared text and its distance from the text's anchor.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -30,6 +31,11 @@ struct RichRun {
 class CellValue {
  public:
   CellValue() = default;
+  CellValue(const CellValue& other) noexcept;
+  CellValue(CellValue&& other) noexcept;
+  CellValue& operator=(const CellValue& other) noexcept;
+  CellValue& operator=(CellValue&& other) noexcept;
+  ~CellValue() { Release(); }
   static CellValue Number(double number);
   static CellValue String(std::string text, std::vector<RichRun> runs = {});
   static CellValue Bool(bool value);
@@ -42,18 +48,26 @@ class CellValue {
   bool AsBool() const { return kind_ == ValueKind::kBool && number_ != 0; }
   const std::string& AsText() const;  // string or error text; empty otherwise
   const std::vector<RichRun>& Runs() const;  // empty unless rich text
-  bool HasRuns() const { return text_ != nullptr && !text_->runs.empty(); }
+  bool HasRuns() const { return HoldsText() && !text_->runs.empty(); }
   bool operator==(const CellValue& other) const;
 
  private:
+  // Shared by the copies of a value (cells that take one shared string hold one text).
   struct Text {
     std::string text;            // string or error text
     std::vector<RichRun> runs;   // rich-text runs of a string; their texts join to text
+    mutable std::atomic<uint32_t> references{1};
   };
 
+  bool HoldsText() const { return kind_ == ValueKind::kString || kind_ == ValueKind::kError; }
+  void Release() noexcept;
+
+  // One word for the value, so that a cell of a number or a shared string stays small.
+  union {
+    double number_ = 0;  // number, or 1/0 for a Boolean
+    const Text* text_;   // a string's or an error's
+  };
   ValueKind kind_ = ValueKind::kEmpty;
-  double number_ = 0;                 // number, or 1/0 for a Boolean
-  std::shared_ptr<const Text> text_;  // set for a string or error
 };
 
 // A formula that a block of cells shares, as the block's anchor cell reads; another cell of the
@@ -81,8 +95,9 @@ struct FormulaData {
 // A cell stays small (value, style and one pointer) so that a sheet of many cells is compact;
 // copies are deep, and a cell with neither formula nor array area holds no FormulaData.
 struct Cell {
-  CellValue value;     // for a formula cell, the cached result
-  uint32_t style = 0;  // index into the workbook's StyleTable
+  // The format index lies in the value's padding: a cell of a number takes 24 bytes.
+  [[no_unique_address]] CellValue value;  // for a formula cell, the cached result
+  uint32_t style = 0;                     // index into the workbook's StyleTable
 
   Cell() = default;
   Cell(const Cell& other);

@@ -28,7 +28,9 @@ Cell* CellStore::Find(CellRef ref) {
 
 CellStore::Row& CellStore::RowAt(uint32_t row) {
   if (!lastRow_ || lastRowNumber_ != row) {
-    lastRow_ = &rows_[row];
+    // Files list rows in order: a row after the last goes to the end without a search.
+    const bool last = rows_.empty() || rows_.rbegin()->first < row;
+    lastRow_ = last ? &rows_.emplace_hint(rows_.end(), row, Row())->second : &rows_[row];
     lastRowNumber_ = row;
     if (row == reservedRow_) lastRow_->reserve(reservedCount_);
   }

@@ -68,29 +68,37 @@ namespace {
 
 std::string Megabytes(uint64_t bytes) { return std::to_string(bytes >> 20) + " MB"; }
 
-// The number of '<' in text, found with memchr, which scans many bytes at a time: the text of
-// every part passes here.
-uint64_t CountTagStarts(const std::string& text) {
-  uint64_t count = 0;
-  const char* p = text.data();
-  const char* end = p + text.size();
-  while ((p = static_cast<const char*>(std::memchr(p, '<', size_t(end - p)))) != nullptr) {
-    ++count;
-    ++p;
-  }
-  return count;
+// The number of '<' in text, in a loop the compiler vectorises: the text of every part passes
+// here, and a library call for each '<' costs more than the scan.
+uint64_t CountTagStarts(std::string_view text) {
+  return uint64_t(std::count(text.begin(), text.end(), '<'));
 }
 
 }  // namespace
 
 std::string ReadContext::ReadPart(const std::string& part) {
   std::string text = TransitionalNamespaces(zip.Read(part));
+  CountTags(part, text);
+  return text;
+}
+
+std::string ReadContext::ReadSheetPart(const std::string& part) { return TransitionalNamespaces(zip.ReadStreamed(part)); }
+
+void ReadContext::RefuseCell(const std::string& part) const {
+  if (cells > maxCells) {
+    throw FileError(FileErrorKind::kTooLarge, part + ": the workbook holds more than " + std::to_string(maxCells) + " cells");
+  }
+  throw FileError(FileErrorKind::kTooLarge, part + ": the workbook needs more than its memory budget of " +
+                                                Megabytes(zip.Limits().memoryBudget) + " (" + std::to_string(cells) +
+                                                " cells)");
+}
+
+void ReadContext::CountTags(const std::string& part, std::string_view text) {
   budget.tags += CountTagStarts(text);
   if (budget.tags > budget.maxTags) {
     throw FileError(FileErrorKind::kTooLarge, part + ": the workbook holds more XML elements than a file of its size can (" +
                                                   std::to_string(budget.maxTags) + ")");
   }
-  return text;
 }
 
 void ReadContext::CountFormulaText(size_t bytes) {

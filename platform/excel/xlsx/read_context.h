@@ -54,6 +54,16 @@ struct ReadContext {
   // Reads a part to be parsed, Strict namespaces as transitional ones, counting its tags against
   // the budget; throws FileError when it is missing or past the budget.
   std::string ReadPart(const std::string& part);
+  // The same for a worksheet, whose cells are read without a document: only the memory
+  // budget limits its size, and its reader counts the tags of what it parses itself.
+  std::string ReadSheetPart(const std::string& part);
+  // Takes one more cell, failing past the cell limit or the memory budget.
+  void CountCell(const std::string& part) {
+    if (++cells > maxCells || cells * kCellBytes + zip.ExpandedBytes() > zip.Limits().memoryBudget) RefuseCell(part);
+  }
+  [[noreturn]] void RefuseCell(const std::string& part) const;
+  // Counts the tags of text, which a document is to be made of, against the budget.
+  void CountTags(const std::string& part, std::string_view text);
   // Copies a part, its .rels and whatever they lead to into book.parts (once each). Parts that
   // are missing are skipped: a dangling relationship to an unused part does not fail the open.
   void PreserveTree(const std::string& part);

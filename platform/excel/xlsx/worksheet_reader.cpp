@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <queue>
 #include <map>
@@ -14,6 +15,7 @@
 #include "platform/excel/model/cell_ref.h"
 #include "platform/excel/xlsx/file_error.h"
 #include "platform/excel/xlsx/read_context.h"
+#include "platform/excel/xlsx/sheet_data_scanner.h"
 #include "platform/excel/xlsx/tokens.h"
 #include "platform/excel/xlsx/xml_read.h"
 
@@ -100,11 +102,141 @@ bool LeadingInteger(const char* text, long long& value) {
 // White space as std::isspace sees it in the "C" locale, without a library call per byte.
 bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-// A <c> element of the row being read, with the column it stands in.
+// A cell of the row being read, with the column it stands in.
 struct RowCell {
   uint32_t col;
-  pugi::xml_node node;
+  CellParts parts;
+  pugi::xml_node inlineString;  // the <is> element, from a parsed row only
 };
+
+// What a row's reader takes from its attributes, however they were read.
+struct RowAttributes {
+  std::optional<long long> r;
+  std::optional<double> height;
+  bool customHeight = false;
+  bool hidden = false;
+  bool customFormat = false;
+  std::optional<long long> style;
+  std::optional<long long> outlineLevel;
+};
+
+RowAttributes AttributesOf(const pugi::xml_node& row) {
+  return {AttrInt(row, "r"),          AttrDouble(row, "ht"),       AttrBool(row, "customHeight", false),
+          AttrBool(row, "hidden", false), AttrBool(row, "customFormat", false), AttrInt(row, "s"),
+          AttrInt(row, "outlineLevel")};
+}
+
+RowAttributes AttributesOf(const ScannedRow& row) {
+  auto integer = [](const char* text) { return text ? IntText(text) : std::nullopt; };
+  auto flag = [](const char* text) { return text && BoolText(text, false); };
+  return {integer(row.r),          row.height ? DoubleText(row.height) : std::nullopt,
+          flag(row.customHeight),  flag(row.hidden),
+          flag(row.customFormat),  integer(row.style),
+          integer(row.outlineLevel)};
+}
+
+// The parts of a parsed <c> element, as the scanner gives them for a plain one.
+RowCell CellOf(const pugi::xml_node& c) {
+  RowCell cell{0, {}, {}};
+  CellParts& parts = cell.parts;
+  // One pass over the attributes and one over the children: this runs for every cell.
+  for (pugi::xml_attribute a = c.first_attribute(); a; a = a.next_attribute()) {
+    const char* name = a.name();
+    if (name[0] == 's' && name[1] == '\0') parts.style = a.value();
+    else if (name[0] == 't' && name[1] == '\0') parts.type = a.value();
+    else if (name[0] == 'r' && name[1] == '\0' && !parts.address) parts.address = a.value();
+  }
+  for (pugi::xml_node child = c.first_child(); child; child = child.next_sibling()) {
+    std::string_view name = LocalName(child);
+    if (name == "v") {
+      parts.value = child.child_value();
+    } else if (name == "f") {
+      parts.hasFormula = true;
+      parts.formulaType = child.attribute("t").value();
+      parts.formulaRef = Attribute(child, "ref").value();
+      pugi::xml_attribute shared = Attribute(child, "si");
+      parts.formulaShared = shared ? shared.value() : nullptr;
+      parts.formulaText = child.text().get();
+    } else if (name == "is") {
+      cell.inlineString = child;
+    }
+  }
+  return cell;
+}
+
+// Where the first <sheetData> element lies in a worksheet's text.
+struct SheetDataSpan {
+  size_t start = 0;     // its start tag's '<'
+  size_t inner = 0;     // the first byte after the start tag
+  size_t innerEnd = 0;  // its end tag's '<' (inner when the element is empty)
+  size_t end = 0;       // the first byte after the element
+  std::string name;     // as the file spells it, with any prefix
+};
+
+bool XmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+bool NameChar(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+         c == '.' || c == ':' || (unsigned char)c >= 0x80;
+}
+
+// The element's span, found in the text without parsing it; nullopt when its tags are not
+// where plain XML puts them (the whole part is parsed then).
+std::optional<SheetDataSpan> FindSheetData(const std::string& text) {
+  constexpr std::string_view kLocal = "sheetData";
+  size_t at = text.find(kLocal);
+  if (at == std::string::npos) return std::nullopt;
+  size_t start = at;
+  while (start > 0 && NameChar(text[start - 1]) && text[start - 1] != ':') --start;
+  if (start > 0 && text[start - 1] == ':') {
+    --start;
+    while (start > 0 && NameChar(text[start - 1])) --start;
+  }
+  if (start == 0 || text[start - 1] != '<') return std::nullopt;
+  SheetDataSpan span;
+  span.start = start - 1;
+  span.name = text.substr(start, at + kLocal.size() - start);
+  if (span.name.find(':') != span.name.rfind(':') || (span.name != kLocal && !span.name.ends_with(":sheetData")))
+    return std::nullopt;
+  size_t p = at + kLocal.size();
+  if (p >= text.size() || !(text[p] == '>' || text[p] == '/' || XmlSpace(text[p]))) return std::nullopt;
+  // To the start tag's end, past quoted values.
+  char quote = 0;
+  for (; p < text.size(); ++p) {
+    const char c = text[p];
+    if (quote) {
+      if (c == quote) quote = 0;
+    } else if (c == '"' || c == '\'') {
+      quote = c;
+    } else if (c == '<') {
+      return std::nullopt;
+    } else if (c == '>') {
+      break;
+    }
+  }
+  if (p >= text.size()) return std::nullopt;
+  span.inner = p + 1;
+  if (text[p - 1] == '/') {
+    span.innerEnd = span.end = span.inner;
+    return span;
+  }
+  const std::string endTag = "</" + span.name;
+  // memmem skips ahead many bytes at a time; a search by first byte stops at every tag.
+  auto next = [&](size_t from) -> size_t {
+    const void* hit = memmem(text.data() + from, text.size() - from, endTag.data(), endTag.size());
+    return hit ? size_t(static_cast<const char*>(hit) - text.data()) : std::string::npos;
+  };
+  for (size_t close = next(span.inner); close != std::string::npos; close = next(close + 1)) {
+    size_t q = close + endTag.size();
+    while (q < text.size() && XmlSpace(text[q])) ++q;
+    if (q < text.size() && text[q] == '>') {
+      span.innerEnd = close;
+      span.end = q + 1;
+      return span;
+    }
+  }
+  return std::nullopt;
+}
 
 class WorksheetReader {
  public:
@@ -120,10 +252,16 @@ class WorksheetReader {
   void ReadSheetProperties(const pugi::xml_node& node);
   void ReadFormat(const pugi::xml_node& node);
   void ReadColumns(const pugi::xml_node& node);
+  void ParseDocument(pugi::xml_document& doc, std::string& text, std::string& outer);
   void ReadSheetData(const pugi::xml_node& node);
-  void CollectRowCells(const pugi::xml_node& row, uint32_t r);
-  void ReadCell(const pugi::xml_node& c, CellRef ref);
-  void ReadFormula(const pugi::xml_node& f, CellRef ref, Cell& cell);
+  void ScanSheetData(std::string& text);
+  void ReadRow(const pugi::xml_node& row, uint32_t& nextRow);
+  void ReadRow(ScannedRow& row, uint32_t& nextRow);
+  uint32_t StartRow(const RowAttributes& attributes, uint32_t& nextRow);
+  uint32_t Column(const char* address, uint32_t r, uint32_t nextCol) const;
+  void ReadRowCells(uint32_t r, bool ordered);
+  void ReadCell(const RowCell& c, CellRef ref);
+  void ReadFormula(const CellParts& f, CellRef ref, Cell& cell);
   void ReadMerges(const pugi::xml_node& node);
   void ReadHyperlinks(const pugi::xml_node& node);
   void ReadPrintOptions(const pugi::xml_node& node);
@@ -131,21 +269,59 @@ class WorksheetReader {
   void ReadPageSetup(const pugi::xml_node& node);
   void ReadHeaderFooter(const pugi::xml_node& node);
   Area AreaOf(const std::string& text, const char* what) const;
-  uint32_t StyleIndex(const pugi::xml_node& node) const;
 
   ReadContext& ctx_;
   const std::string& part_;
   Sheet& sheet_;
   std::map<std::string, Relationship> rels_;
   std::map<long long, std::shared_ptr<const SharedFormula>> sharedFormulas_;
-  std::vector<RowCell> rowCells_;  // the <c> elements of the row being read, by column
+  std::vector<RowCell> rowCells_;  // the cells of the row being read, by column
+  std::optional<SheetDataSpan> sheetData_;  // the element the scanner reads, when it does
+  pugi::xml_node scannedSheetData_;          // its empty stand-in in the parsed document
   size_t columnsSet_ = 0;
 };
 
-void WorksheetReader::Read() {
-  std::string text = ctx_.ReadPart(part_);
-  pugi::xml_document doc;
+// Parses the part with its first <sheetData> element cut out and an empty one in its place,
+// which the scanner reads later; the whole part when the cut is not sure to be right (the
+// rest does not parse, or the stand-in is not a child of the root), so that the parser has
+// the last word on what the part holds.
+void WorksheetReader::ParseDocument(pugi::xml_document& doc, std::string& text, std::string& outer) {
+  const uint64_t maxDocument = ctx_.zip.Limits().maxDocumentSize;
+  const uint64_t tagsBefore = ctx_.budget.tags;
+  sheetData_ = FindSheetData(text);
+  if (sheetData_) {
+    const SheetDataSpan& span = *sheetData_;
+    const std::string standIn = "<" + span.name + "/>";
+    outer.reserve(text.size() - (span.end - span.start) + standIn.size());
+    outer.append(text, 0, span.start).append(standIn).append(text, span.end);
+    if (outer.size() > maxDocument) {
+      throw FileError(FileErrorKind::kTooLarge, "part " + part_ + " expands past the size limit");
+    }
+    ctx_.CountTags(part_, outer);
+    if (LoadXmlInPlace(doc, outer.data(), outer.size())) {
+      for (pugi::xml_node node : doc.document_element().children()) {
+        if (node.type() == pugi::node_element && size_t(node.offset_debug()) == span.start + 1) scannedSheetData_ = node;
+      }
+    }
+    if (scannedSheetData_) return;
+    doc.reset();
+    sheetData_.reset();
+    std::string().swap(outer);
+    ctx_.budget.tags = tagsBefore;  // the whole part is counted instead
+  }
+  // A document of the whole part is held to the size of parsed parts.
+  if (text.size() > maxDocument) {
+    throw FileError(FileErrorKind::kTooLarge, "part " + part_ + " expands past the size limit");
+  }
+  ctx_.CountTags(part_, text);
   ParseXmlInPlace(doc, text, part_);
+}
+
+void WorksheetReader::Read() {
+  std::string text = ctx_.ReadSheetPart(part_);
+  pugi::xml_document doc;
+  std::string outer;
+  ParseDocument(doc, text, outer);
   pugi::xml_node root = RootElement(doc, "worksheet", part_);
   for (const Relationship& r : ctx_.RelationshipsOf(part_)) rels_[r.id] = r;
   std::set<std::string> consumedRels;
@@ -158,6 +334,7 @@ void WorksheetReader::Read() {
     else if (name == "dimension") AreaOf(AttrText(node, "ref"), "dimension");
     else if (name == "sheetFormatPr") ReadFormat(node);
     else if (name == "cols") ReadColumns(node);
+    else if (node == scannedSheetData_) ScanSheetData(text);
     else if (name == "sheetData") ReadSheetData(node);
     else if (name == "mergeCells") ReadMerges(node);
     else if (name == "hyperlinks") ReadHyperlinks(node);
@@ -189,12 +366,6 @@ Area WorksheetReader::AreaOf(const std::string& text, const char* what) const {
   auto area = ParseArea(text);
   if (!area) Fail(std::string(what) + " \"" + text + "\" is not a reference inside the sheet", FileErrorKind::kCorrupt);
   return *area;
-}
-
-uint32_t WorksheetReader::StyleIndex(const pugi::xml_node& node) const {
-  long long s = AttrInt(node, "s").value_or(0);
-  if (s < 0 || size_t(s) >= ctx_.book.styles.Size()) Fail("cell format " + std::to_string(s) + " does not exist");
-  return uint32_t(s);
 }
 
 void WorksheetReader::ReadSheetProperties(const pugi::xml_node& node) {
@@ -239,70 +410,116 @@ void WorksheetReader::ReadColumns(const pugi::xml_node& node) {
 void WorksheetReader::ReadSheetData(const pugi::xml_node& node) {
   uint32_t nextRow = 1;
   for (pugi::xml_node row : node.children()) {
-    if (LocalName(row) != "row") continue;
-    long long r = AttrInt(row, "r").value_or(nextRow);
-    if (r < 1 || r > kMaxRows) Fail("row " + std::to_string(r) + " lies outside the sheet");
-    nextRow = uint32_t(r) + 1;
-    RowInfo info;
-    const std::optional<double> height = AttrDouble(row, "ht");
-    info.height = std::clamp(height.value_or(0), 0.0, 409.5);
-    info.customHeight = AttrBool(row, "customHeight", false);
-    // Likewise a row 0 high.
-    info.hidden = AttrBool(row, "hidden", false) || (height && info.height == 0);
-    if (AttrBool(row, "customFormat", false)) info.style = StyleIndex(row);
-    info.outlineLevel = int(std::clamp<long long>(AttrInt(row, "outlineLevel").value_or(0), 0, 7));
-    if (!(info == RowInfo{})) sheet_.rows[uint32_t(r)] = info;
-    // The row's cells in one pass, so that the store takes room for all of them in one step.
-    CollectRowCells(row, uint32_t(r));
-    if (!rowCells_.empty()) sheet_.cells.ReserveRow(uint32_t(r), rowCells_.size());
-    for (const RowCell& c : rowCells_) ReadCell(c.node, CellRef{uint32_t(r), c.col});
+    if (LocalName(row) == "row") ReadRow(row, nextRow);
   }
 }
 
-// Gathers the row's cells with their columns (a cell without an address follows the one
-// before it), sorted by column when the file lists them out of order, so that the store
-// appends each cell instead of inserting it before the others. The sort is stable: a cell
-// listed twice is read twice in the file's order.
-void WorksheetReader::CollectRowCells(const pugi::xml_node& row, uint32_t r) {
+// The scanner reads the plain rows; whatever else it meets is parsed here and read as
+// ReadSheetData reads it.
+void WorksheetReader::ScanSheetData(std::string& text) {
+  SheetDataScanner scanner(text.data() + sheetData_->inner, text.data() + sheetData_->innerEnd);
+  ScannedRow row;
+  std::string_view xml;
+  uint32_t nextRow = 1;
+  for (;;) {
+    const SheetDataScanner::Step step = scanner.Next(row, xml);
+    if (step == SheetDataScanner::Step::kEnd) return;
+    if (step == SheetDataScanner::Step::kRow) {
+      ReadRow(row, nextRow);
+      continue;
+    }
+    const size_t offset = size_t(xml.data() - text.data());
+    ctx_.CountTags(part_, xml);
+    pugi::xml_document fragment;
+    pugi::xml_parse_result result = LoadXmlInPlace(fragment, text.data() + offset, xml.size(), pugi::parse_fragment);
+    if (!result) ThrowMalformedXml(result, part_, offset + size_t(result.offset));
+    for (pugi::xml_node node : fragment.children()) {
+      if (node.type() == pugi::node_element && LocalName(node) == "row") ReadRow(node, nextRow);
+    }
+  }
+}
+
+// The row's number and settings; a row without a number follows the one before it.
+uint32_t WorksheetReader::StartRow(const RowAttributes& a, uint32_t& nextRow) {
+  long long r = a.r.value_or(nextRow);
+  if (r < 1 || r > kMaxRows) Fail("row " + std::to_string(r) + " lies outside the sheet");
+  nextRow = uint32_t(r) + 1;
+  RowInfo info;
+  info.height = std::clamp(a.height.value_or(0), 0.0, 409.5);
+  info.customHeight = a.customHeight;
+  // Likewise a row 0 high.
+  info.hidden = a.hidden || (a.height && info.height == 0);
+  if (a.customFormat) {
+    long long s = a.style.value_or(0);
+    if (s < 0 || size_t(s) >= ctx_.book.styles.Size()) Fail("cell format " + std::to_string(s) + " does not exist");
+    info.style = uint32_t(s);
+  }
+  info.outlineLevel = int(std::clamp<long long>(a.outlineLevel.value_or(0), 0, 7));
+  if (!(info == RowInfo{})) sheet_.rows[uint32_t(r)] = info;
+  return uint32_t(r);
+}
+
+// The column of a cell with the address given (a cell without one follows the one before it).
+uint32_t WorksheetReader::Column(const char* address, uint32_t r, uint32_t nextCol) const {
+  uint32_t col = nextCol;
+  if (address) {
+    auto parsed = ParseCellRef(address);
+    if (!parsed) Fail(std::string("cell reference \"") + address + "\" lies outside the sheet");
+    if (parsed->row != r) Fail(std::string("cell ") + address + " is listed in row " + std::to_string(r));
+    col = parsed->col;
+  }
+  if (col > kMaxColumns) Fail("a cell lies outside the sheet");
+  return col;
+}
+
+// Gathers the row's cells with their columns, sorted by column when the file lists them out
+// of order, so that the store appends each cell instead of inserting it before the others.
+// The sort is stable: a cell listed twice is read twice in the file's order.
+void WorksheetReader::ReadRow(const pugi::xml_node& row, uint32_t& nextRow) {
+  const uint32_t r = StartRow(AttributesOf(row), nextRow);
   rowCells_.clear();
   uint32_t nextCol = 1;
   bool ordered = true;
   for (pugi::xml_node c = row.first_child(); c; c = c.next_sibling()) {
     if (LocalName(c) != "c") continue;
-    uint32_t col = nextCol;
-    if (pugi::xml_attribute address = c.attribute("r")) {
-      auto parsed = ParseCellRef(address.value());
-      if (!parsed) Fail(std::string("cell reference \"") + address.value() + "\" lies outside the sheet");
-      if (parsed->row != r) Fail(std::string("cell ") + address.value() + " is listed in row " + std::to_string(r));
-      col = parsed->col;
-    }
-    if (col > kMaxColumns) Fail("a cell lies outside the sheet");
+    RowCell cell = CellOf(c);
+    cell.col = Column(cell.parts.address, r, nextCol);
+    if (!rowCells_.empty() && cell.col <= rowCells_.back().col) ordered = false;
+    rowCells_.push_back(cell);
+    nextCol = cell.col + 1;
+  }
+  ReadRowCells(r, ordered);
+}
+
+void WorksheetReader::ReadRow(ScannedRow& row, uint32_t& nextRow) {
+  const uint32_t r = StartRow(AttributesOf(row), nextRow);
+  rowCells_.clear();
+  uint32_t nextCol = 1;
+  bool ordered = true;
+  for (const CellParts& parts : row.cells) {
+    const uint32_t col = Column(parts.address, r, nextCol);
     if (!rowCells_.empty() && col <= rowCells_.back().col) ordered = false;
-    rowCells_.push_back({col, c});
+    rowCells_.push_back({col, parts, {}});
     nextCol = col + 1;
   }
+  ReadRowCells(r, ordered);
+}
+
+// The row's cells in one pass, so that the store takes room for all of them in one step.
+void WorksheetReader::ReadRowCells(uint32_t r, bool ordered) {
   if (!ordered) {
     std::stable_sort(rowCells_.begin(), rowCells_.end(), [](const RowCell& a, const RowCell& b) { return a.col < b.col; });
   }
+  if (!rowCells_.empty()) sheet_.cells.ReserveRow(r, rowCells_.size());
+  for (const RowCell& c : rowCells_) ReadCell(c, CellRef{r, c.col});
 }
 
-void WorksheetReader::ReadCell(const pugi::xml_node& c, CellRef ref) {
-  // One pass over the attributes and one over the children: this runs for every cell.
-  const char* styleText = nullptr;
-  std::string_view type;
-  for (pugi::xml_attribute a = c.first_attribute(); a; a = a.next_attribute()) {
-    const char* name = a.name();
-    if (name[0] == 's' && name[1] == '\0') styleText = a.value();
-    else if (name[0] == 't' && name[1] == '\0') type = a.value();
-  }
-  pugi::xml_node v, f, is;
-  for (pugi::xml_node child = c.first_child(); child; child = child.next_sibling()) {
-    std::string_view name = LocalName(child);
-    if (name == "v") v = child;
-    else if (name == "f") f = child;
-    else if (name == "is") is = child;
-  }
-  if (++ctx_.cells > ctx_.maxCells) Fail("the workbook holds more than " + std::to_string(ctx_.maxCells) + " cells", FileErrorKind::kTooLarge);
+void WorksheetReader::ReadCell(const RowCell& c, CellRef ref) {
+  const CellParts& parts = c.parts;
+  const char* styleText = parts.style;
+  const std::string_view type = parts.type;
+  bool hasValue = parts.value != nullptr;
+  ctx_.CountCell(part_);
   Cell& cell = sheet_.cells.Ensure(ref);
   if (styleText) {
     long long s = -1;
@@ -311,33 +528,37 @@ void WorksheetReader::ReadCell(const pugi::xml_node& c, CellRef ref) {
     }
     cell.style = uint32_t(s);
   }
-  const char* text = v.child_value();  // the <v> element's text ("" when it has none)
+  const char* text = hasValue ? parts.value : "";  // the <v> element's text
   // A formula with an empty <v> is one whose value was never calculated.
-  if (f && *text == '\0' && type != "str") v = pugi::xml_node();
-  if (type == "s") {
-    if (v) {
+  if (parts.hasFormula && *text == '\0' && !Is(type, "str")) hasValue = false;
+  if (Is(type, "s")) {
+    if (hasValue) {
       long long index = -1;
       if (!LeadingInteger(text, index) || index < 0 || size_t(index) >= ctx_.strings.size()) {
         Fail("cell " + FormatCellRef(ref) + " refers to shared string " + std::string(text) + ", which does not exist");
       }
       cell.value = ctx_.strings[size_t(index)];
     }
-  } else if (type == "inlineStr") {
-    SharedString s = ReadStringItem(is, ctx_.colours, ctx_.book.styles.At(0).font);
-    cell.value = CellValue::String(std::move(s.text), std::move(s.runs));
-  } else if (type == "str") {
+  } else if (Is(type, "inlineStr")) {
+    if (parts.inlineText) {
+      cell.value = CellValue::String(DecodeEscapes(parts.inlineText));
+    } else {
+      SharedString s = ReadStringItem(c.inlineString, ctx_.colours, ctx_.book.styles.At(0).font);
+      cell.value = CellValue::String(std::move(s.text), std::move(s.runs));
+    }
+  } else if (Is(type, "str")) {
     cell.value = CellValue::String(DecodeEscapes(text));
-  } else if (type == "b") {
-    if (v) cell.value = CellValue::Bool(std::string_view(text) == "1" || std::string_view(text) == "true");
-  } else if (type == "e") {
-    if (v) cell.value = CellValue::Error(text);
-  } else if (type == "d") {
-    if (v) {
+  } else if (Is(type, "b")) {
+    if (hasValue) cell.value = CellValue::Bool(std::string_view(text) == "1" || std::string_view(text) == "true");
+  } else if (Is(type, "e")) {
+    if (hasValue) cell.value = CellValue::Error(text);
+  } else if (Is(type, "d")) {
+    if (hasValue) {
       auto serial = IsoDateSerial(text, ctx_.book.date1904);
       if (!serial) Fail("cell " + FormatCellRef(ref) + " holds \"" + text + "\", which is not a date");
       cell.value = CellValue::Number(*serial);
     }
-  } else if (v) {
+  } else if (hasValue) {
     std::string_view digits = text;
     while (!digits.empty() && IsSpace(digits.front())) digits.remove_prefix(1);
     while (!digits.empty() && IsSpace(digits.back())) digits.remove_suffix(1);
@@ -348,20 +569,20 @@ void WorksheetReader::ReadCell(const pugi::xml_node& c, CellRef ref) {
     }
     cell.value = CellValue::Number(number);
   }
-  if (f) ReadFormula(f, ref, cell);
+  if (parts.hasFormula) ReadFormula(parts, ref, cell);
 }
 
-void WorksheetReader::ReadFormula(const pugi::xml_node& f, CellRef ref, Cell& cell) {
-  std::string_view type = f.attribute("t").value();
-  std::string text = f.text().get();
+void WorksheetReader::ReadFormula(const CellParts& f, CellRef ref, Cell& cell) {
+  std::string_view type = f.formulaType;
+  std::string text = f.formulaText;
   if (!text.empty() && text[0] == '=') text.erase(0, 1);
   if (type == "dataTable") return;  // what-if tables: the cached values stand alone
   if (type == "array") {
-    std::string area = AttrText(f, "ref");
+    std::string area = f.formulaRef;
     cell.SetArrayRef(area.empty() ? FormatCellRef(ref) : FormatArea(AreaOf(area, "array formula")));
   }
   if (type == "shared") {
-    long long si = AttrInt(f, "si").value_or(-1);
+    long long si = (f.formulaShared ? IntText(f.formulaShared) : std::nullopt).value_or(-1);
     if (!text.empty()) {
       ctx_.CountFormulaText(text.size());
       auto shared = std::make_shared<const SharedFormula>(SharedFormula{std::move(text), ref});

@@ -16,13 +16,19 @@ namespace {
 constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_embed_pcdata;
 
 void Check(const pugi::xml_parse_result& result, const std::string& partName) {
-  if (!result) {
-    throw FileError(FileErrorKind::kCorrupt, "malformed XML in " + partName + " at offset " +
-                                                 std::to_string(result.offset) + ": " + result.description());
-  }
+  if (!result) ThrowMalformedXml(result, partName, size_t(result.offset));
 }
 
 }  // namespace
+
+void ThrowMalformedXml(const pugi::xml_parse_result& result, const std::string& partName, size_t offset) {
+  throw FileError(FileErrorKind::kCorrupt, "malformed XML in " + partName + " at offset " + std::to_string(offset) +
+                                               ": " + result.description());
+}
+
+pugi::xml_parse_result LoadXmlInPlace(pugi::xml_document& doc, char* text, size_t size, unsigned extraOptions) {
+  return doc.load_buffer_inplace(text, size, kParseOptions | extraOptions, pugi::encoding_utf8);
+}
 
 void ParseXml(pugi::xml_document& doc, const std::string& text, const std::string& partName) {
   Check(doc.load_buffer(text.data(), text.size(), kParseOptions, pugi::encoding_utf8), partName);
@@ -81,33 +87,39 @@ std::string RelationshipId(const pugi::xml_node& node) {
   return {};
 }
 
-bool AttrBool(const pugi::xml_node& node, std::string_view name, bool fallback) {
-  pugi::xml_attribute attr = Attribute(node, name);
-  if (!attr) return fallback;
-  std::string_view v = attr.value();
+bool BoolText(std::string_view v, bool fallback) {
   if (v == "1" || v == "true" || v == "on") return true;
   if (v == "0" || v == "false" || v == "off") return false;
   return fallback;
 }
 
-std::optional<double> AttrDouble(const pugi::xml_node& node, std::string_view name) {
-  pugi::xml_attribute attr = Attribute(node, name);
-  if (!attr) return std::nullopt;
-  const char* text = attr.value();
+std::optional<double> DoubleText(const char* text) {
   char* end = nullptr;
   double value = std::strtod(text, &end);
   if (end == text) return std::nullopt;
   return value;
 }
 
-std::optional<long long> AttrInt(const pugi::xml_node& node, std::string_view name) {
-  pugi::xml_attribute attr = Attribute(node, name);
-  if (!attr) return std::nullopt;
-  std::string_view v = attr.value();
+std::optional<long long> IntText(std::string_view v) {
   long long value = 0;
   auto result = std::from_chars(v.data(), v.data() + v.size(), value);
   if (result.ec != std::errc()) return std::nullopt;
   return value;
+}
+
+bool AttrBool(const pugi::xml_node& node, std::string_view name, bool fallback) {
+  pugi::xml_attribute attr = Attribute(node, name);
+  return attr ? BoolText(attr.value(), fallback) : fallback;
+}
+
+std::optional<double> AttrDouble(const pugi::xml_node& node, std::string_view name) {
+  pugi::xml_attribute attr = Attribute(node, name);
+  return attr ? DoubleText(attr.value()) : std::nullopt;
+}
+
+std::optional<long long> AttrInt(const pugi::xml_node& node, std::string_view name) {
+  pugi::xml_attribute attr = Attribute(node, name);
+  return attr ? IntText(attr.value()) : std::nullopt;
 }
 
 std::string AttrText(const pugi::xml_node& node, std::string_view name) {

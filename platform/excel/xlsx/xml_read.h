@@ -17,6 +17,10 @@ void ParseXml(pugi::xml_document& doc, const std::string& text, const std::strin
 // The same without a copy: the document points into text, which it changes; text must stay
 // alive and untouched as long as doc is used.
 void ParseXmlInPlace(pugi::xml_document& doc, std::string& text, const std::string& partName);
+// Parses text in place as ParseXmlInPlace does, with extra parser options; the parser's result.
+pugi::xml_parse_result LoadXmlInPlace(pugi::xml_document& doc, char* text, size_t size, unsigned extraOptions = 0);
+// Throws the error ParseXml throws for a failed result, naming offset as the place in the part.
+[[noreturn]] void ThrowMalformedXml(const pugi::xml_parse_result& result, const std::string& partName, size_t offset);
 // The root element, which must have the local name expected; throws FileError otherwise.
 pugi::xml_node RootElement(const pugi::xml_document& doc, std::string_view localName,
                            const std::string& partName);
@@ -27,6 +31,11 @@ pugi::xml_node Child(const pugi::xml_node& node, std::string_view localName);
 pugi::xml_attribute Attribute(const pugi::xml_node& node, std::string_view localName);
 // The r:id attribute (the relationships namespace, whatever its prefix).
 std::string RelationshipId(const pugi::xml_node& node);
+
+// The conversions of attribute values the Attr functions make, on the value's text.
+bool BoolText(std::string_view text, bool fallback);
+std::optional<double> DoubleText(const char* text);
+std::optional<long long> IntText(std::string_view text);
 
 bool AttrBool(const pugi::xml_node& node, std::string_view name, bool fallback);
 std::optional<double> AttrDouble(const pugi::xml_node& node, std::string_view name);

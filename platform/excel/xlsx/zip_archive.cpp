@@ -1,10 +1,13 @@
 // Zip reading and writing in memory, on the zip library's file functions over a memory stream.
+// Entries are read by inflating their data, found through the library, straight from the bytes.
 #include "platform/excel/xlsx/zip_archive.h"
 
+#include <libdeflate.h>
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "platform/excel/xlsx/file_error.h"
@@ -20,7 +23,7 @@ constexpr uLong kUtf8NameFlag = 1u << 11;
 constexpr uLong kFixedDosTime = ((0u << 9) | (1u << 5) | 2u) << 16;
 // Version 2.0 of the format, made on MS-DOS (no Unix permissions in the attributes).
 constexpr uLong kVersionMadeBy = 20;
-// Level 1: half the time of level 6 on a graded workbook (1.5 ms a submission), a fifth larger.
+// Level 1, the fastest: a graded workbook is written once and read back rarely.
 constexpr int kDeflateLevel = 1;
 constexpr size_t kMaxChunk = 1u << 30;  // the library reads and writes at most an int at once
 
@@ -34,21 +37,6 @@ std::string Lowercase(std::string s) {
 FileError NotAZip(const std::string& why) {
   return FileError(FileErrorKind::kCorrupt, "not a readable zip archive: " + why);
 }
-
-// Closes the entry being read on every way out; the close also checks the checksum.
-class OpenEntry {
- public:
-  explicit OpenEntry(unzFile archive) : archive_(archive) {}
-  ~OpenEntry() {
-    if (archive_) unzCloseCurrentFile(archive_);
-  }
-  OpenEntry(const OpenEntry&) = delete;
-  OpenEntry& operator=(const OpenEntry&) = delete;
-  int Close() { return unzCloseCurrentFile(std::exchange(archive_, nullptr)); }
-
- private:
-  unzFile archive_;
-};
 
 }  // namespace
 
@@ -64,7 +52,11 @@ const char* ToString(FileErrorKind kind) {
 }
 
 ZipReader::ZipReader(std::string data, ZipLimits limits)
-    : data_(std::move(data)), stream_(std::make_unique<ZipMemoryStream>()), limits_(limits) {
+    : data_(std::move(data)),
+      stream_(std::make_unique<ZipMemoryStream>()),
+      inflater_(libdeflate_alloc_decompressor(), libdeflate_free_decompressor),
+      limits_(limits) {
+  if (!inflater_) throw std::bad_alloc();
   stream_->data = data_.data();
   stream_->size = data_.size();
   zlib_filefunc64_def functions = ZipMemoryFileFunctions(stream_.get());
@@ -113,46 +105,71 @@ const ZipReader::EntryPosition* ZipReader::Find(const std::string& name) const {
 
 bool ZipReader::Has(const std::string& name) const { return Find(name) != nullptr; }
 
-std::string ZipReader::Read(const std::string& name) {
+std::string ZipReader::Read(const std::string& name) { return Read(name, false); }
+
+std::string ZipReader::ReadStreamed(const std::string& name) { return Read(name, true); }
+
+std::string ZipReader::Read(const std::string& name, bool streamed) {
   const EntryPosition* entry = Find(name);
   if (!entry) throw FileError(FileErrorKind::kCorrupt, "missing part " + name);
   auto damaged = [&](const std::string& why) { return FileError(FileErrorKind::kCorrupt, "damaged part " + name + ": " + why); };
-  auto tooLarge = [&] { return FileError(FileErrorKind::kTooLarge, "part " + name + " expands past the size limit"); };
   unz64_file_pos position{entry->directoryOffset, entry->number};
   unz_file_info64 info;
   if (unzGoToFilePos64(archive_, &position) != UNZ_OK ||
       unzGetCurrentFileInfo64(archive_, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) {
     throw FileError(FileErrorKind::kCorrupt, "cannot read part " + name);
   }
-  if (info.uncompressed_size > limits_.maxEntrySize) throw tooLarge();
+  // The declared size is what is allocated and all the entry may expand to, so the limits hold
+  // before a byte is inflated; data that would expand further is damaged.
+  const uint64_t size = info.uncompressed_size;
+  if (size > limits_.maxEntrySize || (!streamed && size > limits_.maxDocumentSize)) {
+    throw FileError(FileErrorKind::kTooLarge, "part " + name + " expands past the size limit");
+  }
+  if (ExpandedBytes() + size > limits_.maxTotalSize) {
+    throw FileError(FileErrorKind::kTooLarge, "the archive expands past the size limit");
+  }
+  if (ExpandedBytes() + size > limits_.memoryBudget) {
+    throw FileError(FileErrorKind::kTooLarge, "part " + name + " expands past the size limit: the workbook needs more than its memory budget of " +
+                                                  std::to_string(limits_.memoryBudget >> 20) + " MB");
+  }
   if (info.flag & kEncryptedFlag) throw damaged("it is encrypted");
-  // Anything but stored and deflated data the library would hand out as it is.
   if (info.compression_method != 0 && info.compression_method != Z_DEFLATED) {
     throw damaged("unknown compression method " + std::to_string(info.compression_method));
   }
-  if (unzOpenCurrentFile(archive_) != UNZ_OK) throw damaged("its local header does not match the directory");
-  OpenEntry open(archive_);
-  std::string content;
-  content.reserve(size_t(info.uncompressed_size));
-  char buffer[65536];
-  for (;;) {
-    int got = unzReadCurrentFile(archive_, buffer, sizeof buffer);
-    if (got < 0) throw damaged("the compressed data is broken");
-    if (got == 0) break;
-    // The declared size may lie, so count what really comes out.
-    totalRead_ += uint64_t(got);
-    if (content.size() + size_t(got) > limits_.maxEntrySize) throw tooLarge();
-    if (totalRead_ > limits_.maxTotalSize) {
-      throw FileError(FileErrorKind::kTooLarge, "the archive expands past the size limit");
-    }
-    content.append(buffer, size_t(got));
+  // Deflate expands at most 1032 times (a run of 258 bytes from two bits): a larger declared
+  // size is a lie, refused before it is allocated.
+  if (info.compression_method == Z_DEFLATED && size / 1032 > info.compressed_size + 1) {
+    throw damaged("it declares " + std::to_string(size) + " bytes, more than its compressed data can hold");
   }
-  // The checksum is only checked once all the declared bytes have come out.
-  if (content.size() != info.uncompressed_size) {
-    throw damaged("it holds " + std::to_string(content.size()) + " bytes, not the " +
+  // Raw: the library only checks the local header and finds where the data starts.
+  int method = 0;
+  int level = 0;
+  if (unzOpenCurrentFile2(archive_, &method, &level, 1) != UNZ_OK) throw damaged("its local header does not match the directory");
+  const uint64_t start = unzGetCurrentFileZStreamPos64(archive_);
+  unzCloseCurrentFile(archive_);
+  if (start > data_.size() || info.compressed_size > data_.size() - start) throw damaged("the compressed data is cut short");
+  const char* packed = data_.data() + start;
+  std::string content(size_t(info.uncompressed_size), '\0');
+  size_t produced = 0;
+  if (info.compression_method == 0) {
+    produced = size_t(std::min<uint64_t>(info.compressed_size, info.uncompressed_size));
+    if (info.compressed_size > info.uncompressed_size) throw damaged("it holds more than the " + std::to_string(info.uncompressed_size) + " bytes declared");
+    std::memcpy(content.data(), packed, produced);
+  } else {
+    switch (libdeflate_deflate_decompress(inflater_.get(), packed, size_t(info.compressed_size), content.data(),
+                                          content.size(), &produced)) {
+      case LIBDEFLATE_SUCCESS: break;
+      case LIBDEFLATE_INSUFFICIENT_SPACE:
+        throw damaged("it holds more than the " + std::to_string(info.uncompressed_size) + " bytes declared");
+      default: throw damaged("the compressed data is broken");
+    }
+  }
+  if (produced != info.uncompressed_size) {
+    throw damaged("it holds " + std::to_string(produced) + " bytes, not the " +
                   std::to_string(info.uncompressed_size) + " declared");
   }
-  if (open.Close() != UNZ_OK) throw damaged("bad checksum");
+  if (libdeflate_crc32(0, content.data(), content.size()) != info.crc) throw damaged("bad checksum");
+  (streamed ? streamedRead_ : totalRead_) += size;
   return content;
 }
 
@@ -169,22 +186,37 @@ void ZipWriter::AddStored(std::string name, std::string data) {
 
 namespace {
 
-// Writes one entry, deflated unless stored; false when the library fails.
-bool WriteEntry(zipFile archive, const std::string& name, const std::string& data, bool stored) {
+using Compressor = std::unique_ptr<libdeflate_compressor, void (*)(libdeflate_compressor*)>;
+
+// Deflates data whole with libdeflate, which at its fastest level beats zlib's fastest in both
+// time and size; empty on failure.
+std::string Deflate(libdeflate_compressor* compressor, const std::string& data) {
+  std::string packed(libdeflate_deflate_compress_bound(compressor, data.size()), '\0');
+  packed.resize(libdeflate_deflate_compress(compressor, data.data(), data.size(), packed.data(), packed.size()));
+  return packed;
+}
+
+// Writes one entry, deflated here (unless stored) and handed to the library as raw data; false
+// when either fails.
+bool WriteEntry(zipFile archive, libdeflate_compressor* compressor, const std::string& name, const std::string& data,
+                bool stored) {
+  const std::string packed = stored ? data : Deflate(compressor, data);
+  if (!stored && packed.empty()) return false;
   zip_fileinfo info{};
   info.dosDate = kFixedDosTime;
-  int zip64 = data.size() >= 0xFFFFFFFFu ? 1 : 0;
+  int zip64 = data.size() >= 0xFFFFFFFFu || packed.size() >= 0xFFFFFFFFu ? 1 : 0;
   if (zipOpenNewFileInZip4_64(archive, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, stored ? 0 : Z_DEFLATED,
-                              stored ? 0 : kDeflateLevel,
-                              0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0, kVersionMadeBy,
+                              stored ? 0 : kDeflateLevel, 1, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0,
+                              kVersionMadeBy,
                               kUtf8NameFlag, zip64) != ZIP_OK) {
     return false;
   }
   bool ok = true;
-  for (size_t at = 0; ok && at < data.size(); at += kMaxChunk) {
-    ok = zipWriteInFileInZip(archive, data.data() + at, unsigned(std::min(kMaxChunk, data.size() - at))) == ZIP_OK;
+  for (size_t at = 0; ok && at < packed.size(); at += kMaxChunk) {
+    ok = zipWriteInFileInZip(archive, packed.data() + at, unsigned(std::min(kMaxChunk, packed.size() - at))) == ZIP_OK;
   }
-  return zipCloseFileInZip(archive) == ZIP_OK && ok;
+  const uLong crc = libdeflate_crc32(0, data.data(), data.size());
+  return zipCloseFileInZipRaw64(archive, data.size(), crc) == ZIP_OK && ok;
 }
 
 // Entries in the order added; one added again under the same name takes the first one's place.
@@ -210,12 +242,15 @@ std::string ZipWriter::Finish() {
   ZipMemoryStream stream;
   stream.out = &bytes;
   zlib_filefunc64_def functions = ZipMemoryFileFunctions(&stream);
+  // One compressor for all entries: setting one up costs more than deflating a small entry.
+  Compressor compressor(libdeflate_alloc_compressor(kDeflateLevel), libdeflate_free_compressor);
+  if (!compressor) throw std::bad_alloc();
   zipFile archive = zipOpen2_64("", APPEND_STATUS_CREATE, nullptr, &functions);
   if (!archive) throw FileError(FileErrorKind::kIo, "cannot create the archive");
   for (const auto* entry : Unique(entries_)) {
     const std::string& name = entry->first;
     bool nameOk = name.size() <= 0xFFFF && name.find('\0') == std::string::npos && IsUtf8(name);
-    if (!nameOk || !WriteEntry(archive, name, entry->second, stored_.count(name) > 0)) {
+    if (!nameOk || !WriteEntry(archive, compressor.get(), name, entry->second, stored_.count(name) > 0)) {
       zipClose(archive, nullptr);
       throw FileError(FileErrorKind::kIo, "cannot add " + name);
     }

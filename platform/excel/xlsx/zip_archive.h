@@ -11,23 +11,33 @@
 #include <unordered_set>
 #include <vector>
 
+struct libdeflate_decompressor;
+
 namespace tabrix::excel {
 
 struct ZipMemoryStream;
 
 // Limits of reading a workbook archive, so that a small hostile file cannot take the memory.
+// What the parts expand to and the cells read from them count against one memory budget;
+// parts parsed into a document, which takes several times its text, have a size of their own.
 struct ZipLimits {
-  uint64_t maxEntrySize = 128ull << 20;  // bytes one entry may expand to
-  uint64_t maxTotalSize = 512ull << 20;  // bytes all entries read may expand to together
+  uint64_t maxEntrySize = UINT64_MAX;  // bytes one entry may expand to (beyond the budget)
+  uint64_t maxTotalSize = UINT64_MAX;  // bytes all entries read may expand to together
   size_t maxEntries = 20000;
-  size_t maxCells = 5000000;  // cells of all sheets together (a cell takes ~30 times its XML)
+  size_t maxCells = size_t(1) << 24;  // cells of all sheets together: as many as one whole grid
   uint64_t maxFormulaText = 256ull << 20;  // bytes of formula text of all cells (a shared one counts once)
   uint64_t maxPreservedXml = 64ull << 20;  // bytes of XML elements kept without being understood
   // XML tags the parsed parts may hold together for each byte of the file (and at least
   // minTags): a parsed tag takes some 60 bytes, so this bounds the memory by the file's size.
   uint64_t tagsPerByte = 32;
   uint64_t minTags = 1u << 20;
+  // Bytes one open may take: every entry's expanded bytes and kCellBytes for each cell.
+  uint64_t memoryBudget = 3ull << 30;
+  uint64_t maxDocumentSize = 128ull << 20;  // bytes an entry parsed into a document may expand to
 };
+
+// What the budget counts for a cell in the model.
+constexpr uint64_t kCellBytes = 64;
 
 class ZipReader {
  public:
@@ -43,6 +53,12 @@ class ZipReader {
   bool Has(const std::string& name) const;
   // The entry's expanded bytes; throws FileError when missing, damaged or past the limits.
   std::string Read(const std::string& name);
+  // The same for an entry that is read without a document of it, which maxDocumentSize does
+  // not limit.
+  std::string ReadStreamed(const std::string& name);
+  // Bytes of all entries read so far, against the memory budget.
+  uint64_t ExpandedBytes() const { return totalRead_ + streamedRead_; }
+  const ZipLimits& Limits() const { return limits_; }
 
  private:
   // Where an entry's record is in the central directory, to go back to it without a search.
@@ -51,13 +67,16 @@ class ZipReader {
     uint64_t number;
   };
   const EntryPosition* Find(const std::string& name) const;
+  std::string Read(const std::string& name, bool streamed);
   void ReadDirectory();
 
   std::string data_;
   std::unique_ptr<ZipMemoryStream> stream_;
+  std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)> inflater_;
   void* archive_ = nullptr;  // the library's handle of the open archive
   ZipLimits limits_;
-  uint64_t totalRead_ = 0;
+  uint64_t totalRead_ = 0;     // bytes of entries read with Read
+  uint64_t streamedRead_ = 0;  // bytes of entries read with ReadStreamed
   std::vector<std::string> names_;
   std::vector<EntryPosition> positions_;              // by the index of names_
   std::unordered_map<std::string, size_t> byName_;  // ASCII-lowercased name to its first index
