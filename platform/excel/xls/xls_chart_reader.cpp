@@ -7,25 +7,12 @@
 #include <cmath>
 
 #include "platform/excel/model/units.h"
+#include "platform/excel/xls/xls_chart_records.h"
 #include "platform/excel/xlsx/file_error.h"
 
 namespace tabrix::excel::xls {
 namespace {
 
-namespace ct {  // chart record types
-inline constexpr uint16_t kSeries = 0x1003, kDataFormat = 0x1006, kLineFormat = 0x1007,
-                          kMarkerFormat = 0x1009;
-inline constexpr uint16_t kPieFormat = 0x100B, kSeriesText = 0x100D, kChart = 0x1002,
-                          kLegend = 0x1015;
-inline constexpr uint16_t kBar = 0x1017, kLine = 0x1018, kPie = 0x1019, kArea = 0x101A,
-                          kScatter = 0x101B;
-inline constexpr uint16_t kChartFormat = 0x1014, kText = 0x1025, kObjectLink = 0x1027,
-                          kChart3d = 0x103A;
-inline constexpr uint16_t kDropBar = 0x103D, kRadar = 0x103E, kSurface = 0x103F,
-                          kRadarArea = 0x1040;
-inline constexpr uint16_t kBegin = 0x1033, kEnd = 0x1034;
-inline constexpr uint16_t kAi = 0x1051, kSerFmt = 0x105D, kBopPop = 0x1061;
-}  // namespace ct
 
 constexpr size_t kMaxSeries = 255;
 constexpr uint16_t kWholeSeries = 0xFFFF;

@@ -19,16 +19,6 @@
 namespace tabrix::excel {
 namespace {
 
-// The dump without the lines of what the writer does not write yet (comments).
-std::string DumpOfWrittenFacts(const Workbook& book) {
-  std::istringstream lines(DumpWorkbook(book));
-  std::string out, line;
-  while (std::getline(lines, line)) {
-    if (line.find(" comment ") == std::string::npos) out += line + "\n";
-  }
-  return out;
-}
-
 TEST(XlsRoundTrip, EveryFixtureReadsBackAsItWasRead) {
   auto names = testing::XlsFixtures().Names();
   ASSERT_GE(names.size(), 35u);
@@ -37,7 +27,7 @@ TEST(XlsRoundTrip, EveryFixtureReadsBackAsItWasRead) {
     auto book = ReadXls(testing::ReadFileBytes(testing::XlsFixtures().Path(name)));
     std::string written = WriteXls(*book);
     auto again = ReadXls(written);
-    EXPECT_EQ(DumpOfWrittenFacts(*again), DumpOfWrittenFacts(*book));
+    EXPECT_EQ(DumpWorkbook(*again), DumpWorkbook(*book));
     EXPECT_EQ(WriteXls(*again), written) << "equal models give equal files";
   }
 }
@@ -47,7 +37,7 @@ TEST(XlsRoundTrip, WorkbookWithEveryModelledFact) {
   auto book = testing::RichWorkbook();
   auto again = ReadXls(WriteXls(*book));
   auto twice = ReadXls(WriteXls(*again));
-  EXPECT_EQ(DumpOfWrittenFacts(*twice), DumpOfWrittenFacts(*again));
+  EXPECT_EQ(DumpWorkbook(*twice), DumpWorkbook(*again));
   EXPECT_EQ(again->SheetCount(), book->SheetCount());
 }
 

@@ -1,0 +1,280 @@
+// Chart records nest in BEGIN and END records: the chart holds its frame, its series, the axis
+// group with the chart group (type, legend) and the title.
+#include "platform/excel/xls/xls_chart_writer.h"
+
+#include <cmath>
+
+#include "platform/excel/model/units.h"
+#include "platform/excel/xls/biff_record.h"
+#include "platform/excel/xls/biff_writer.h"
+#include "platform/excel/xls/utf16.h"
+#include "platform/excel/xls/xls_chart_records.h"
+
+namespace tabrix::excel::xls {
+namespace {
+
+constexpr uint16_t kChartSubstream = 0x0020;
+constexpr int64_t kDefaultWidth = 8666049, kDefaultHeight = 6293304;  // EMU, as a chart sheet's
+
+std::string Data(std::initializer_list<uint32_t> u16s) {
+  ByteWriter b;
+  for (uint32_t v : u16s) b.U16(v);
+  return b.Take();
+}
+
+// Cells a series reference spans; 0 when it is no plain area.
+uint32_t CellCount(const std::string& ref) {
+  size_t bang = ref.rfind('!');
+  std::string plain;
+  for (char c : ref.substr(bang == std::string::npos ? 0 : bang + 1)) {
+    if (c != '$') plain += c;
+  }
+  auto area = ParseArea(plain);
+  if (!area) return 0;
+  return (area->last.row - area->first.row + 1) * (area->last.col - area->first.col + 1);
+}
+
+// A short string with an 8-bit count, as SERIESTEXT holds it.
+std::string ShortString(const std::string& utf8) {
+  std::string utf16 = Utf16FromUtf8(utf8).substr(0, 255 * 2);
+  ByteWriter b;
+  b.U8(uint32_t(utf16.size() / 2));
+  if (FitsNarrow(utf16)) {
+    b.U8(0);
+    for (size_t i = 0; i < utf16.size(); i += 2) b.U8(uint8_t(utf16[i]));
+  } else {
+    b.U8(1).Bytes(utf16);
+  }
+  return b.Take();
+}
+
+class ChartWriter {
+ public:
+  ChartWriter(WriteState& state, const Chart& chart) : state_(state), chart_(chart) {}
+
+  std::string Run() {
+    ByteWriter bof;
+    bof.U16(0x0600).U16(kChartSubstream).U16(0x0DBB).U16(0x07CC).U32(0).U32(6);
+    out_.Record(rt::kBof, bof.Str());
+    out_.Record(ct::kUnits, Data({0}));
+    out_.Record(ct::kChart, Frame());
+    Begin();
+    AutoFrame();
+    for (size_t i = 0; i < chart_.series.size(); ++i) Series(i);
+    out_.Record(ct::kShtProps, Data({0x000A, 0}));
+    out_.Record(ct::kAxesUsed, Data({1}));
+    AxisGroup();
+    if (!chart_.title.empty()) Title();
+    End();
+    out_.Record(rt::kEof, {});
+    return out_.Take();
+  }
+
+ private:
+  void Begin() { out_.Record(ct::kBegin, {}); }
+  void End() { out_.Record(ct::kEnd, {}); }
+
+  std::string Frame() const {
+    int64_t width = chart_.anchor.width > 0 ? chart_.anchor.width : kDefaultWidth;
+    int64_t height = chart_.anchor.height > 0 ? chart_.anchor.height : kDefaultHeight;
+    auto fixed = [](int64_t emu) { return uint32_t(std::llround(EmuToPoints(double(emu)) * 65536)); };
+    ByteWriter b;
+    b.U32(0).U32(0).U32(fixed(width)).U32(fixed(height));
+    return b.Take();
+  }
+
+  // A frame sized by its reader, with an automatic border and area.
+  void AutoFrame() {
+    out_.Record(ct::kFrame, Data({0, 3}));
+    Begin();
+    ByteWriter line, area;
+    line.U32(0).U16(0).U16(0xFFFF).U16(0x0009).U16(0x004D);
+    out_.Record(ct::kLineFormat, line.Str());
+    area.U32(0x00FFFFFF).U32(0).U16(1).U16(0x0003).U16(0x004E).U16(0x004D);
+    out_.Record(ct::kAreaFormat, area.Str());
+    End();
+  }
+
+  void Series(size_t index) {
+    const ChartSeries& s = chart_.series[index];
+    out_.Record(ct::kSeries, Data({1, 1, CellCount(s.categoriesRef), CellCount(s.valuesRef), 1, 0}));
+    Begin();
+    Reference(0, s.nameRef, !s.nameLiteral.empty());
+    if (s.nameRef.empty() && !s.nameLiteral.empty())
+      out_.Record(ct::kSeriesText, Data({0}) + ShortString(s.nameLiteral));
+    Reference(1, s.valuesRef, false);
+    Reference(2, s.categoriesRef, false);
+    Reference(3, {}, false);
+    SeriesFormat(index);
+    out_.Record(ct::kSerToCrt, Data({0}));
+    End();
+  }
+
+  // An AI record: a reference to cells, a literal (a name given as text), or nothing.
+  void Reference(uint8_t id, const std::string& ref, bool literal) {
+    std::optional<std::string> tokens;
+    if (!ref.empty() && ref.front() != '{') tokens = EncodeFormula(ref, state_.tables);
+    if (!ref.empty() && !tokens)
+      state_.Trace("a chart series reference or list that xls cannot hold is left out");
+    ByteWriter b;
+    b.U8(id).U8(tokens ? 2 : literal ? 1 : 0).U16(0).U16(0);
+    b.U16(tokens ? uint32_t(tokens->size()) : 0).Bytes(tokens ? *tokens : std::string());
+    out_.Record(ct::kAi, b.Str());
+  }
+
+  void SeriesFormat(size_t index) {
+    ByteWriter b;
+    b.U16(0xFFFF).U16(uint32_t(index)).U16(uint32_t(index)).U16(0);
+    out_.Record(ct::kDataFormat, b.Str());
+    Begin();
+    bool pointed = chart_.kind == ChartKind::kLine || chart_.kind == ChartKind::kScatter ||
+                   chart_.kind == ChartKind::kRadar;
+    if (chart_.kind == ChartKind::kScatter && !chart_.lines) {
+      ByteWriter line;
+      line.U32(0).U16(5).U16(0xFFFF).U16(0).U16(0x004D);
+      out_.Record(ct::kLineFormat, line.Str());
+    }
+    if (pointed) {
+      ByteWriter marker;  // an automatic marker, or none
+      marker.U32(0).U32(0).U16(chart_.markers ? 2 : 0).U16(chart_.markers ? 1 : 0);
+      marker.U16(0x4D).U16(0x4D).U32(100);
+      out_.Record(ct::kMarkerFormat, marker.Str());
+    }
+    if (chart_.smooth) out_.Record(ct::kSerFmt, Data({1}));
+    if (chart_.exploded) out_.Record(ct::kPieFormat, Data({25}));
+    End();
+  }
+
+  bool HasAxes() const {
+    return chart_.kind != ChartKind::kPie && chart_.kind != ChartKind::kDoughnut &&
+           chart_.kind != ChartKind::kOfPie;
+  }
+
+  void AxisGroup() {
+    ByteWriter parent;
+    parent.U16(0).U32(0x0130).U32(0x02D0).U32(0x0DD1).U32(0x0AEB);
+    out_.Record(ct::kAxisParent, parent.Str());
+    Begin();
+    out_.Record(ct::kPos, Data({2, 2, 0, 0, 0x0255, 0, 0x0F50, 0, 0x0CF4, 0}));
+    if (HasAxes()) Axes();
+    ByteWriter format;
+    format.Zeros(16).U16(chart_.varyColors ? 1 : 0).U16(0);
+    out_.Record(ct::kChartFormat, format.Str());
+    Begin();
+    ChartType();
+    if (chart_.threeD) out_.Record(ct::kChart3d, Data({20, 15, 30, 100, 100, 150, 0x0005}));
+    if (chart_.hasLegend) Legend();
+    if (chart_.upDownBars) {
+      out_.Record(ct::kDropBar, Data({150}));
+      out_.Record(ct::kDropBar, Data({150}));
+    }
+    End();
+    End();
+  }
+
+  void Axes() {
+    ByteWriter axis;
+    axis.U16(0).Zeros(16);
+    out_.Record(ct::kAxis, axis.Str());
+    Begin();
+    out_.Record(ct::kCatSerRange, Data({1, 1, 1, 1}));
+    out_.Record(ct::kAxcExt, Data({0, 0, 1, 0, 1, 0, 0, 0, 0x00EF}));
+    out_.Record(ct::kTick, Tick());
+    End();
+    ByteWriter value;
+    value.U16(1).Zeros(16);
+    out_.Record(ct::kAxis, value.Str());
+    Begin();
+    ByteWriter range;
+    range.F64(0).F64(0).F64(0).F64(0).F64(0).U16(0x011F);
+    out_.Record(ct::kValueRange, range.Str());
+    out_.Record(ct::kTick, Tick());
+    End();
+    out_.Record(ct::kPlotArea, {});
+    AutoFrame();
+  }
+
+  static std::string Tick() {
+    ByteWriter b;
+    b.U8(2).U8(0).U8(3).U8(1).U32(0).Zeros(16).U16(0x0023).U16(0x004D).U16(0);
+    return b.Take();
+  }
+
+  void ChartType() {
+    using G = ChartGrouping;
+    uint16_t stacked = chart_.grouping == G::kStacked || chart_.grouping == G::kPercentStacked;
+    uint16_t percent = chart_.grouping == G::kPercentStacked;
+    switch (chart_.kind) {
+      case ChartKind::kBar:
+        out_.Record(ct::kBar, Data({stacked ? 100u : 0u, 150,
+                                    (chart_.barDirection == BarDirection::kBar ? 0x01u : 0u) |
+                                        stacked << 1 | percent << 2}));
+        break;
+      case ChartKind::kLine:
+      case ChartKind::kStock:
+        out_.Record(ct::kLine, Data({uint32_t(stacked | percent << 1)}));
+        break;
+      case ChartKind::kArea:
+        out_.Record(ct::kArea, Data({uint32_t(stacked | percent << 1)}));
+        break;
+      case ChartKind::kPie:
+      case ChartKind::kDoughnut:
+        out_.Record(ct::kPie, Data({0, chart_.kind == ChartKind::kDoughnut ? 50u : 0u, 0}));
+        break;
+      case ChartKind::kScatter:
+      case ChartKind::kBubble:
+        out_.Record(ct::kScatter, Data({100, 1, chart_.kind == ChartKind::kBubble ? 1u : 0u}));
+        break;
+      case ChartKind::kRadar:
+        out_.Record(chart_.radarStyle == "filled" ? ct::kRadarArea : ct::kRadar, Data({0, 0}));
+        break;
+      case ChartKind::kSurface:
+        out_.Record(ct::kSurface, Data({chart_.wireframe ? 0u : 1u}));
+        break;
+      case ChartKind::kOfPie: {
+        ByteWriter b;
+        b.U8(chart_.barOfPie ? 2 : 1).U8(1).U16(0).U16(2).U16(0).U16(75).U16(150).F64(0).U16(0);
+        out_.Record(ct::kBopPop, b.Str());
+        break;
+      }
+    }
+    if (chart_.kind == ChartKind::kStock)
+      state_.Trace("a stock chart is written to xls as a line chart");
+  }
+
+  void Legend() {
+    ByteWriter b;
+    b.U32(0x0D67).U32(0x06F9).U32(0x0213).U32(0x0335).U8(3).U8(1).U16(0x001F);
+    out_.Record(ct::kLegend, b.Str());
+    Begin();
+    out_.Record(ct::kPos, Data({5, 2, 0, 0, 0, 0, 0, 0, 0, 0}));
+    End();
+  }
+
+  void Title() {
+    ByteWriter text;
+    text.U8(2).U8(2).U16(1).U32(0).Zeros(16).U16(0x0081).U16(0x7FFF).U16(0).U16(0);
+    out_.Record(ct::kText, text.Str());
+    Begin();
+    out_.Record(ct::kPos, Data({2, 2, 0, 0, 0, 0, 0, 0, 0, 0}));
+    out_.Record(ct::kFontX, Data({0}));
+    ByteWriter ai;
+    ai.U8(0).U8(1).U16(0).U16(0).U16(0);
+    out_.Record(ct::kAi, ai.Str());
+    out_.Record(ct::kSeriesText, Data({0}) + ShortString(chart_.title));
+    out_.Record(ct::kObjectLink, Data({1, 0, 0}));
+    End();
+  }
+
+  WriteState& state_;
+  const Chart& chart_;
+  BiffWriter out_;
+};
+
+}  // namespace
+
+std::string WriteChartStream(WriteState& state, const Chart& chart) {
+  return ChartWriter(state, chart).Run();
+}
+
+}  // namespace tabrix::excel::xls
