@@ -13,7 +13,6 @@
 namespace tabrix::excel::xls {
 namespace {
 
-
 constexpr size_t kMaxSeries = 255;
 constexpr uint16_t kWholeSeries = 0xFFFF;
 

@@ -77,7 +77,9 @@ class ChartWriter {
   std::string Frame() const {
     int64_t width = chart_.anchor.width > 0 ? chart_.anchor.width : kDefaultWidth;
     int64_t height = chart_.anchor.height > 0 ? chart_.anchor.height : kDefaultHeight;
-    auto fixed = [](int64_t emu) { return uint32_t(std::llround(EmuToPoints(double(emu)) * 65536)); };
+    auto fixed = [](int64_t emu) {
+      return uint32_t(std::llround(EmuToPoints(double(emu)) * 65536));
+    };
     ByteWriter b;
     b.U32(0).U32(0).U32(fixed(width)).U32(fixed(height));
     return b.Take();
@@ -97,7 +99,8 @@ class ChartWriter {
 
   void Series(size_t index) {
     const ChartSeries& s = chart_.series[index];
-    out_.Record(ct::kSeries, Data({1, 1, CellCount(s.categoriesRef), CellCount(s.valuesRef), 1, 0}));
+    out_.Record(ct::kSeries,
+                Data({1, 1, CellCount(s.categoriesRef), CellCount(s.valuesRef), 1, 0}));
     Begin();
     Reference(0, s.nameRef, !s.nameLiteral.empty());
     if (s.nameRef.empty() && !s.nameLiteral.empty())

@@ -6,11 +6,13 @@
 
 #include "platform/excel/model/units.h"
 #include "platform/excel/xls/byte_cursor.h"
+#include "platform/excel/xls/utf16.h"
 
 namespace tabrix::excel::xls {
 namespace {
 
-constexpr uint16_t kClientAnchor = 0xF010;
+constexpr uint16_t kSpContainer = 0xF004, kOptions = 0xF00B, kClientAnchor = 0xF010;
+constexpr uint16_t kShapeName = 0x0380, kComplex = 0x8000;
 constexpr size_t kHeaderSize = 8;
 
 uint16_t U16At(std::string_view data, size_t pos) {
@@ -37,16 +39,41 @@ double Span(double (*size)(const Sheet&, uint32_t), const Sheet& sheet, uint32_t
   return points;
 }
 
+// The name among a shape's properties: (id, value) pairs, then the data of the complex ones
+// in their order; empty when it has none.
+std::string NameOf(std::string_view options, uint16_t count) {
+  size_t complexAt = size_t(count) * 6;
+  if (complexAt > options.size()) return {};
+  for (size_t i = 0; i < count; ++i) {
+    uint16_t id = U16At(options, i * 6);
+    uint32_t value = U32At(options, i * 6 + 2);
+    if (!(id & kComplex)) continue;
+    if (value > options.size() - complexAt) return {};
+    if ((id & 0x3FFF) == kShapeName) {
+      std::string utf16(options.substr(complexAt, value & ~1u));
+      std::string name = Utf8FromUtf16(utf16);
+      if (size_t end = name.find('\0'); end != std::string::npos) name.resize(end);
+      return name;
+    }
+    complexAt += value;
+  }
+  return {};
+}
+
 }  // namespace
 
-std::optional<ClientAnchor> LastClientAnchor(std::string_view data) {
-  std::optional<ClientAnchor> found;
+DrawnShape LastShape(std::string_view data) {
+  DrawnShape found;
   size_t pos = 0;
   while (pos + kHeaderSize <= data.size()) {
     uint16_t version = U16At(data, pos) & 0x0F, type = U16At(data, pos + 2);
+    uint16_t instance = U16At(data, pos) >> 4;
     uint32_t length = U32At(data, pos + 4);
     pos += kHeaderSize;
+    if (type == kSpContainer) found = DrawnShape{};
     if (version == 0x0F) continue;  // a container: its children follow
+    if (type == kOptions && length <= data.size() - pos)
+      found.name = NameOf(data.substr(pos, length), instance);
     if (type == kClientAnchor && length >= 18 && pos + 18 <= data.size()) {
       ClientAnchor a;
       a.firstCol = U16At(data, pos + 2);
@@ -57,7 +84,7 @@ std::optional<ClientAnchor> LastClientAnchor(std::string_view data) {
       a.lastColOffset = U16At(data, pos + 12);
       a.lastRow = U16At(data, pos + 14);
       a.lastRowOffset = U16At(data, pos + 16);
-      found = a;
+      found.anchor = a;
     }
     if (length > data.size() - pos) break;
     pos += length;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/excel/model/sheet.h"
@@ -18,8 +19,14 @@ struct ClientAnchor {
   uint16_t lastCol = 0, lastColOffset = 0, lastRow = 0, lastRowOffset = 0;
 };
 
-// The last client anchor among the drawing records in data; nullopt when it holds none.
-std::optional<ClientAnchor> LastClientAnchor(std::string_view data);
+// What the drawing records say of a shape: where it sits and its name.
+struct DrawnShape {
+  std::optional<ClientAnchor> anchor;
+  std::string name;  // UTF-8; empty when the shape has none
+};
+
+// The last shape among the drawing records in data; its anchor is nullopt when it has none.
+DrawnShape LastShape(std::string_view data);
 
 // The chart anchor of a client anchor on a sheet whose column widths and row heights are read,
 // with the offsets and the frame's size in EMU.

@@ -8,6 +8,7 @@
 
 #include "platform/excel/model/units.h"
 #include "platform/excel/xls/byte_cursor.h"
+#include "platform/excel/xls/utf16.h"
 
 namespace tabrix::excel::xls {
 namespace {
@@ -44,10 +45,13 @@ std::string Container(uint16_t type, std::string_view children) {
   return ContainerHeader(type, children.size()) + std::string(children);
 }
 
-// Shape properties: (id, value) pairs.
-std::string Options(const std::vector<std::pair<uint16_t, uint32_t>>& properties) {
+// Shape properties: (id, value) pairs, then the data of the complex ones (whose value is the
+// length of their data) in their order.
+std::string Options(const std::vector<std::pair<uint16_t, uint32_t>>& properties,
+                    std::string_view complexData = {}) {
   ByteWriter b;
   for (const auto& [id, value] : properties) b.U16(id).U32(value);
+  b.Bytes(complexData);
   return Atom(art::kOpt, 3, uint16_t(properties.size()), b.Str());
 }
 
@@ -66,27 +70,34 @@ std::string Anchor(const ClientAnchor& a) {
 
 // A note's box: a text box filled in the tooltip colour, with a shadow, hidden unless shown.
 std::string NoteProperties(bool hidden) {
-  return Options({{0x0080, 0},            // the text's id
-                  {0x00BF, 0x00080008},   // text: fit the shape to the text
-                  {0x0158, 0},            // connection sites
-                  {0x0181, 0x08000050},   // fill colour: the tooltip background
-                  {0x0183, 0x08000050},   // fill back colour
-                  {0x01BF, 0x00100010},   // filled
-                  {0x0201, 0},            // shadow colour: black
-                  {0x023F, 0x00030003},   // shadowed
+  return Options({{0x0080, 0},           // the text's id
+                  {0x00BF, 0x00080008},  // text: fit the shape to the text
+                  {0x0158, 0},           // connection sites
+                  {0x0181, 0x08000050},  // fill colour: the tooltip background
+                  {0x0183, 0x08000050},  // fill back colour
+                  {0x01BF, 0x00100010},  // filled
+                  {0x0201, 0},           // shadow colour: black
+                  {0x023F, 0x00030003},  // shadowed
                   {0x03BF, hidden ? 0x00020002u : 0x00020000u}});  // hidden
 }
 
-std::string ChartProperties() {
-  return Options({{0x007F, 0x01040104},   // locked against grouping
-                  {0x00BF, 0x00080008},   // text: fit the shape to the text
-                  {0x0181, 0x0800004E},   // fill colour: the window background
-                  {0x0183, 0x0800004D},   // fill back colour
-                  {0x01BF, 0x00110010},   // filled, hit-tested
-                  {0x01C0, 0x0800004D},   // line colour
-                  {0x01FF, 0x00080008},   // line: none
-                  {0x023F, 0x00020000},   // no shadow
-                  {0x03BF, 0x00080000}});  // printed
+std::string ChartProperties(const std::string& name) {
+  std::vector<std::pair<uint16_t, uint32_t>> properties = {
+      {0x007F, 0x01040104},   // locked against grouping
+      {0x00BF, 0x00080008},   // text: fit the shape to the text
+      {0x0181, 0x0800004E},   // fill colour: the window background
+      {0x0183, 0x0800004D},   // fill back colour
+      {0x01BF, 0x00110010},   // filled, hit-tested
+      {0x01C0, 0x0800004D},   // line colour
+      {0x01FF, 0x00080008},   // line: none
+      {0x023F, 0x00020000}};  // no shadow
+  std::string utf16;
+  if (!name.empty()) {
+    utf16 = Utf16FromUtf8(name) + std::string(2, '\0');
+    properties.push_back({0x8380, uint32_t(utf16.size())});  // the name, a complex property
+  }
+  properties.push_back({0x03BF, 0x00080000});  // printed
+  return Options(properties, utf16);
 }
 
 double ColumnPoints(const Sheet& sheet, uint32_t col) {
@@ -121,25 +132,25 @@ SheetDrawingRecords WriteSheetDrawing(uint32_t drawingId, const std::vector<Draw
     bool note = s.kind == DrawingShape::Kind::kNote;
     uint32_t id = base + 1 + uint32_t(i);
     std::string head = Sp(note ? kTextBoxShape : kHostControlShape, id, kShapeFlags) +
-                       (note ? NoteProperties(s.hidden) : ChartProperties()) + Anchor(s.anchor) +
-                       Atom(art::kClientData, 0, 0, {});
+                       (note ? NoteProperties(s.hidden) : ChartProperties(s.name)) +
+                       Anchor(s.anchor) + Atom(art::kClientData, 0, 0, {});
     std::string tail = note ? Atom(art::kClientTextbox, 0, 0, {}) : std::string();
     heads.push_back(ContainerHeader(art::kSpContainer, head.size() + tail.size()) + head);
     tails.push_back(tail);
   }
   ByteWriter spgr;
   spgr.Zeros(16);
-  std::string group = Container(art::kSpContainer, Atom(art::kSpgr, 1, 0, spgr.Str()) +
-                                                       Sp(0, base, kGroupFlags));
+  std::string group =
+      Container(art::kSpContainer, Atom(art::kSpgr, 1, 0, spgr.Str()) + Sp(0, base, kGroupFlags));
   size_t shapesLength = group.size();
   for (size_t i = 0; i < heads.size(); ++i) shapesLength += heads[i].size() + tails[i].size();
   ByteWriter dg;
   dg.U32(uint32_t(shapes.size() + 1)).U32(base + uint32_t(shapes.size()));
   std::string dgAtom = Atom(art::kDg, 0, uint16_t(drawingId), dg.Str());
   std::string spgrHeader = ContainerHeader(art::kSpgrContainer, shapesLength);
-  std::string opening = ContainerHeader(art::kDgContainer,
-                                        dgAtom.size() + spgrHeader.size() + shapesLength) +
-                        dgAtom + spgrHeader + group;
+  std::string opening =
+      ContainerHeader(art::kDgContainer, dgAtom.size() + spgrHeader.size() + shapesLength) +
+      dgAtom + spgrHeader + group;
   SheetDrawingRecords out;
   for (size_t i = 0; i < heads.size(); ++i) {
     out.shapes.push_back(i == 0 ? opening + heads[i] : heads[i]);
@@ -161,10 +172,10 @@ std::string WriteDrawingGroup(const std::vector<DrawingCluster>& drawings) {
   dgg.Bytes(clusters.Str());
   ByteWriter colours;
   colours.U32(0x0800000D).U32(0x0800000C).U32(0x08000017).U32(0x100000F7);
-  std::string children = Atom(art::kDgg, 0, 0, dgg.Str()) +
-                         Options({{0x00BF, 0x00080008}, {0x0181, 0x08000009},
-                                  {0x01C0, 0x08000040}}) +
-                         Atom(art::kSplitMenuColors, 0, 4, colours.Str());
+  std::string children =
+      Atom(art::kDgg, 0, 0, dgg.Str()) +
+      Options({{0x00BF, 0x00080008}, {0x0181, 0x08000009}, {0x01C0, 0x08000040}}) +
+      Atom(art::kSplitMenuColors, 0, 4, colours.Str());
   return Container(art::kDggContainer, children);
 }
 
@@ -188,21 +199,21 @@ ClientAnchor ChartClientAnchor(const ChartAnchor& anchor, const Sheet& sheet) {
   bool absolute = anchor.kind == ChartAnchor::Kind::kAbsolute;
   uint32_t col = absolute ? 1 : std::min(anchor.fromCol + 1, kColumns);
   uint32_t row = absolute ? 1 : std::min(anchor.fromRow + 1, kRows);
-  auto [c1, dx1] = Reach(ColumnPoints, sheet, col, points(absolute ? anchor.x : anchor.fromColOffset),
-                         kColumns, 1024);
-  auto [r1, dy1] = Reach(RowPoints, sheet, row, points(absolute ? anchor.y : anchor.fromRowOffset),
-                         kRows, 256);
+  auto [c1, dx1] = Reach(ColumnPoints, sheet, col,
+                         points(absolute ? anchor.x : anchor.fromColOffset), kColumns, 1024);
+  auto [r1, dy1] =
+      Reach(RowPoints, sheet, row, points(absolute ? anchor.y : anchor.fromRowOffset), kRows, 256);
   std::pair<uint32_t, uint16_t> c2, r2;
   if (anchor.kind == ChartAnchor::Kind::kTwoCell) {
-    c2 = Reach(ColumnPoints, sheet, std::min(anchor.toCol + 1, kColumns), points(anchor.toColOffset),
-               kColumns, 1024);
-    r2 = Reach(RowPoints, sheet, std::min(anchor.toRow + 1, kRows), points(anchor.toRowOffset), kRows,
-               256);
+    c2 = Reach(ColumnPoints, sheet, std::min(anchor.toCol + 1, kColumns),
+               points(anchor.toColOffset), kColumns, 1024);
+    r2 = Reach(RowPoints, sheet, std::min(anchor.toRow + 1, kRows), points(anchor.toRowOffset),
+               kRows, 256);
   } else {  // the frame's size decides where it ends
-    c2 = Reach(ColumnPoints, sheet, c1, dx1 / 1024.0 * ColumnPoints(sheet, c1) + points(anchor.width),
-               kColumns, 1024);
-    r2 = Reach(RowPoints, sheet, r1, dy1 / 256.0 * RowPoints(sheet, r1) + points(anchor.height), kRows,
-               256);
+    c2 = Reach(ColumnPoints, sheet, c1,
+               dx1 / 1024.0 * ColumnPoints(sheet, c1) + points(anchor.width), kColumns, 1024);
+    r2 = Reach(RowPoints, sheet, r1, dy1 / 256.0 * RowPoints(sheet, r1) + points(anchor.height),
+               kRows, 256);
   }
   ClientAnchor a;
   a.firstCol = uint16_t(c1 - 1);

@@ -18,6 +18,7 @@ struct DrawingShape {
   Kind kind = Kind::kNote;
   ClientAnchor anchor;
   bool hidden = false;  // notes shown only while the cell is pointed at
+  std::string name;     // charts' frames: the object's name, none when empty
 };
 
 // What the globals' drawing group says of one sheet's drawing.

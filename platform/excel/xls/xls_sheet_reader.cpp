@@ -89,7 +89,8 @@ class SheetReader {
       return;
     }
     sheet_.charts.push_back(ReadChartStream(records_, state_));
-    chartAnchors_.push_back(lastAnchor_);
+    sheet_.charts.back().name = lastShape_.name;
+    chartAnchors_.push_back(lastShape_.anchor);
   }
 
   // Charts are placed once the sheet's column widths and row heights are known. The frame
@@ -110,7 +111,8 @@ class SheetReader {
   void Drawing(const Record& r) {
     std::string data;
     for (std::string_view piece : r.pieces) data += piece;
-    if (auto anchor = LastClientAnchor(data)) lastAnchor_ = anchor;
+    DrawnShape shape = LastShape(data);
+    if (shape.anchor) lastShape_ = std::move(shape);
   }
 
   void Object(const Record& r) {
@@ -424,8 +426,8 @@ class SheetReader {
   std::vector<PendingFormula> pending_;
   std::map<CellRef, SharedFormula> shared_;
   NoteCollector notes_;
-  std::optional<ClientAnchor> lastAnchor_;  // of the shape the next OBJ record describes
-  bool chartObject_ = false;                // the last OBJ record is a chart's
+  DrawnShape lastShape_;      // the shape the next OBJ record describes
+  bool chartObject_ = false;  // the last OBJ record is a chart's
   std::vector<std::optional<ClientAnchor>> chartAnchors_;  // by chart
 };
 

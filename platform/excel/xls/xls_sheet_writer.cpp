@@ -283,9 +283,10 @@ class SheetWriter {
       state_.Trace("comments past the last row or column of xls are left out");
     std::vector<DrawingShape> shapes;
     for (const Chart& chart : sheet_.charts)
-      shapes.push_back({DrawingShape::Kind::kChart, ChartClientAnchor(chart.anchor, sheet_), false});
+      shapes.push_back({DrawingShape::Kind::kChart, ChartClientAnchor(chart.anchor, sheet_), false,
+                        chart.name});
     for (const NoteObject& n : notes)
-      shapes.push_back({DrawingShape::Kind::kNote, NoteAnchor(n.cell), !n.comment->visible});
+      shapes.push_back({DrawingShape::Kind::kNote, NoteAnchor(n.cell), !n.comment->visible, ""});
     if (shapes.empty()) return;
     uint32_t drawingId = uint32_t(state_.drawings.size() + 1);
     state_.drawings.push_back({drawingId, uint32_t(shapes.size() + 1)});

@@ -1,6 +1,6 @@
 // Comments and charts written to legacy binary workbooks read back as they were: notes with
 // their authors, texts and shown state; charts of every kind the format names, with their
-// variants, series, titles, legends and where they sit, on worksheets and on chart sheets.
+// variants, series, titles, legends, names and where they sit, on worksheets and on chart sheets.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -60,8 +60,8 @@ struct ChartCase {
 // The facts of a chart the binary format keeps, one per line.
 std::string Facts(const Chart& c) {
   std::ostringstream out;
-  out << "kind " << int(c.kind) << " grouping " << int(c.grouping) << " 3d " << c.threeD
-      << " vary " << c.varyColors << " legend " << c.hasLegend << " title " << c.title
+  out << "name " << c.name << " kind " << int(c.kind) << " grouping " << int(c.grouping) << " 3d "
+      << c.threeD << " vary " << c.varyColors << " legend " << c.hasLegend << " title " << c.title
       << " plot by " << int(c.plotBy) << "\n";
   if (c.kind == ChartKind::kBar) out << "direction " << int(c.barDirection) << "\n";
   if (c.kind == ChartKind::kLine || c.kind == ChartKind::kScatter || c.kind == ChartKind::kRadar)
@@ -117,7 +117,10 @@ TEST(XlsCharts, EveryKindReadsBackAsWritten) {
     chart.series = {{"'Data Sheet'!$B$1", "", "'Data Sheet'!$A$2:$A$5", "'Data Sheet'!$B$2:$B$5"},
                     {"", "literal name", "'Data Sheet'!$A$2:$A$5", "'Data Sheet'!$C$2:$C$5"}};
     uint32_t row = uint32_t(data.charts.size()) * 20;
-    chart.anchor = ChartAnchor{ChartAnchor::Kind::kTwoCell, 4, row, 0, 0, 10, row + 15, 0, 0, 0, 0, 0, 0, ""};
+    if (row % 40 == 0)
+      chart.name = "图表 " + std::to_string(data.charts.size() + 1);  // some have none
+    chart.anchor =
+        ChartAnchor{ChartAnchor::Kind::kTwoCell, 4, row, 0, 0, 10, row + 15, 0, 0, 0, 0, 0, 0, ""};
     data.charts.push_back(chart);
   }
   auto again = RoundTrip(book);
