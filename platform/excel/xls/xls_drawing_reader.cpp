@@ -31,12 +31,28 @@ double RowPoints(const Sheet& sheet, uint32_t row) {
   return sheet.RowHidden(row) ? 0 : sheet.RowHeight(row);
 }
 
-// Points from the left edge of column first (1-based) to offset parts of column last.
-double Span(double (*size)(const Sheet&, uint32_t), const Sheet& sheet, uint32_t first,
-            double firstPart, uint32_t last, double lastPart) {
-  double points = lastPart * size(sheet, last) - firstPart * size(sheet, first);
-  for (uint32_t i = first; i < last; ++i) points += size(sheet, i);
+// Points of the columns from first up to last (1-based, last not included).
+double ColumnsPoints(const Sheet& sheet, uint32_t first, uint32_t last) {
+  double points = 0;
+  for (uint32_t c = first; c < last; ++c) points += ColumnPoints(sheet, c);
   return points;
+}
+
+// Points of the rows from first up to last: the default rows at once, then the rows the sheet
+// sizes itself, so that a tall anchor costs no more than the rows the sheet lists.
+double RowsPoints(const Sheet& sheet, uint32_t first, uint32_t last) {
+  double plain = sheet.defaultRowsHidden ? 0 : sheet.defaultRowHeight;
+  double points = double(last - first) * plain;
+  for (auto it = sheet.rows.lower_bound(first); it != sheet.rows.end() && it->first < last; ++it)
+    points += RowPoints(sheet, it->first) - plain;
+  return points;
+}
+
+// Points from a part of cell first to a part of cell last (parts of a cell from 0 to 1).
+double Span(double (*size)(const Sheet&, uint32_t),
+            double (*sizes)(const Sheet&, uint32_t, uint32_t), const Sheet& sheet, uint32_t first,
+            double firstPart, uint32_t last, double lastPart) {
+  return sizes(sheet, first, last) + lastPart * size(sheet, last) - firstPart * size(sheet, first);
 }
 
 // The name among a shape's properties: (id, value) pairs, then the data of the complex ones
@@ -112,10 +128,10 @@ ChartAnchor ChartAnchorOf(const ClientAnchor& a, const Sheet& sheet) {
   anchor.toColOffset = emu(toX * ColumnPoints(sheet, c2));
   anchor.fromRowOffset = emu(fromY * RowPoints(sheet, r1));
   anchor.toRowOffset = emu(toY * RowPoints(sheet, r2));
-  anchor.width = emu(std::max(0.0, Span(ColumnPoints, sheet, c1, fromX, c2, toX)));
-  anchor.height = emu(std::max(0.0, Span(RowPoints, sheet, r1, fromY, r2, toY)));
-  anchor.x = emu(Span(ColumnPoints, sheet, 1, 0, c1, fromX));
-  anchor.y = emu(Span(RowPoints, sheet, 1, 0, r1, fromY));
+  anchor.width = emu(std::max(0.0, Span(ColumnPoints, ColumnsPoints, sheet, c1, fromX, c2, toX)));
+  anchor.height = emu(std::max(0.0, Span(RowPoints, RowsPoints, sheet, r1, fromY, r2, toY)));
+  anchor.x = emu(Span(ColumnPoints, ColumnsPoints, sheet, 1, 0, c1, fromX));
+  anchor.y = emu(Span(RowPoints, RowsPoints, sheet, 1, 0, r1, fromY));
   return anchor;
 }
 
