@@ -182,6 +182,9 @@ TEST(XlsRoundTrip, LibreOfficeReadsTheNotesAndChartsWeWrite) {
     chart.anchor = ChartAnchor{ChartAnchor::Kind::kTwoCell, 5, row, 0, 0, 11, row + 14, 0, 0, 0, 0, 0, 0, ""};
     data.charts.push_back(chart);
   }
+  Chart sheetChart = data.charts.front();
+  sheetChart.anchor = ChartAnchor{};
+  book.InsertSheet(1, "Chart1", SheetKind::kChartSheet).charts.push_back(sheetChart);
   std::string dir = testing::MakeTempDir();
   SaveWorkbookFile(book, dir + "/ours.xls", WorkbookFormat::kLegacyXls);
   auto seen = ThroughLibreOffice(dir + "/ours.xls", dir);
@@ -203,6 +206,12 @@ TEST(XlsRoundTrip, LibreOfficeReadsTheNotesAndChartsWeWrite) {
     EXPECT_EQ(c.anchor.fromCol, 5u);
     EXPECT_EQ(c.anchor.fromRow, i * 16);
   }
+  // LibreOffice has no chart sheets: it reads one as a sheet that shows the chart.
+  const Sheet* chartSheet = seen->FindSheet("Chart1");
+  ASSERT_NE(chartSheet, nullptr);
+  ASSERT_EQ(chartSheet->charts.size(), 1u);
+  EXPECT_EQ(chartSheet->charts[0].kind, ChartKind::kBar);
+  EXPECT_EQ(chartSheet->charts[0].series, sheetChart.series);
   testing::RemoveTree(dir);
 }
 
