@@ -18,7 +18,7 @@ namespace {
 
 constexpr uint32_t kColumns = 256;
 constexpr uint16_t kChartSubstream = 0x0020;
-constexpr uint16_t kChartObject = 0x0005;
+constexpr uint16_t kChartObject = 0x0005, kNoteObject = 0x0019;
 
 double RkValue(uint32_t rk) {
   double value;
@@ -117,10 +117,16 @@ class SheetReader {
 
   void Object(const Record& r) {
     notes_.Obj(r);
+    chartObject_ = false;
     RecordCursor in(r);
     uint16_t ft = in.U16();
     in.U16();
-    chartObject_ = ft == 0x15 && in.U16() == kChartObject;
+    if (ft != 0x15) return;
+    uint16_t kind = in.U16();
+    chartObject_ = kind == kChartObject;
+    if (kind != kChartObject && kind != kNoteObject)
+      state_.Trace("pictures and shapes of sheet " + sheet_.Name() +
+                   " other than charts and comments are left out");
   }
 
   void SkipSubstream() {
