@@ -2,6 +2,7 @@
 // group with the chart group (type, legend) and the title.
 #include "platform/excel/xls/xls_chart_writer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/excel/model/units.h"
@@ -14,6 +15,7 @@ namespace tabrix::excel::xls {
 namespace {
 
 constexpr uint16_t kChartSubstream = 0x0020;
+constexpr size_t kMaxSeries = 255;
 constexpr int64_t kDefaultWidth = 8666049, kDefaultHeight = 6293304;  // EMU, as a chart sheet's
 
 std::string Data(std::initializer_list<uint32_t> u16s) {
@@ -34,9 +36,8 @@ uint32_t CellCount(const std::string& ref) {
   return (area->last.row - area->first.row + 1) * (area->last.col - area->first.col + 1);
 }
 
-// A short string with an 8-bit count, as SERIESTEXT holds it.
-std::string ShortString(const std::string& utf8) {
-  std::string utf16 = Utf16FromUtf8(utf8).substr(0, 255 * 2);
+// A short string with an 8-bit count, as SERIESTEXT holds it: the first 255 units of the text.
+std::string ShortString(const std::string& utf16) {
   ByteWriter b;
   b.U8(uint32_t(utf16.size() / 2));
   if (FitsNarrow(utf16)) {
@@ -60,7 +61,10 @@ class ChartWriter {
     out_.Record(ct::kChart, Frame());
     Begin();
     AutoFrame();
-    for (size_t i = 0; i < chart_.series.size(); ++i) Series(i);
+    size_t series = std::min(chart_.series.size(), kMaxSeries);
+    if (series < chart_.series.size())
+      state_.Trace("a chart has more series than xls holds; those past the 255th are left out");
+    for (size_t i = 0; i < series; ++i) Series(i);
     out_.Record(ct::kShtProps, Data({0x000A, 0}));
     out_.Record(ct::kAxesUsed, Data({1}));
     AxisGroup();
@@ -71,6 +75,17 @@ class ChartWriter {
   }
 
  private:
+  // The UTF-16 of a title or series name, cut where the format's count ends.
+  std::string Short(const std::string& utf8) {
+    constexpr size_t kMaxUnits = 255;
+    std::string utf16 = Utf16FromUtf8(utf8);
+    if (utf16.size() <= kMaxUnits * 2) return utf16;
+    state_.Trace("a chart title or series name longer than xls holds is cut short");
+    utf16.resize(kMaxUnits * 2);
+    if ((uint8_t(utf16.back()) & 0xFC) == 0xD8) utf16.resize(utf16.size() - 2);  // no half pair
+    return utf16;
+  }
+
   void Begin() { out_.Record(ct::kBegin, {}); }
   void End() { out_.Record(ct::kEnd, {}); }
 
@@ -104,7 +119,7 @@ class ChartWriter {
     Begin();
     Reference(0, s.nameRef, !s.nameLiteral.empty());
     if (s.nameRef.empty() && !s.nameLiteral.empty())
-      out_.Record(ct::kSeriesText, Data({0}) + ShortString(s.nameLiteral));
+      out_.Record(ct::kSeriesText, Data({0}) + ShortString(Short(s.nameLiteral)));
     Reference(1, s.valuesRef, false);
     Reference(2, s.categoriesRef, false);
     Reference(3, {}, false);
@@ -264,7 +279,7 @@ class ChartWriter {
     ByteWriter ai;
     ai.U8(0).U8(1).U16(0).U16(0).U16(0);
     out_.Record(ct::kAi, ai.Str());
-    out_.Record(ct::kSeriesText, Data({0}) + ShortString(chart_.title));
+    out_.Record(ct::kSeriesText, Data({0}) + ShortString(Short(chart_.title)));
     out_.Record(ct::kObjectLink, Data({1, 0, 0}));
     End();
   }

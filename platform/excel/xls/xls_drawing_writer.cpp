@@ -22,6 +22,7 @@ inline constexpr uint16_t kClientData = 0xF011, kSplitMenuColors = 0xF11E;
 }  // namespace art
 
 constexpr uint32_t kShapesPerCluster = 1024;
+constexpr size_t kMaxNameUnits = 255;  // a name's UTF-16 units, so that a shape fits its record
 constexpr uint16_t kTextBoxShape = 202, kHostControlShape = 201;
 constexpr uint32_t kGroupFlags = 0x0005;  // a group, the drawing's top one
 constexpr uint32_t kShapeFlags = 0x0A00;  // has an anchor and a shape type
@@ -93,7 +94,10 @@ std::string ChartProperties(const std::string& name) {
       {0x023F, 0x00020000}};  // no shadow
   std::string utf16;
   if (!name.empty()) {
-    utf16 = Utf16FromUtf8(name) + std::string(2, '\0');
+    utf16 = Utf16FromUtf8(name).substr(0, kMaxNameUnits * 2);
+    bool cutInPair = utf16.size() >= 2 && (uint8_t(utf16[utf16.size() - 1]) & 0xFC) == 0xD8;
+    if (cutInPair) utf16.resize(utf16.size() - 2);  // no half of a surrogate pair
+    utf16 += std::string(2, '\0');
     properties.push_back({0x8380, uint32_t(utf16.size())});  // the name, a complex property
   }
   properties.push_back({0x03BF, 0x00080000});  // printed

@@ -156,6 +156,18 @@ TEST(XlsCharts, ChartsPlacedByPositionLandOnTheCellsTheyCover) {
   EXPECT_EQ(a.toRow, 12u);  // 30 + 150 points: the top of row 13
 }
 
+TEST(XlsCharts, SeriesPastWhatTheFormatHoldsAreLeftOut) {
+  Workbook book;
+  Chart chart;
+  for (int i = 0; i < 300; ++i)
+    chart.series.push_back({"", "s" + std::to_string(i), "", "S!$A$" + std::to_string(i + 1)});
+  book.InsertSheet(0, "S").charts.push_back(chart);
+  auto again = RoundTrip(book);
+  const std::vector<ChartSeries>& read = again->SheetAt(0).charts.at(0).series;
+  ASSERT_EQ(read.size(), 255u);
+  EXPECT_EQ(read.back(), chart.series[254]);
+}
+
 TEST(XlsCharts, ChartSheetsStayChartSheets) {
   Workbook book;
   book.InsertSheet(0, "Data");
