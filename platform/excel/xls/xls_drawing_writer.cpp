@@ -128,8 +128,9 @@ std::pair<uint32_t, uint16_t> Reach(double (*size)(const Sheet&, uint32_t), cons
 
 }  // namespace
 
-SheetDrawingRecords WriteSheetDrawing(uint32_t drawingId, const std::vector<DrawingShape>& shapes) {
-  uint32_t base = drawingId * kShapesPerCluster;
+SheetDrawingRecords WriteSheetDrawing(const DrawingCluster& drawingInfo,
+                                      const std::vector<DrawingShape>& shapes) {
+  uint32_t base = drawingInfo.FirstShapeId();
   std::vector<std::string> heads, tails;
   for (size_t i = 0; i < shapes.size(); ++i) {
     const DrawingShape& s = shapes[i];
@@ -150,7 +151,7 @@ SheetDrawingRecords WriteSheetDrawing(uint32_t drawingId, const std::vector<Draw
   for (size_t i = 0; i < heads.size(); ++i) shapesLength += heads[i].size() + tails[i].size();
   ByteWriter dg;
   dg.U32(uint32_t(shapes.size() + 1)).U32(base + uint32_t(shapes.size()));
-  std::string dgAtom = Atom(art::kDg, 0, uint16_t(drawingId), dg.Str());
+  std::string dgAtom = Atom(art::kDg, 0, uint16_t(drawingInfo.drawingId), dg.Str());
   std::string spgrHeader = ContainerHeader(art::kSpgrContainer, shapesLength);
   std::string opening =
       ContainerHeader(art::kDgContainer, dgAtom.size() + spgrHeader.size() + shapesLength) +
@@ -164,15 +165,18 @@ SheetDrawingRecords WriteSheetDrawing(uint32_t drawingId, const std::vector<Draw
 }
 
 std::string WriteDrawingGroup(const std::vector<DrawingCluster>& drawings) {
-  uint32_t maxId = 0, saved = 0;
+  uint32_t maxId = 0, saved = 0, clusterCount = 0;
   ByteWriter clusters;
   for (const DrawingCluster& d : drawings) {
-    maxId = std::max(maxId, d.drawingId * kShapesPerCluster + d.shapes);
+    maxId = std::max(maxId, d.FirstShapeId() + d.shapes);
     saved += d.shapes;
-    clusters.U32(d.drawingId).U32(d.shapes + 1);
+    for (uint32_t c = 0; c < d.Clusters(); ++c) {
+      clusters.U32(d.drawingId).U32(std::min(d.shapes - c * kShapesPerCluster, kShapesPerCluster));
+      ++clusterCount;
+    }
   }
   ByteWriter dgg;
-  dgg.U32(maxId).U32(uint32_t(drawings.size() + 1)).U32(saved).U32(uint32_t(drawings.size()));
+  dgg.U32(maxId).U32(clusterCount + 1).U32(saved).U32(uint32_t(drawings.size()));
   dgg.Bytes(clusters.Str());
   ByteWriter colours;
   colours.U32(0x0800000D).U32(0x0800000C).U32(0x08000017).U32(0x100000F7);

@@ -21,10 +21,15 @@ struct DrawingShape {
   std::string name;     // charts' frames: the object's name, none when empty
 };
 
-// What the globals' drawing group says of one sheet's drawing.
+// What the globals' drawing group says of one sheet's drawing. Shape ids come in clusters of
+// 1024; a drawing takes as many clusters, one after the other, as its shapes need.
 struct DrawingCluster {
-  uint32_t drawingId = 0;  // 1-based
-  uint32_t shapes = 0;     // its shapes, the group's own included
+  uint32_t drawingId = 0;     // 1-based
+  uint32_t firstCluster = 0;  // 1-based
+  uint32_t shapes = 0;        // its shapes, the group's own included
+
+  uint32_t FirstShapeId() const { return firstCluster * 1024; }
+  uint32_t Clusters() const { return (shapes + 1023) / 1024; }
 };
 
 struct SheetDrawingRecords {
@@ -32,9 +37,10 @@ struct SheetDrawingRecords {
   std::vector<std::string> textBoxes;  // after it; empty for a shape without text
 };
 
-// The first shape's data also opens the drawing and its group. Shape i has id
-// drawingId * 1024 + 1 + i; the group has drawingId * 1024.
-SheetDrawingRecords WriteSheetDrawing(uint32_t drawingId, const std::vector<DrawingShape>& shapes);
+// The first shape's data also opens the drawing and its group. The group has the drawing's
+// first shape id, shape i the id i + 1 after it.
+SheetDrawingRecords WriteSheetDrawing(const DrawingCluster& drawing,
+                                      const std::vector<DrawingShape>& shapes);
 // The MSODRAWINGGROUP data of the workbook's drawings.
 std::string WriteDrawingGroup(const std::vector<DrawingCluster>& drawings);
 

@@ -19,6 +19,7 @@ constexpr uint32_t kRows = 65536;
 constexpr uint32_t kColumns = 256;
 constexpr size_t kMergesPerRecord = 1026;
 constexpr size_t kRowBlock = 32;
+constexpr size_t kMaxObjects = 0xFFFF;  // object ids are 16-bit
 
 const char kStdLink[16] = {'\xD0', '\xC9', '\xEA', '\x79', '\xF9', '\xBA', '\xCE', '\x11',
                            '\x8C', '\x82', '\x00', '\xAA', '\x00', '\x4B', '\xA9', '\x0B'};
@@ -281,6 +282,11 @@ class SheetWriter {
     }
     if (notes.size() < sheet_.comments.size())
       state_.Trace("comments past the last row or column of xls are left out");
+    size_t room = kMaxObjects - std::min(kMaxObjects, sheet_.charts.size());
+    if (notes.size() > room) {
+      state_.Trace("comments past the 65535 objects a sheet of xls holds are left out");
+      notes.resize(room);
+    }
     std::vector<DrawingShape> shapes;
     for (const Chart& chart : sheet_.charts)
       shapes.push_back({DrawingShape::Kind::kChart, ChartClientAnchor(chart.anchor, sheet_), false,
@@ -288,9 +294,11 @@ class SheetWriter {
     for (const NoteObject& n : notes)
       shapes.push_back({DrawingShape::Kind::kNote, NoteAnchor(n.cell), !n.comment->visible, ""});
     if (shapes.empty()) return;
-    uint32_t drawingId = uint32_t(state_.drawings.size() + 1);
-    state_.drawings.push_back({drawingId, uint32_t(shapes.size() + 1)});
-    SheetDrawingRecords drawing = WriteSheetDrawing(drawingId, shapes);
+    DrawingCluster info{uint32_t(state_.drawings.size() + 1), 1, uint32_t(shapes.size() + 1)};
+    if (!state_.drawings.empty())
+      info.firstCluster = state_.drawings.back().firstCluster + state_.drawings.back().Clusters();
+    state_.drawings.push_back(info);
+    SheetDrawingRecords drawing = WriteSheetDrawing(info, shapes);
     for (size_t i = 0; i < shapes.size(); ++i) {
       uint16_t object = uint16_t(i + 1);
       out_.Record(rt::kMsoDrawing, drawing.shapes[i]);

@@ -7,8 +7,8 @@
 #include "platform/excel/xls/biff_record.h"
 #include "platform/excel/xls/biff_writer.h"
 #include "platform/excel/xls/compound_file.h"
-#include "platform/excel/xls/xls_drawing_writer.h"
 #include "platform/excel/xls/utf16.h"
+#include "platform/excel/xls/xls_drawing_writer.h"
 #include "platform/excel/xls/xls_write_state.h"
 #include "platform/excel/xlsx/tokens.h"
 

@@ -34,6 +34,19 @@ TEST(XlsComments, NotesReadBackWithAuthorTextAndShownState) {
   EXPECT_EQ(again->SheetAt(0).comments, expected);
 }
 
+// More shapes than one cluster of shape ids holds, on more than one sheet.
+TEST(XlsComments, ManyNotesOnSeveralSheetsKeepTheirTexts) {
+  Workbook book;
+  Sheet& many = book.InsertSheet(0, "Many");
+  Sheet& few = book.InsertSheet(1, "Few");
+  for (uint32_t r = 1; r <= 1500; ++r)
+    many.comments[{r, 1 + r % 3}] = {"a", "note " + std::to_string(r), r % 2 == 0};
+  for (uint32_t r = 1; r <= 3; ++r) few.comments[{r, 2}] = {"b", "few " + std::to_string(r), false};
+  auto again = RoundTrip(book);
+  EXPECT_EQ(again->SheetAt(0).comments, many.comments);
+  EXPECT_EQ(again->SheetAt(1).comments, few.comments);
+}
+
 TEST(XlsComments, NotesBesideChartsKeepTheirOwnTexts) {
   Workbook book;
   Sheet& sheet = book.InsertSheet(0, "Data");
