@@ -5,6 +5,7 @@
 
 #include <sstream>
 
+#include "excel_test_support.h"
 #include "platform/excel/model/units.h"
 #include "platform/excel/xls/xls_reader.h"
 #include "platform/excel/xls/xls_writer.h"
@@ -179,6 +180,28 @@ TEST(XlsCharts, SeriesPastWhatTheFormatHoldsAreLeftOut) {
   const std::vector<ChartSeries>& read = again->SheetAt(0).charts.at(0).series;
   ASSERT_EQ(read.size(), 255u);
   EXPECT_EQ(read.back(), chart.series[254]);
+}
+
+// The notes and charts of a workbook made in code with one of everything the model holds.
+TEST(XlsCharts, NotesAndChartsOfTheRichWorkbookSurvive) {
+  auto book = testing::RichWorkbook();
+  auto again = RoundTrip(*book);
+  ASSERT_EQ(again->SheetCount(), book->SheetCount());
+  for (size_t i = 0; i < book->SheetCount(); ++i) {
+    const Sheet& made = book->SheetAt(i);
+    const Sheet& read = again->SheetAt(i);
+    SCOPED_TRACE(made.Name());
+    EXPECT_EQ(read.Kind(), made.Kind());
+    EXPECT_EQ(read.comments, made.comments);
+    ASSERT_EQ(read.charts.size(), made.charts.size());
+    for (size_t k = 0; k < made.charts.size(); ++k) {
+      SCOPED_TRACE("chart " + std::to_string(k + 1));
+      Chart expected = made.charts[k];
+      expected.anchor = read.charts[k].anchor;  // the frame's place is checked elsewhere
+      expected.plotBy = DerivePlotBy(expected.series);
+      EXPECT_EQ(Facts(read.charts[k]), Facts(expected));
+    }
+  }
 }
 
 TEST(XlsCharts, ChartSheetsStayChartSheets) {
