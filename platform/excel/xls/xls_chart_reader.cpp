@@ -1,10 +1,13 @@
 // Chart records nest in BEGIN and END records; what a record means depends on the object it
 // belongs to, so the reader follows the last SERIES or TEXT record: AI and SERIESTEXT records
 // after a SERIES name its references and its name, a SERIESTEXT after a TEXT is that text's,
-// which an OBJECTLINK then ties to the title.
+// which an OBJECTLINK then ties to the title. Series given as lists rather than references
+// take their values from the cells after the SIINDEX records at the end of the substream.
 #include "platform/excel/xls/xls_chart_reader.h"
 
 #include <cmath>
+#include <cstdio>
+#include <map>
 
 #include "platform/excel/model/units.h"
 #include "platform/excel/xls/xls_chart_records.h"
@@ -14,6 +17,7 @@ namespace tabrix::excel::xls {
 namespace {
 
 constexpr size_t kMaxSeries = 255;
+constexpr size_t kMaxPoints = 1 << 20;  // the series data kept of one chart
 constexpr uint16_t kWholeSeries = 0xFFFF;
 
 ChartGrouping Stacking(uint16_t flags, uint16_t stackedBit, uint16_t percentBit,
@@ -41,6 +45,7 @@ class ChartReader {
     if (chart_.kind == ChartKind::kScatter) chart_.lines = firstLines_;
     chart_.smooth = firstSmooth_;
     chart_.hasLegend = legend_;
+    FillLiterals();
     chart_.plotBy = DerivePlotBy(chart_.series);
     return std::move(chart_);
   }
@@ -105,6 +110,13 @@ class ChartReader {
       case ct::kLegend:
         legend_ = true;
         break;
+      case ct::kSiIndex:
+        dataKind_ = in.U16();
+        break;
+      case rt::kNumber:
+      case rt::kLabel:
+        if (nesting_ == 0) DataCell(r.type, in);
+        break;
       case ct::kChart3d:
         if (groups_ == 1) chart_.threeD = true;
         break;
@@ -129,6 +141,7 @@ class ChartReader {
     in.Skip(4);
     uint16_t size = in.U16();
     lastAi_ = id;
+    if (kind == 1 && (id == 1 || id == 2)) literals_.push_back({chart_.series.size() - 1, id});
     if (kind != 2) return;  // only references name cells; literals and defaults do not
     std::string tokens = in.Bytes(std::min<size_t>(size, in.Remaining()));
     std::optional<std::string> text = DecodeFormula(tokens, {}, 0, 0, state_.names);
@@ -157,6 +170,39 @@ class ChartReader {
     uint16_t series = in.U16();
     firstSeriesFormat_ = point == kWholeSeries && series == 0;
     formatNesting_ = nesting_;
+  }
+
+  // A cell of the series data: row is the point, column the series.
+  void DataCell(uint16_t type, RecordCursor& in) {
+    uint16_t point = in.U16(), series = in.U16();
+    in.U16();
+    std::string item;
+    if (type == rt::kNumber) {
+      char text[32];
+      std::snprintf(text, sizeof text, "%.15g", in.F64());
+      item = text;
+    } else {
+      item = "\"";
+      for (char c : in.String16()) item += c == '"' ? std::string("\"\"") : std::string(1, c);
+      item += "\"";
+    }
+    if (points_ < kMaxPoints) {
+      data_[{dataKind_, series}][point] = std::move(item);
+      ++points_;
+    }
+  }
+
+  // The series given as lists, as array constants: {1,2.5} or {"a","b"}.
+  void FillLiterals() {
+    for (const auto& [series, id] : literals_) {
+      uint16_t kind = id == 1 ? ct::kValuesData : ct::kCategoriesData;
+      auto cells = data_.find({kind, uint16_t(series)});
+      if (cells == data_.end() || series >= chart_.series.size()) continue;
+      std::string array = "{";
+      for (const auto& [point, item] : cells->second) array += (array.size() > 1 ? "," : "") + item;
+      array += "}";
+      (id == 1 ? chart_.series[series].valuesRef : chart_.series[series].categoriesRef) = array;
+    }
   }
 
   void LineFormat(RecordCursor& in) {
@@ -224,6 +270,11 @@ class ChartReader {
   Owner owner_ = Owner::kNone;
   std::string text_;
   int lastAi_ = -1;
+  std::vector<std::pair<size_t, uint8_t>> literals_;  // (series, AI id) given as lists
+  uint16_t dataKind_ = 0;                             // of the last SIINDEX record
+  std::map<std::pair<uint16_t, uint16_t>, std::map<uint16_t, std::string>>
+      data_;  // by kind, series
+  size_t points_ = 0;
   int groups_ = 0;
   int nesting_ = 0;        // BEGIN records not yet ended
   int formatNesting_ = 0;  // the nesting of the DATAFORMAT record last read

@@ -19,6 +19,9 @@ inline constexpr uint16_t kChart3d = 0x103A, kDropBar = 0x103D, kRadar = 0x103E,
 inline constexpr uint16_t kRadarArea = 0x1040, kAxisParent = 0x1041, kShtProps = 0x1044,
                           kSerToCrt = 0x1045;
 inline constexpr uint16_t kAxesUsed = 0x1046, kPos = 0x104F, kAi = 0x1051, kSerFmt = 0x105D;
-inline constexpr uint16_t kBopPop = 0x1061, kAxcExt = 0x1062;
+inline constexpr uint16_t kBopPop = 0x1061, kAxcExt = 0x1062, kSiIndex = 0x1065;
+
+// What a SIINDEX record's cells after it hold: the values, the categories of the series.
+inline constexpr uint16_t kValuesData = 1, kCategoriesData = 2;
 
 }  // namespace tabrix::excel::xls::ct

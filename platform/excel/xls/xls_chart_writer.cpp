@@ -1,9 +1,13 @@
 // Chart records nest in BEGIN and END records: the chart holds its frame, its series, the axis
-// group with the chart group (type, legend) and the title.
+// group with the chart group (type, legend) and the title. Series given as lists rather than
+// references have their items in cells after the chart, under SIINDEX records.
 #include "platform/excel/xls/xls_chart_writer.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <optional>
+#include <vector>
 
 #include "platform/excel/model/units.h"
 #include "platform/excel/xls/biff_record.h"
@@ -49,6 +53,44 @@ std::string ShortString(const std::string& utf16) {
   return b.Take();
 }
 
+// One item of a list: a number, or a text in double quotes.
+struct ListItem {
+  bool text = false;
+  std::string value;  // the text, unquoted
+  double number = 0;
+};
+
+// The items of an array constant ({1,2.5} or {"a","b"}); nullopt when text is none.
+std::optional<std::vector<ListItem>> ParseList(const std::string& list) {
+  if (list.size() < 2 || list.front() != '{' || list.back() != '}') return std::nullopt;
+  std::vector<ListItem> items;
+  size_t at = 1, end = list.size() - 1;
+  while (at < end) {
+    ListItem item;
+    if (list[at] == '"') {
+      item.text = true;
+      for (++at; at < end; ++at) {
+        if (list[at] == '"' && !(at + 1 < end && list[at + 1] == '"')) break;
+        if (list[at] == '"') ++at;  // a doubled quote
+        item.value += list[at];
+      }
+      if (at >= end) return std::nullopt;
+      ++at;
+    } else {
+      size_t stop = list.find_first_of(",;", at);
+      std::string number = list.substr(at, std::min(stop, end) - at);
+      char* rest = nullptr;
+      item.number = std::strtod(number.c_str(), &rest);
+      if (number.empty() || *rest != '\0') return std::nullopt;
+      at = std::min(stop, end);
+    }
+    items.push_back(std::move(item));
+    if (at < end && list[at] != ',' && list[at] != ';') return std::nullopt;
+    if (at < end) ++at;
+  }
+  return items;
+}
+
 class ChartWriter {
  public:
   ChartWriter(WriteState& state, const Chart& chart) : state_(state), chart_(chart) {}
@@ -70,6 +112,7 @@ class ChartWriter {
     AxisGroup();
     if (!chart_.title.empty()) Title();
     End();
+    SeriesData();
     out_.Record(rt::kEof, {});
     return out_.Take();
   }
@@ -114,21 +157,25 @@ class ChartWriter {
 
   void Series(size_t index) {
     const ChartSeries& s = chart_.series[index];
-    out_.Record(ct::kSeries,
-                Data({1, 1, CellCount(s.categoriesRef), CellCount(s.valuesRef), 1, 0}));
+    auto values = ParseList(s.valuesRef), categories = ParseList(s.categoriesRef);
+    bool textCategories = categories && !categories->empty() && categories->front().text;
+    uint32_t categoryCount = categories ? uint32_t(categories->size()) : CellCount(s.categoriesRef);
+    uint32_t valueCount = values ? uint32_t(values->size()) : CellCount(s.valuesRef);
+    out_.Record(ct::kSeries, Data({textCategories ? 3u : 1u, 1, categoryCount, valueCount, 1, 0}));
     Begin();
     Reference(0, s.nameRef, !s.nameLiteral.empty());
     if (s.nameRef.empty() && !s.nameLiteral.empty())
       out_.Record(ct::kSeriesText, Data({0}) + ShortString(Short(s.nameLiteral)));
-    Reference(1, s.valuesRef, false);
-    Reference(2, s.categoriesRef, false);
+    Reference(1, values ? std::string() : s.valuesRef, values.has_value());
+    Reference(2, categories ? std::string() : s.categoriesRef, categories.has_value());
     Reference(3, {}, false);
     SeriesFormat(index);
     out_.Record(ct::kSerToCrt, Data({0}));
     End();
   }
 
-  // An AI record: a reference to cells, a literal (a name given as text), or nothing.
+  // An AI record: a reference to cells, a literal (a name given as text, or a list whose
+  // items follow the chart), or nothing.
   void Reference(uint8_t id, const std::string& ref, bool literal) {
     std::optional<std::string> tokens;
     if (!ref.empty() && ref.front() != '{') tokens = EncodeFormula(ref, state_.tables);
@@ -138,6 +185,46 @@ class ChartWriter {
     b.U8(id).U8(tokens ? 2 : literal ? 1 : 0).U16(0).U16(0);
     b.U16(tokens ? uint32_t(tokens->size()) : 0).Bytes(tokens ? *tokens : std::string());
     out_.Record(ct::kAi, b.Str());
+  }
+
+  // The items of the series given as lists: DIMENSIONS, then a SIINDEX record for values,
+  // categories and bubble sizes, each followed by its cells (row: item, column: series).
+  void SeriesData() {
+    size_t series = std::min(chart_.series.size(), kMaxSeries);
+    std::vector<std::optional<std::vector<ListItem>>> values, categories;
+    size_t rows = 0;
+    for (size_t i = 0; i < series; ++i) {
+      values.push_back(ParseList(chart_.series[i].valuesRef));
+      categories.push_back(ParseList(chart_.series[i].categoriesRef));
+      for (const auto* list : {&values.back(), &categories.back()})
+        rows = std::max(rows, *list ? (*list)->size() : 0);
+    }
+    if (rows == 0) return;
+    rows = std::min<size_t>(rows, 65536);
+    ByteWriter dimensions;
+    dimensions.U32(0).U32(uint32_t(rows)).U16(0).U16(uint32_t(series)).U16(0);
+    out_.Record(rt::kDimensions, dimensions.Str());
+    for (uint16_t kind : {ct::kValuesData, ct::kCategoriesData, uint16_t(3)}) {
+      out_.Record(ct::kSiIndex, Data({kind}));
+      if (kind == 3) break;
+      const auto& lists = kind == ct::kValuesData ? values : categories;
+      for (size_t i = 0; i < series; ++i) {
+        if (!lists[i]) continue;
+        for (size_t k = 0; k < std::min(rows, lists[i]->size()); ++k) Item((*lists[i])[k], k, i);
+      }
+    }
+  }
+
+  void Item(const ListItem& item, size_t point, size_t series) {
+    ByteWriter b;
+    b.U16(uint32_t(point)).U16(uint32_t(series)).U16(0);
+    if (item.text) {
+      b.Bytes(UnicodeString16(item.value));
+      out_.Record(rt::kLabel, b.Str());
+    } else {
+      b.F64(item.number);
+      out_.Record(rt::kNumber, b.Str());
+    }
   }
 
   void SeriesFormat(size_t index) {

@@ -170,6 +170,23 @@ TEST(XlsCharts, ChartsPlacedByPositionLandOnTheCellsTheyCover) {
   EXPECT_EQ(a.toRow, 12u);  // 30 + 150 points: the top of row 13
 }
 
+// Series given as lists keep their items; a list the format cannot hold is left out alone.
+TEST(XlsCharts, SeriesGivenAsListsKeepTheirItems) {
+  Workbook book;
+  Chart chart;
+  chart.series = {{"", "listed", "{\"a\",\"b \"\"q\"\", c\",\"\"}", "{1,2.5,-3}"},
+                  {"S!$A$1", "", "S!$B$1:$B$3", "{4,5,6}"},
+                  {"", "bad", "", "{1,x}"}};
+  book.InsertSheet(0, "S").charts.push_back(chart);
+  auto again = RoundTrip(book);
+  const std::vector<ChartSeries>& read = again->SheetAt(0).charts.at(0).series;
+  ASSERT_EQ(read.size(), 3u);
+  EXPECT_EQ(read[0], chart.series[0]);
+  EXPECT_EQ(read[1], chart.series[1]);
+  EXPECT_EQ(read[2].nameLiteral, "bad");
+  EXPECT_EQ(read[2].valuesRef, "");
+}
+
 TEST(XlsCharts, SeriesPastWhatTheFormatHoldsAreLeftOut) {
   Workbook book;
   Chart chart;
