@@ -20,6 +20,8 @@ class BiffWriter {
   void Record(uint16_t type, std::string_view data);
   // Appends a record whose pieces were split by their writer (the first is the record's own).
   void Pieces(uint16_t type, const std::vector<std::string>& pieces);
+  // Appends records written elsewhere (a substream).
+  void Raw(std::string_view records) { out_.Bytes(records); }
   size_t Size() const { return out_.Size(); }
   void PatchU32(size_t pos, uint32_t v) { out_.PatchU32(pos, v); }
   std::string Take() { return out_.Take(); }

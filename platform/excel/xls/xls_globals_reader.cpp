@@ -118,9 +118,6 @@ class GlobalsReader {
       case rt::kName:
         ReadName(in);
         break;
-      case rt::kMsoDrawingGroup:
-        state_.Trace("pictures and shapes of the workbook are not read");
-        break;
       default:
         break;
     }

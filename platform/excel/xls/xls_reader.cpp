@@ -22,7 +22,6 @@ std::unique_ptr<Workbook> ReadXls(std::string_view bytes, size_t maxCells) {
       throw FileError(FileErrorKind::kCorrupt,
                       "sheet " + s.name + " starts past the end of the workbook stream");
     }
-    if (s.kind == 2) state.Trace("chart sheet " + s.name + " is read without its chart");
     xls::ReadSheetStream(stream->data, s.offset, state, book->SheetAt(i));
   }
   if (book->SheetCount() == 0)

@@ -1,11 +1,14 @@
 // The substream of one sheet: cells with their values, formats and formulas (shared and
 // array formulas resolved once the sheet is read), column widths, row heights, merged areas,
-// page setup, hyperlinks and comments. Embedded substreams (charts) are skipped for now.
+// page setup, hyperlinks, comments and charts (the chart substream of a chart sheet, or one
+// after the OBJ record of a chart on a worksheet, placed by the drawing record before it).
 #include <cmath>
 #include <cstring>
 #include <map>
 
 #include "platform/excel/xls/biff_record.h"
+#include "platform/excel/xls/xls_chart_reader.h"
+#include "platform/excel/xls/xls_drawing_reader.h"
 #include "platform/excel/xls/xls_read_state.h"
 #include "platform/excel/xls/xls_sheet_parts.h"
 #include "platform/excel/xlsx/file_error.h"
@@ -14,6 +17,8 @@ namespace tabrix::excel::xls {
 namespace {
 
 constexpr uint32_t kColumns = 256;
+constexpr uint16_t kChartSubstream = 0x0020;
+constexpr uint16_t kChartObject = 0x0005, kNoteObject = 0x0019;
 
 double RkValue(uint32_t rk) {
   double value;
@@ -50,21 +55,82 @@ class SheetReader {
       throw FileError(FileErrorKind::kCorrupt,
                       "sheet " + sheet_.Name() + " does not begin with a BOF record");
     }
+    if (SubstreamKind(r) == kChartSubstream) {
+      sheet_.charts.push_back(ReadChartStream(records_, state_));
+      sheet_.charts.back().anchor = ChartAnchor{};
+      return;
+    }
     while (records_.Next(r)) {
       if (r.type == rt::kEof) break;
       if (r.type == rt::kBof) {
-        SkipSubstream();
+        Substream(r);
         continue;
       }
       Dispatch(r);
     }
     ResolvePending();
     notes_.AddTo(sheet_);
+    PlaceCharts();
   }
 
  private:
+  static uint16_t SubstreamKind(const Record& bof) {
+    RecordCursor in(bof);
+    in.U16();
+    return in.Remaining() >= 2 ? in.U16() : 0;
+  }
+
+  // A chart after the OBJ record of a chart object; anything else is skipped.
+  void Substream(const Record& bof) {
+    bool chart = chartObject_ && SubstreamKind(bof) == kChartSubstream;
+    chartObject_ = false;
+    if (!chart) {
+      SkipSubstream();
+      return;
+    }
+    sheet_.charts.push_back(ReadChartStream(records_, state_));
+    sheet_.charts.back().name = lastShape_.name;
+    chartAnchors_.push_back(lastShape_.anchor);
+  }
+
+  // Charts are placed once the sheet's column widths and row heights are known. The frame
+  // keeps the size its chart states; the cells' sizes give it where the chart states none.
+  void PlaceCharts() {
+    for (size_t i = 0; i < chartAnchors_.size(); ++i) {
+      if (!chartAnchors_[i]) continue;
+      ChartAnchor& anchor = sheet_.charts[i].anchor;
+      ChartAnchor placed = ChartAnchorOf(*chartAnchors_[i], sheet_);
+      if (anchor.width > 0 && anchor.height > 0) {
+        placed.width = anchor.width;
+        placed.height = anchor.height;
+      }
+      anchor = placed;
+    }
+  }
+
+  void Drawing(const Record& r) {
+    std::string data;
+    for (std::string_view piece : r.pieces) data += piece;
+    DrawnShape shape = LastShape(data);
+    if (shape.anchor) lastShape_ = std::move(shape);
+  }
+
+  void Object(const Record& r) {
+    notes_.Obj(r);
+    chartObject_ = false;
+    RecordCursor in(r);
+    uint16_t ft = in.U16();
+    in.U16();
+    if (ft != 0x15) return;
+    uint16_t kind = in.U16();
+    chartObject_ = kind == kChartObject;
+    if (kind != kChartObject && kind != kNoteObject)
+      state_.Trace("pictures and shapes of sheet " + sheet_.Name() +
+                   " other than charts and comments are left out");
+  }
+
   void SkipSubstream() {
-    state_.Trace("charts embedded in sheets are not read yet");
+    state_.Trace("a substream of sheet " + sheet_.Name() + " that is no chart is left out");
     Record r;
     int depth = 1;
     while (depth > 0 && records_.Next(r)) {
@@ -139,7 +205,10 @@ class SheetReader {
         ReadHyperlinkTooltip(r, sheet_);
         break;
       case rt::kObj:
-        notes_.Obj(r);
+        Object(r);
+        break;
+      case rt::kMsoDrawing:
+        Drawing(r);
         break;
       case rt::kTxo:
         notes_.Txo(r);
@@ -363,6 +432,9 @@ class SheetReader {
   std::vector<PendingFormula> pending_;
   std::map<CellRef, SharedFormula> shared_;
   NoteCollector notes_;
+  DrawnShape lastShape_;      // the shape the next OBJ record describes
+  bool chartObject_ = false;  // the last OBJ record is a chart's
+  std::vector<std::optional<ClientAnchor>> chartAnchors_;  // by chart
 };
 
 }  // namespace

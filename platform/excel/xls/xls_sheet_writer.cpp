@@ -1,5 +1,6 @@
 // The substream of one sheet: page setup, sizes, rows and cells with their formulas, the
-// window, merged areas and hyperlinks.
+// drawing objects (charts, then the notes' boxes) with the notes, the window, merged areas and
+// hyperlinks. A chart sheet's substream is its chart's.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -7,6 +8,7 @@
 #include "platform/excel/xls/biff_record.h"
 #include "platform/excel/xls/biff_writer.h"
 #include "platform/excel/xls/utf16.h"
+#include "platform/excel/xls/xls_chart_writer.h"
 #include "platform/excel/xls/xls_formula_reader.h"
 #include "platform/excel/xls/xls_write_state.h"
 
@@ -17,6 +19,7 @@ constexpr uint32_t kRows = 65536;
 constexpr uint32_t kColumns = 256;
 constexpr size_t kMergesPerRecord = 1026;
 constexpr size_t kRowBlock = 32;
+constexpr size_t kMaxObjects = 0xFFFF;  // object ids are 16-bit
 
 const char kStdLink[16] = {'\xD0', '\xC9', '\xEA', '\x79', '\xF9', '\xBA', '\xCE', '\x11',
                            '\x8C', '\x82', '\x00', '\xAA', '\x00', '\x4B', '\xA9', '\x0B'};
@@ -47,20 +50,16 @@ class SheetWriter {
       : state_(state), sheet_(sheet), index_(index) {}
 
   std::string Run() {
+    if (IsChartSheet(sheet_)) return WriteChartStream(state_, sheet_.charts.front());
+    if (sheet_.Kind() == SheetKind::kChartSheet)
+      state_.Trace("chart sheet " + sheet_.Name() + " has no chart; it is written as a worksheet");
     ByteWriter bof;
     bof.U16(0x0600).U16(0x0010).U16(0x0DBB).U16(0x07CC).U32(0).U32(6);
     out_.Record(rt::kBof, bof.Str());
-    if (sheet_.Kind() == SheetKind::kChartSheet) {
-      state_.Trace("chart sheet " + sheet_.Name() +
-                   " is written as an empty worksheet: charts are not written to xls yet");
-    } else if (!sheet_.charts.empty()) {
-      state_.Trace("charts are not written to xls yet; they are left out");
-    }
-    if (!sheet_.comments.empty())
-      state_.Trace("comments are not written to xls yet; they are left out");
     Page();
     Sizes();
     Cells();
+    Objects();
     Window();
     Merges();
     Hyperlinks();
@@ -269,6 +268,105 @@ class SheetWriter {
     if (v.Kind() == ValueKind::kString && !v.AsText().empty())
       out_.Record(rt::kString, UnicodeString16(v.AsText()));
     return true;
+  }
+
+  struct NoteObject {
+    CellRef cell;
+    const Comment* comment;
+  };
+
+  void Objects() {
+    std::vector<NoteObject> notes;
+    for (const auto& [cell, comment] : sheet_.comments) {
+      if (cell.row <= kRows && cell.col <= kColumns) notes.push_back({cell, &comment});
+    }
+    if (notes.size() < sheet_.comments.size())
+      state_.Trace("comments past the last row or column of xls are left out");
+    size_t room = kMaxObjects - std::min(kMaxObjects, sheet_.charts.size());
+    if (notes.size() > room) {
+      state_.Trace("comments past the 65535 objects a sheet of xls holds are left out");
+      notes.resize(room);
+    }
+    std::vector<DrawingShape> shapes;
+    for (const Chart& chart : sheet_.charts)
+      shapes.push_back({DrawingShape::Kind::kChart, ChartClientAnchor(chart.anchor, sheet_), false,
+                        chart.name});
+    for (const NoteObject& n : notes)
+      shapes.push_back({DrawingShape::Kind::kNote, NoteAnchor(n.cell), !n.comment->visible, ""});
+    if (shapes.empty()) return;
+    DrawingCluster info{uint32_t(state_.drawings.size() + 1), 1, uint32_t(shapes.size() + 1)};
+    if (!state_.drawings.empty())
+      info.firstCluster = state_.drawings.back().firstCluster + state_.drawings.back().Clusters();
+    state_.drawings.push_back(info);
+    SheetDrawingRecords drawing = WriteSheetDrawing(info, shapes);
+    for (size_t i = 0; i < shapes.size(); ++i) {
+      uint16_t object = uint16_t(i + 1);
+      out_.Record(rt::kMsoDrawing, drawing.shapes[i]);
+      if (i < sheet_.charts.size()) {
+        out_.Record(rt::kObj, ChartObject(object));
+        std::string chart = WriteChartStream(state_, sheet_.charts[i]);
+        out_.Raw(chart);
+        continue;
+      }
+      out_.Record(rt::kObj, NoteObjectRecord(object));
+      out_.Record(rt::kMsoDrawing, drawing.textBoxes[i]);
+      NoteText(notes[i - sheet_.charts.size()].comment->text);
+    }
+    for (size_t i = 0; i < notes.size(); ++i)
+      Note(notes[i], uint16_t(sheet_.charts.size() + i + 1));
+  }
+
+  static std::string ChartObject(uint16_t id) {
+    ByteWriter b;
+    b.U16(0x15).U16(0x12).U16(0x05).U16(id).U16(0x6011).Zeros(12);  // a locked, printed chart
+    b.U32(0);                                                           // the end of the object
+    return b.Take();
+  }
+
+  static std::string NoteObjectRecord(uint16_t id) {
+    ByteWriter b;
+    b.U16(0x15).U16(0x12).U16(0x19).U16(id).U16(0x4011).Zeros(12);  // a locked, printed note
+    b.U16(0x0D).U16(0x16).Zeros(16).U16(0).U32(0);                    // the note's own part
+    b.U32(0);                                                           // the end of the object
+    return b.Take();
+  }
+
+  // The TXO record of a note: its text in CONTINUE records, then its formatting runs.
+  void NoteText(const std::string& text) {
+    std::string utf16 = Utf16FromUtf8(text);
+    size_t count = utf16.size() / 2;
+    if (count > 0xFFFF) {
+      state_.Trace("a comment longer than xls holds is cut short");
+      count = 0xFFFF;
+      utf16.resize(count * 2);
+    }
+    ByteWriter txo;
+    txo.U16(0x0012).U16(0).Zeros(6).U16(uint32_t(count)).U16(count ? 16 : 0).U16(0).U16(0);
+    std::vector<std::string> pieces{txo.Take()};
+    bool narrow = FitsNarrow(utf16);
+    size_t perPiece = narrow ? kMaxRecordData - 1 : (kMaxRecordData - 1) / 2;
+    for (size_t at = 0; at < count; at += perPiece) {
+      size_t n = std::min(perPiece, count - at);
+      std::string piece(1, narrow ? '\0' : '\1');
+      for (size_t i = at; i < at + n; ++i) {
+        if (narrow) piece += utf16[2 * i];
+        else piece.append(utf16, 2 * i, 2);
+      }
+      pieces.push_back(std::move(piece));
+    }
+    if (count > 0) {
+      ByteWriter runs;
+      runs.U16(0).U16(0).U32(0).U16(uint32_t(count)).U16(0).U32(0);
+      pieces.push_back(runs.Take());
+    }
+    out_.Pieces(rt::kTxo, pieces);
+  }
+
+  void Note(const NoteObject& n, uint16_t object) {
+    ByteWriter b;
+    b.U16(n.cell.row - 1).U16(n.cell.col - 1).U16(n.comment->visible ? 0x02 : 0).U16(object);
+    b.Bytes(UnicodeString16(n.comment->author)).U8(0);  // and an unused byte
+    out_.Record(rt::kNote, b.Str());
   }
 
   void Window() {

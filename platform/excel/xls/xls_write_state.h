@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/excel/model/workbook.h"
+#include "platform/excel/xls/xls_drawing_writer.h"
 #include "platform/excel/xls/xls_formula_writer.h"
 #include "platform/excel/xls/xls_styles.h"
 
@@ -23,6 +24,7 @@ struct WriteState {
       stringIndex;
   uint32_t stringUses = 0;
   FormulaTables tables;
+  std::vector<DrawingCluster> drawings;  // of the sheets with objects, in sheet order
   std::set<std::string> traced;
 
   // The record index of a font, added when new.
@@ -34,6 +36,11 @@ struct WriteState {
   static uint16_t XfOf(uint32_t style) { return uint16_t(style == 0 ? 15 : 15 + style); }
   void Trace(const std::string& message);
 };
+
+// Whether a sheet is written as a chart sheet: one that holds its chart.
+inline bool IsChartSheet(const Sheet& sheet) {
+  return sheet.Kind() == SheetKind::kChartSheet && !sheet.charts.empty();
+}
 
 // The substream of one sheet.
 std::string WriteSheetStream(WriteState& state, const Sheet& sheet, size_t index);

@@ -8,6 +8,7 @@
 #include "platform/excel/xls/biff_writer.h"
 #include "platform/excel/xls/compound_file.h"
 #include "platform/excel/xls/utf16.h"
+#include "platform/excel/xls/xls_drawing_writer.h"
 #include "platform/excel/xls/xls_write_state.h"
 #include "platform/excel/xlsx/tokens.h"
 
@@ -61,6 +62,8 @@ class GlobalsWriter {
     for (size_t i = 0; i < state_.book.SheetCount(); ++i)
       offsets.push_back(BoundSheet(out, state_.book.SheetAt(i)));
     WriteReferences(out);
+    if (!state_.drawings.empty())
+      out.Record(rt::kMsoDrawingGroup, WriteDrawingGroup(state_.drawings));
     WriteSst(out);
     out.Record(rt::kEof, {});
     size_t position = out.Size();
@@ -133,7 +136,7 @@ class GlobalsWriter {
     uint8_t state = sheet.visibility == SheetVisibility::kHidden       ? 1
                     : sheet.visibility == SheetVisibility::kVeryHidden ? 2
                                                                        : 0;
-    b.U32(0).U8(state).U8(0);
+    b.U32(0).U8(state).U8(IsChartSheet(sheet) ? 2 : 0);
     std::string name = UnicodeString16(sheet.Name());
     b.U8(uint8_t(name[0])).Bytes(std::string_view(name).substr(2));  // an 8-bit count
     out.Record(rt::kBoundSheet, b.Str());

@@ -84,7 +84,10 @@ enum class Format { kXlsx, kXls };
 Workbook OpenBook(LiveSpreadsheet& excel, const Book& book, const std::string& role, Format format = Format::kXlsx) {
   const std::string fixture = book.fixture;
   const bool xls = format == Format::kXls && !fixture.starts_with("patched/");
-  Workbook opened = xls ? excel.Open("xls/" + fixture, role, false, ".xls") : excel.Open(fixture, role);
+  // LibreOffice's export keeps no chart sheets (its chart_to_sheet.xls has Chart1 as a worksheet
+  // whose chart names no cells): the xls of that fixture is our writer's, from the xlsx.
+  const std::string folder = fixture == "chart_to_sheet" ? "xls/ours/" : "xls/";
+  Workbook opened = xls ? excel.Open(folder + fixture, role, false, ".xls") : excel.Open(fixture, role);
   if (book.edit && !opened.IsEmpty()) book.edit(opened);
   return opened;
 }
@@ -207,15 +210,11 @@ struct FormatPair {
 
 class OperationFixturesFormats : public ::testing::TestWithParam<FormatPair> {};
 
-bool IsChartRow(const Row& row) { return (row.code >> 24) == 0x03; }
-
 TEST_P(OperationFixturesFormats, EveryVariantPassesItselfAndBaseFailsWhatItChanged) {
   const FormatPair formats = GetParam();
-  const bool anyXls = formats.model == Format::kXls || formats.submissions == Format::kXls;
   LiveSpreadsheet excel;
   for (const Row& row : Rows()) {
     SCOPED_TRACE(row.name);
-    if (anyXls && IsChartRow(row)) continue;  // charts are not read from xls files yet
     Workbook model = OpenBook(excel, row.model, "model", formats.model);
     ASSERT_FALSE(model.IsEmpty());
     const std::vector<BYTE> payload = PayloadOf(row.place, model);

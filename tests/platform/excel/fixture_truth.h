@@ -4,6 +4,7 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
+#include <cmath>
 #include <string>
 
 namespace tabrix::excel::testing {
@@ -15,7 +16,10 @@ using nlohmann::json;
 // of a page with a header or footer (the file's margin includes LibreOffice's estimate of the
 // header's height at saving, which no re-load reports), Booleans (read back as numbers in
 // General), and text results of formulas (its export writes the number 0 in their place, so
-// only their formulas are checked). Charts are not read from xls files yet.
+// only their formulas are checked), and charts: the file anchors a chart to cells where the
+// re-load reports it anchored to the sheet (the cell is taken from the xlsx part), states its
+// size in whole points, and holds #N/A for the references of a chart that was a chart sheet
+// (the export writes such a sheet as a worksheet with the chart on it).
 inline json FileTruth(const json& props, const std::string& part) {
   json truth = props[part];
   if (part != "xls") return truth;
@@ -42,7 +46,18 @@ inline json FileTruth(const json& props, const std::string& part) {
       }
       if (cell["kind"] == "text" && cell.contains("formula_excel")) cell["kind"] = "unwritten";
     }
-    sheet["charts"] = json::array();
+    for (size_t k = 0; k < sheet["charts"].size(); ++k) {
+      json& chart = sheet["charts"][k];
+      json& shape = chart["shape"];
+      const json& seenShape = other["charts"][k]["shape"];
+      if (shape["anchor"] == "sheet") shape["anchor"] = seenShape["anchor"];
+      shape["width_pt"] = std::round(shape["width_pt"].get<double>());
+      shape["height_pt"] = std::round(shape["height_pt"].get<double>());
+      bool wasChartSheet = seenShape["x_raw_hmm"] == 0 && seenShape["y_raw_hmm"] == 0;
+      if (!wasChartSheet) continue;
+      chart["categories_excel"] = "#N/A";
+      for (json& series : chart["series"]) series["excel"] = {{"label", "#N/A"}, {"values-y", "#N/A"}};
+    }
   }
   return truth;
 }

@@ -162,6 +162,53 @@ TEST(XlsBadFiles, DamagedWorkbookStreamsFailWithAClearError) {
   }
 }
 
+// Offset of the drawing record before the first chart object's OBJ record.
+size_t ChartDrawing(const std::string& stream) {
+  xls::RecordReader records(stream);
+  xls::Record r;
+  size_t drawing = 0;
+  while (records.Next(r)) {
+    if (r.type == xls::rt::kMsoDrawing) drawing = r.offset;
+    bool chart = r.type == xls::rt::kObj && r.pieces[0].size() > 4 && r.pieces[0][4] == 0x05;
+    if (chart) return drawing;
+  }
+  ADD_FAILURE() << "no chart object";
+  return 0;
+}
+
+// Damage inside a chart or its drawing costs only what it touches: the workbook still reads,
+// with the chart and the facts the damage left alone.
+TEST(XlsBadFiles, DamagedChartsAndDrawingsLoseOnlyWhatIsDamaged) {
+  auto chartOf = [](const std::function<void(std::string&)>& edit) {
+    auto book = ReadXls(WithWorkbookStream(edit));
+    const Sheet* data = book->FindSheet("Data");
+    EXPECT_EQ(data->charts.size(), 1u);
+    return data->charts.empty() ? Chart{} : data->charts[0];
+  };
+  Chart intact = chartOf([](std::string&) {});
+  ASSERT_EQ(intact.series.size(), 2u);
+  ASSERT_EQ(intact.anchor.fromCol, 5u);
+
+  // The anchor's length runs past its record: its fields are read, the walk stops after it.
+  Chart unplaced = chartOf([](std::string& s) {
+    size_t anchor = s.find(std::string("\x00\x00\x10\xF0", 4), ChartDrawing(s));
+    ASSERT_NE(anchor, std::string::npos);
+    PutU32(s, anchor + 4, 0xFFFFFFF0);
+  });
+  EXPECT_EQ(unplaced.kind, intact.kind);
+  EXPECT_EQ(unplaced.series, intact.series);
+  EXPECT_EQ(unplaced.anchor, intact.anchor);
+
+  // A series reference in a token the reader does not know: that reference alone is left out.
+  Chart unnamed = chartOf([](std::string& s) {
+    size_t ai = FirstRecord(s, 0x1051);
+    s[ai + 4 + 8] = char(0xFF);
+  });
+  EXPECT_EQ(unnamed.series[0].nameRef, "");
+  EXPECT_EQ(unnamed.series[0].valuesRef, intact.series[0].valuesRef);
+  EXPECT_EQ(unnamed.series[1], intact.series[1]);
+}
+
 TEST(XlsBadFiles, TooManyCellsStopAtTheLimit) {
   std::string file = testing::ReadFileBytes(testing::XlsFixtures().Path("base"));
   EXPECT_THROW(ReadXls(file, 20), FileError);

@@ -19,16 +19,6 @@
 namespace tabrix::excel {
 namespace {
 
-// The dump without the lines of what the writer does not write yet (comments).
-std::string DumpOfWrittenFacts(const Workbook& book) {
-  std::istringstream lines(DumpWorkbook(book));
-  std::string out, line;
-  while (std::getline(lines, line)) {
-    if (line.find(" comment ") == std::string::npos) out += line + "\n";
-  }
-  return out;
-}
-
 TEST(XlsRoundTrip, EveryFixtureReadsBackAsItWasRead) {
   auto names = testing::XlsFixtures().Names();
   ASSERT_GE(names.size(), 35u);
@@ -37,7 +27,7 @@ TEST(XlsRoundTrip, EveryFixtureReadsBackAsItWasRead) {
     auto book = ReadXls(testing::ReadFileBytes(testing::XlsFixtures().Path(name)));
     std::string written = WriteXls(*book);
     auto again = ReadXls(written);
-    EXPECT_EQ(DumpOfWrittenFacts(*again), DumpOfWrittenFacts(*book));
+    EXPECT_EQ(DumpWorkbook(*again), DumpWorkbook(*book));
     EXPECT_EQ(WriteXls(*again), written) << "equal models give equal files";
   }
 }
@@ -47,12 +37,13 @@ TEST(XlsRoundTrip, WorkbookWithEveryModelledFact) {
   auto book = testing::RichWorkbook();
   auto again = ReadXls(WriteXls(*book));
   auto twice = ReadXls(WriteXls(*again));
-  EXPECT_EQ(DumpOfWrittenFacts(*twice), DumpOfWrittenFacts(*again));
+  EXPECT_EQ(DumpWorkbook(*twice), DumpWorkbook(*again));
   EXPECT_EQ(again->SheetCount(), book->SheetCount());
 }
 
 // The facts LibreOffice reports of a workbook, as our xlsx reader reads its xlsx export:
-// every cell's value, formula and format, sheets, sizes, merges, hyperlinks and page setup.
+// every cell's value, formula and format, sheets, sizes, merges, hyperlinks, comments, charts
+// and page setup.
 std::string FactsOf(const Workbook& book) {
   std::ostringstream out;
   for (size_t i = 0; i < book.SheetCount(); ++i) {
@@ -88,6 +79,13 @@ std::string FactsOf(const Workbook& book) {
     for (const Area& a : s.merges) out << "merge " << FormatArea(a) << "\n";
     for (const Hyperlink& h : s.hyperlinks)
       out << "link " << FormatArea(h.ref) << " " << h.target << "\n";
+    for (const auto& [ref, c] : s.comments)
+      out << "comment " << FormatCellRef(ref) << " " << c.author << " " << c.visible << " " << c.text << "\n";
+    for (const Chart& c : s.charts) {
+      out << "chart " << int(c.kind) << " " << int(c.barDirection) << " " << int(c.grouping) << " "
+          << c.title << " " << int(c.plotBy) << " at " << c.anchor.fromCol << "," << c.anchor.fromRow << "\n";
+      for (size_t k = 0; k < c.series.size(); ++k) out << "series " << SeriesFormula(c.series[k], int(k + 1)) << "\n";
+    }
     const PageSetup& p = s.pageSetup;
     out << "page " << int(p.orientation) << " " << p.paperSize << " " << p.scale << " "
         << p.fitToPage << " " << p.leftMargin << " " << p.rightMargin << " " << p.topMargin << " "
@@ -133,7 +131,8 @@ TEST(XlsRoundTrip, LibreOfficeReadsOurFilesAsItReadsTheFixtures) {
   if (std::system("command -v soffice >/dev/null 2>&1") != 0)
     GTEST_SKIP() << "soffice is not installed";
   std::string dir = testing::MakeTempDir();
-  for (const char* name : {"base", "wrap_merge", "page_fit", "hide_sheet", "print_area"}) {
+  for (const char* name : {"base", "wrap_merge", "page_fit", "hide_sheet", "print_area", "comment_text",
+                           "chart_type", "chart_plotby", "chart_to_sheet"}) {
     SCOPED_TRACE(name);
     std::string original = testing::XlsFixtures().Path(name);
     std::string ours = dir + "/ours_" + name + ".xls";
@@ -144,6 +143,75 @@ TEST(XlsRoundTrip, LibreOfficeReadsOurFilesAsItReadsTheFixtures) {
     ASSERT_TRUE(expected && seen) << "LibreOffice could not convert the files";
     ExpectSameLines(FactsOf(*seen), FactsOf(*expected));
   }
+  testing::RemoveTree(dir);
+}
+
+// Notes and charts made in code, written by us, read by LibreOffice as they were made: texts,
+// shown state, chart types, directions, stacking, titles, series and anchors.
+TEST(XlsRoundTrip, LibreOfficeReadsTheNotesAndChartsWeWrite) {
+  if (std::system("command -v soffice >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "soffice is not installed";
+  Workbook book;
+  Sheet& data = book.InsertSheet(0, "Data");
+  for (uint32_t r = 1; r <= 5; ++r) {
+    data.cells.Ensure({r, 1}).value = CellValue::String("c" + std::to_string(r));
+    data.cells.Ensure({r, 2}).value = CellValue::Number(r * 2.0);
+    data.cells.Ensure({r, 3}).value = CellValue::Number(r * 3.0);
+  }
+  data.comments[{1, 1}] = Comment{"老师", "第一行\n第二行", false};
+  data.comments[{2, 3}] = Comment{"Ann", "shown", true};
+  struct Kind {
+    ChartKind kind;
+    BarDirection direction;
+    ChartGrouping grouping;
+  } kinds[] = {{ChartKind::kBar, BarDirection::kColumn, ChartGrouping::kClustered},
+               {ChartKind::kBar, BarDirection::kBar, ChartGrouping::kStacked},
+               {ChartKind::kLine, BarDirection::kColumn, ChartGrouping::kStandard},
+               {ChartKind::kPie, BarDirection::kColumn, ChartGrouping::kStandard},
+               {ChartKind::kArea, BarDirection::kColumn, ChartGrouping::kPercentStacked},
+               {ChartKind::kScatter, BarDirection::kColumn, ChartGrouping::kStandard}};
+  for (const Kind& k : kinds) {
+    Chart chart;
+    chart.kind = k.kind;
+    chart.barDirection = k.direction;
+    chart.grouping = k.grouping;
+    chart.title = "图 " + std::to_string(data.charts.size() + 1);
+    chart.series = {{"Data!$B$1", "", "Data!$A$2:$A$5", "Data!$B$2:$B$5"},
+                    {"Data!$C$1", "", "Data!$A$2:$A$5", "Data!$C$2:$C$5"}};
+    uint32_t row = uint32_t(data.charts.size()) * 16;
+    chart.anchor = ChartAnchor{ChartAnchor::Kind::kTwoCell, 5, row, 0, 0, 11, row + 14, 0, 0, 0, 0, 0, 0, ""};
+    data.charts.push_back(chart);
+  }
+  Chart sheetChart = data.charts.front();
+  sheetChart.anchor = ChartAnchor{};
+  book.InsertSheet(1, "Chart1", SheetKind::kChartSheet).charts.push_back(sheetChart);
+  std::string dir = testing::MakeTempDir();
+  SaveWorkbookFile(book, dir + "/ours.xls", WorkbookFormat::kLegacyXls);
+  auto seen = ThroughLibreOffice(dir + "/ours.xls", dir);
+  ASSERT_TRUE(seen) << "LibreOffice could not convert the file";
+  const Sheet& read = *seen->FindSheet("Data");
+  // LibreOffice's import takes no authors from binary workbooks: its export gives each a space.
+  std::map<CellRef, Comment> expected = data.comments;
+  for (auto& [ref, c] : expected) c.author = " ";
+  EXPECT_EQ(read.comments, expected);
+  ASSERT_EQ(read.charts.size(), data.charts.size());
+  for (size_t i = 0; i < data.charts.size(); ++i) {
+    SCOPED_TRACE("chart " + std::to_string(i + 1));
+    const Chart& c = read.charts[i];
+    EXPECT_EQ(c.kind, data.charts[i].kind);
+    EXPECT_EQ(c.barDirection, data.charts[i].barDirection);
+    EXPECT_EQ(c.grouping, data.charts[i].grouping);
+    EXPECT_EQ(c.title, data.charts[i].title);
+    EXPECT_EQ(c.series, data.charts[i].series);
+    EXPECT_EQ(c.anchor.fromCol, 5u);
+    EXPECT_EQ(c.anchor.fromRow, i * 16);
+  }
+  // LibreOffice has no chart sheets: it reads one as a sheet that shows the chart.
+  const Sheet* chartSheet = seen->FindSheet("Chart1");
+  ASSERT_NE(chartSheet, nullptr);
+  ASSERT_EQ(chartSheet->charts.size(), 1u);
+  EXPECT_EQ(chartSheet->charts[0].kind, ChartKind::kBar);
+  EXPECT_EQ(chartSheet->charts[0].series, sheetChart.series);
   testing::RemoveTree(dir);
 }
 

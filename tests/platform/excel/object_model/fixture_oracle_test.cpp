@@ -138,8 +138,10 @@ std::string WithoutQuotes(std::string text) {
   return text;
 }
 
-// "Data!$B$2:$B$5" as the application's R1C1 reference "Data!R2C2:R5C2".
+// "Data!$B$2:$B$5" as the application's R1C1 reference "Data!R2C2:R5C2"; an error value
+// ("#N/A") stays as it is.
 std::string R1C1Of(const std::string& a1) {
+  if (a1.starts_with("#")) return a1;
   size_t bang = a1.rfind('!');
   std::string out = a1.substr(0, bang + 1);
   std::string refs = a1.substr(bang + 1);
