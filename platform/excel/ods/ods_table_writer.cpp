@@ -287,7 +287,7 @@ void TableWriter::WriteCell(CellRef ref, const Cell* cell) {
   if (auto comment = sheet_.comments.find(ref); comment != sheet_.comments.end()) WriteComment(xml_, comment->second);
   auto link = links_.find(ref);
   const Hyperlink* hyperlink = link == links_.end() ? nullptr : link->second;
-  const CellValue empty;
+  const CellValue empty{};
   const CellValue& value = cell ? cell->value : empty;
   std::string text = value.Kind() == ValueKind::kString || value.Kind() == ValueKind::kError ? value.AsText() : "";
   if (hyperlink && text.empty()) text = hyperlink->display.empty() ? hyperlink->target : hyperlink->display;
