@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/com/progid.h"
+#include "platform/com/server_choice.h"
 #include "platform/excel/object_model/objects.h"
 
 namespace tabrix::excel::om {
@@ -20,7 +21,7 @@ bool BuiltinServerTurnedOff() {
 }  // namespace
 
 void RegisterExcelApplication() {
-  if (BuiltinServerTurnedOff()) return;
+  if (BuiltinServerTurnedOff() || !ChosenServer(kExcelProgId).empty()) return;
   RegisterExcelApplicationServer();
 }
 

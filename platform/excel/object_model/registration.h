@@ -12,7 +12,7 @@ inline constexpr const char* kExcelProgId = "Excel.Application";
 inline constexpr const char* kNoBuiltinServerVariable = "TABRIX_NO_BUILTIN_SERVER";
 
 // Registers the application linked into this program, unless kNoBuiltinServerVariable says not
-// to.
+// to or another server of the ProgID is chosen (platform/com/server_choice.h).
 void RegisterExcelApplication();
 // Registers it whatever the environment says: what the server library's entry point does.
 void RegisterExcelApplicationServer();

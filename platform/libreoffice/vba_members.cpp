@@ -1,0 +1,135 @@
+// The handlers, in one table of (type, member) pairs.
+#include "platform/libreoffice/vba_members.h"
+
+#include <com/sun/star/frame/XModel.hpp>
+
+#include "platform/com/dispatch_impl.h"
+#include "platform/libreoffice/office.h"
+#include "platform/libreoffice/vba_object.h"
+#include "platform/libreoffice/workbook_files.h"
+
+namespace lo {
+namespace {
+
+// The argument at position (1-based) when given: not omitted, not VT_EMPTY.
+const VARIANT* Given(std::span<const VARIANT> args, size_t position) {
+  if (position > args.size()) return nullptr;
+  const VARIANT& value = args[position - 1];
+  return value.IsMissing() || value.IsEmpty() ? nullptr : &value;
+}
+
+std::string TextArgument(std::span<const VARIANT> args, size_t position, const char* what) {
+  const VARIANT* value = Given(args, position);
+  if (value == nullptr) FailCall(std::string(what) + " is missing");
+  return value->ChangeType(VT_BSTR).GetBstrGbk();
+}
+
+bool BoolArgument(std::span<const VARIANT> args, size_t position) {
+  const VARIANT* value = Given(args, position);
+  return value != nullptr && value->ChangeType(VT_BOOL).GetBool() != VARIANT_FALSE;
+}
+
+VARIANT Quit(VbaObject& self, WORD, std::span<const VARIANT>) {
+  self.GetOffice()->Quit();
+  return VARIANT();
+}
+
+// Open(FileName, UpdateLinks, ReadOnly, ...).
+VARIANT OpenBook(VbaObject& self, WORD, std::span<const VARIANT> args) {
+  OUString url = FileUrlOfModulePath(TextArgument(args, 1, "Workbooks.Open: the file name"));
+  Reference<XInterface> book = OpenWorkbook(*self.GetOffice(), url, BoolArgument(args, 3));
+  return VbaObject::Wrap(self.GetOffice(), book);
+}
+
+// SaveAs(FileName, FileFormat, ...): always an xlsx file, whatever the name or format says.
+VARIANT SaveBookAs(VbaObject& self, WORD, std::span<const VARIANT> args) {
+  OUString url = FileUrlOfModulePath(TextArgument(args, 1, "Workbook.SaveAs: the file name"));
+  StoreAsXlsx(DocumentOf(self), url);
+  return VARIANT();
+}
+
+VARIANT SaveBook(VbaObject& self, WORD, std::span<const VARIANT>) {
+  StoreAsXlsx(DocumentOf(self), OUString());
+  return VARIANT();
+}
+
+// Close(SaveChanges, FileName, ...): saved only when SaveChanges is true.
+VARIANT CloseBook(VbaObject& self, WORD, std::span<const VARIANT> args) {
+  Reference<css::frame::XModel> document = DocumentOf(self);
+  if (BoolArgument(args, 1)) {
+    const VARIANT* name = Given(args, 2);
+    StoreAsXlsx(document, name ? FileUrlOfModulePath(name->ChangeType(VT_BSTR).GetBstrGbk())
+                               : OUString());
+  }
+  CloseDocument(document);
+  return VARIANT();
+}
+
+// The office reports the name alone; the module wants the folder too.
+VARIANT BookFullName(VbaObject& self, WORD, std::span<const VARIANT>) {
+  Reference<css::frame::XModel> document = DocumentOf(self);
+  std::string path = ModulePathOfFileUrl(document->getURL());
+  if (path.empty()) return self.GetOffice("Name");
+  return VARIANT::BstrGbk(path);
+}
+
+VARIANT BookPath(VbaObject& self, WORD, std::span<const VARIANT>) {
+  std::string path = ModulePathOfFileUrl(DocumentOf(self)->getURL());
+  size_t slash = path.rfind('\\');
+  return VARIANT::BstrGbk(slash == std::string::npos ? "" : path.substr(0, slash));
+}
+
+// Colours are doubles, as the embedded application gives them; of cells that differ the office
+// says -1, the embedded application Null.
+VARIANT Colour(VbaObject& self, WORD wFlags, std::span<const VARIANT> args) {
+  VARIANT colour = self.CallOffice("Color", wFlags, args);
+  if (colour.IsNull() || colour.IsEmpty()) return colour;
+  double value = colour.ChangeType(VT_R8).GetR8();
+  return value == -1 ? VARIANT::Null() : VARIANT::R8(value);
+}
+
+// The office reports no pattern for a fill that has only a colour: that is a solid fill.
+VARIANT InteriorPattern(VbaObject& self, WORD wFlags, std::span<const VARIANT> args) {
+  constexpr long kPatternNone = -4142;
+  constexpr long kPatternSolid = 1;
+  VARIANT pattern = self.CallOffice("Pattern", wFlags, args);
+  if (pattern.IsNull() || pattern.IsEmpty() || pattern.ChangeType(VT_I4).GetI4() != kPatternNone) {
+    return pattern;
+  }
+  VARIANT index = self.GetOffice("ColorIndex");
+  if (!index.IsNull() && index.ChangeType(VT_I4).GetI4() != kPatternNone) {
+    return VARIANT::I4(kPatternSolid);
+  }
+  return pattern;
+}
+
+struct Entry {
+  const char* type;
+  const char* member;
+  MemberHandler read;  // property read or method call
+};
+
+constexpr Entry kHandlers[] = {
+    {"Application", "Quit", &Quit},
+    {"Workbooks", "Open", &OpenBook},
+    {"Workbook", "SaveAs", &SaveBookAs},
+    {"Workbook", "Save", &SaveBook},
+    {"Workbook", "Close", &CloseBook},
+    {"Workbook", "FullName", &BookFullName},
+    {"Workbook", "Path", &BookPath},
+    {"Font", "Color", &Colour},
+    {"Interior", "Color", &Colour},
+    {"Interior", "Pattern", &InteriorPattern},
+};
+
+}  // namespace
+
+MemberHandler FindMemberHandler(std::string_view type, std::string_view member, WORD wFlags) {
+  if (wFlags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) return nullptr;
+  for (const Entry& entry : kHandlers) {
+    if (type == entry.type && dispatch_detail::NameEquals(member, entry.member)) return entry.read;
+  }
+  return nullptr;
+}
+
+}  // namespace lo

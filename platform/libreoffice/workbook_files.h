@@ -1,0 +1,31 @@
+// The office's documents behind workbooks: loading a file of a module path, finding the
+// document of a workbook object, storing it as xlsx and closing it.
+#pragma once
+
+#include <string>
+
+#include <com/sun/star/frame/XModel.hpp>
+
+#include "platform/libreoffice/uno.h"
+
+namespace lo {
+
+class Office;
+class VbaObject;
+
+// The file URL of a module path ("Z:\home\ann\q.xlsx"); raises the application's error for a
+// path the module cannot name.
+OUString FileUrlOfModulePath(const std::string& modulePath);
+// The module path of a file URL; "" for a document never saved.
+std::string ModulePathOfFileUrl(const OUString& url);
+
+// Loads the file (hidden when the office is headless) and returns the office's automation
+// Workbook object over it.
+Reference<XInterface> OpenWorkbook(Office& office, const OUString& url, bool readOnly);
+// The document a Workbook object works on; raises the application's error when there is none.
+Reference<css::frame::XModel> DocumentOf(VbaObject& workbook);
+// Stores document at url (its own location when url is empty) as an xlsx file.
+void StoreAsXlsx(const Reference<css::frame::XModel>& document, const OUString& url);
+void CloseDocument(const Reference<css::frame::XModel>& document);
+
+}  // namespace lo

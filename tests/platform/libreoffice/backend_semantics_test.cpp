@@ -1,0 +1,156 @@
+// The object model's semantics as the module relies on them, from one table, against the
+// embedded application and LibreOffice Calc. Each case works on cells of its own of one new
+// workbook and reads one value; both spreadsheets must give the same one, except for the
+// deliberate differences, which name what the office gives and why it is left so.
+#include <functional>
+#include <string>
+
+#include "backend_fixture.h"
+
+namespace backend_test {
+namespace {
+
+using om_test::Call;
+using om_test::CallObj;
+using om_test::Describe;
+using om_test::Get;
+using om_test::Obj;
+using om_test::Put;
+using om_test::S;
+
+constexpr long kCenter = -4108;
+constexpr long kRed = 255;
+
+struct SemanticsCase {
+  const char* what;
+  std::function<VARIANT(IDispatch* sheet)> act;
+  const char* expected;           // Describe() of the value read
+  const char* office = nullptr;   // what LibreOffice gives instead, when it deliberately differs
+  const char* why = nullptr;      // and why
+};
+
+CComPtr<IDispatch> At(IDispatch* sheet, const char* address) { return Obj(sheet, "Range", {S(address)}); }
+
+VARIANT PutThenGet(IDispatch* sheet, const char* address, const char* member, VARIANT value) {
+  Put(At(sheet, address), member, value);
+  return Get(At(sheet, address), member);
+}
+
+VARIANT FontPutThenGet(IDispatch* sheet, const char* address, const char* member, VARIANT value) {
+  Put(Obj(At(sheet, address), "Font"), member, value);
+  return Get(Obj(At(sheet, address), "Font"), member);
+}
+
+const SemanticsCase kCases[] = {
+    {"a number", [](IDispatch* s) { return PutThenGet(s, "A1", "Value", VARIANT::R8(3.5)); },
+     "VT_R8 3.5"},
+    {"a whole number reads as a double",
+     [](IDispatch* s) { return PutThenGet(s, "A2", "Value", VARIANT::I4(7)); }, "VT_R8 7"},
+    {"a text", [](IDispatch* s) { return PutThenGet(s, "A3", "Value", S("abc")); }, "VT_BSTR \"abc\""},
+    {"an empty cell", [](IDispatch* s) { return Get(At(s, "Z99"), "Value"); }, "VT_EMPTY"},
+    {"a formula's value",
+     [](IDispatch* s) {
+       Put(At(s, "A4"), "Formula", S("=1+2"));
+       return Get(At(s, "A4"), "Value");
+     },
+     "VT_R8 3"},
+    {"a formula's text", [](IDispatch* s) { return PutThenGet(s, "A5", "Formula", S("=2*3")); },
+     "VT_BSTR \"=2*3\""},
+    {"the values of several cells",
+     [](IDispatch* s) {
+       Put(At(s, "B1"), "Value", VARIANT::R8(1));
+       Put(At(s, "C2"), "Value", S("x"));
+       return Get(At(s, "B1:C2"), "Value");
+     },
+     "VT_ARRAY [[VT_R8 1, VT_EMPTY], [VT_EMPTY, VT_BSTR \"x\"]]"},
+    {"the values' array counts from 1",
+     [](IDispatch* s) {
+       VARIANT values = Get(At(s, "B1:C2"), "Value");
+       return VARIANT::I4(values.GetArray().GetLBound(1) * 10 + values.GetArray().GetLBound(2));
+     },
+     "VT_I4 11"},
+    {"bold", [](IDispatch* s) { return FontPutThenGet(s, "D1", "Bold", VARIANT::Bool(true)); },
+     "VT_BOOL true"},
+    {"italic off by default", [](IDispatch* s) { return Get(Obj(At(s, "D2"), "Font"), "Italic"); },
+     "VT_BOOL false"},
+    {"a font colour", [](IDispatch* s) { return FontPutThenGet(s, "D3", "Color", VARIANT::I4(kRed)); },
+     "VT_R8 255"},
+    {"the font colour of cells that differ",
+     [](IDispatch* s) {
+       Put(Obj(At(s, "D4"), "Font"), "Color", VARIANT::I4(kRed));
+       return Get(Obj(At(s, "D4:D5"), "Font"), "Color");
+     },
+     "VT_NULL"},
+    {"a fill colour",
+     [](IDispatch* s) {
+       Put(Obj(At(s, "E1"), "Interior"), "Color", VARIANT::I4(kRed));
+       return Get(Obj(At(s, "E1"), "Interior"), "Color");
+     },
+     "VT_R8 255"},
+    {"a fill of one colour is solid",
+     [](IDispatch* s) {
+       Put(Obj(At(s, "E2"), "Interior"), "Color", VARIANT::I4(kRed));
+       return Get(Obj(At(s, "E2"), "Interior"), "Pattern");
+     },
+     "VT_I4 1"},
+    {"a number format", [](IDispatch* s) { return PutThenGet(s, "F1", "NumberFormat", S("0.00")); },
+     "VT_BSTR \"0.00\""},
+    {"a horizontal alignment",
+     [](IDispatch* s) { return PutThenGet(s, "F2", "HorizontalAlignment", VARIANT::I4(kCenter)); },
+     "VT_I4 -4108"},
+    {"a hidden row",
+     [](IDispatch* s) {
+       Put(Obj(At(s, "A7"), "EntireRow"), "Hidden", VARIANT::Bool(true));
+       return Get(Obj(At(s, "A7"), "EntireRow"), "Hidden");
+     },
+     "VT_BOOL true"},
+    {"a column width",
+     [](IDispatch* s) { return PutThenGet(s, "H1", "ColumnWidth", VARIANT::R8(20)); }, "VT_R8 20",
+     "VT_R8 19.99",
+     "the office keeps widths in hundredths of a millimetre: a width in characters reads back "
+     "within 0.01 of what was set"},
+    {"the sheet's name", [](IDispatch* s) { return Get(s, "Name"); }, "VT_BSTR \"Sheet1\""},
+    {"a comment's text",
+     [](IDispatch* s) {
+       Call(At(s, "J1"), "AddComment", {S("note")});
+       return Call(Obj(At(s, "J1"), "Comment"), "Text");
+     },
+     "VT_BSTR \"note\""},
+};
+
+TEST_P(BothBackends, ObjectModelSemantics) {
+  CComPtr<IDispatch> sheet = Sheet1();
+  for (const SemanticsCase& c : kCases) {
+    SCOPED_TRACE(c.what);
+    const bool differs = GetParam() == Backend::kLibreOffice && c.office != nullptr;
+    try {
+      EXPECT_EQ(Describe(c.act(sheet)), differs ? c.office : c.expected) << (differs ? c.why : "");
+    } catch (const CDispatchException& e) {
+      ADD_FAILURE() << e.ToString();
+    }
+  }
+}
+
+TEST_P(BothBackends, AWorkbookSavedAndOpenedAgainKeepsItsCells) {
+  const std::string folder = ::testing::TempDir();
+  const std::string path = "Z:" + folder + "backend-" + BackendName(GetParam()) + ".xlsx";
+  std::string modulePath = path;
+  for (char& c : modulePath) c = c == '/' ? '\\' : c;
+  Put(Range("A1"), "Value", S("kept"));
+  Put(Obj(Range("A1"), "Font"), "Bold", VARIANT::Bool(true));
+  Call(book_, "SaveAs", {S(modulePath.c_str())});
+  EXPECT_EQ(Describe(Get(book_, "FullName")), Describe(S(modulePath.c_str())));
+  Call(book_, "Close", {VARIANT::Bool(false)});
+  book_ = CallObj(Obj(app_, "Workbooks"), "Open", {S(modulePath.c_str())});
+  EXPECT_EQ(Describe(Get(Range("A1"), "Value")), "VT_BSTR \"kept\"");
+  EXPECT_EQ(Describe(Get(Obj(Range("A1"), "Font"), "Bold")), "VT_BOOL true");
+}
+
+INSTANTIATE_TEST_SUITE_P(Spreadsheets, BothBackends,
+                         ::testing::Values(Backend::kEmbedded, Backend::kLibreOffice),
+                         [](const ::testing::TestParamInfo<Backend>& param) {
+                           return std::string(BackendName(param.param));
+                         });
+
+}  // namespace
+}  // namespace backend_test
