@@ -58,7 +58,9 @@ pid_t FakeOffice(pid_t starter) {
   if (pid == 0) {
     std::string profile =
         "-env:UserInstallation=file:///tmp/" + std::string(kProfilePrefix) + std::to_string(starter) + "-Fake00";
-    execl("/bin/sh", "sh", "-c", "sleep 30; :", "sh", profile.c_str(), static_cast<char*>(nullptr));
+    // Short sleeps: the one running when the shell is killed must not outlive the test for long.
+    execl("/bin/sh", "sh", "-c", "while :; do sleep 0.1; done", "sh", profile.c_str(),
+          static_cast<char*>(nullptr));
     _exit(127);
   }
   return pid;
