@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "platform/com/server_choice.h"
 #include "tools/grade_files.h"
 #include "tools/grade_job.h"
 #include "tools/grade_json.h"
@@ -151,6 +152,8 @@ int RunGrade(const std::vector<std::string>& args) {
   GradeOptions options;
   std::string error;
   if (!ParseGradeOptions(args, options, error)) return UsageError(error);
+  // The workers inherit the choice.
+  if (!options.spreadsheet.empty()) setenv(kSpreadsheetChoiceVariable, options.spreadsheet.c_str(), 1);
   const std::string out = PrepareOutFolder(options.out, error);
   if (out.empty()) return UsageError(error);
   if (options.out.empty())

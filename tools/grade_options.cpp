@@ -8,7 +8,7 @@
 
 const char* const kGradeHelp =
     "usage: tabrix grade QUESTION.dat SUBMISSION... [--out DIR] [--jobs N] [--json]\n"
-    "                    [--timeout SECONDS] [--memory MB]\n"
+    "                    [--timeout SECONDS] [--memory MB] [--spreadsheet NAME]\n"
     "Grades each submission (a workbook) against the question unattended, as the end of an\n"
     "answering run does: the answer file (a copy of the question) gets the result bits, the\n"
     "result workbook is saved, and the report and score are printed.\n"
@@ -25,6 +25,9 @@ const char* const kGradeHelp =
     "  --memory MB a worker may take MB megabytes (default 2048) of address space beyond\n"
     "              what it starts with; a submission that needs more fails with \"ran out\n"
     "              of memory (limit MB MB)\".\n"
+    "  --spreadsheet NAME\n"
+    "              the spreadsheet application that grades: embedded (the default) or\n"
+    "              libreoffice (LibreOffice Calc, when installed), as TABRIX_SPREADSHEET does.\n"
     "  --json      one JSON object per line and submission, in the order given:\n"
     "              {\"submission\": PATH, \"answer_file\": PATH, \"score\": 75,\n"
     "               \"records\": [{\"code\": 117440515, \"weight\": 50, \"result\": 1, \"score\": "
@@ -54,23 +57,36 @@ bool ParseCount(const std::string& text, Number& number) {
   return ec == std::errc() && ptr == end && number >= 1;
 }
 
+bool ParseSpreadsheet(const std::string& value, std::string& spreadsheet, std::string& error) {
+  if (value != "embedded" && value != "libreoffice") {
+    error = "--spreadsheet is embedded or libreoffice, not '" + value + "'";
+    return false;
+  }
+  spreadsheet = value;
+  return true;
+}
+
 bool ParseValue(const std::string& option, const std::string& value, GradeOptions& options,
                 std::string& error) {
   bool ok = true;
   if (option == "--out")
     options.out = value;
+  else if (option == "--spreadsheet")
+    ok = ParseSpreadsheet(value, options.spreadsheet, error);
   else if (option == "--jobs")
     ok = ParseCount(value, options.jobs);
   else if (option == "--timeout")
     ok = ParseCount(value, options.timeoutSeconds);
   else
     ok = ParseCount(value, options.memoryMegabytes);
-  if (!ok) error = option + " needs a whole number of at least 1, not '" + value + "'";
+  if (!ok && error.empty())
+    error = option + " needs a whole number of at least 1, not '" + value + "'";
   return ok;
 }
 
 bool TakesValue(const std::string& option) {
-  return option == "--out" || option == "--jobs" || option == "--timeout" || option == "--memory";
+  return option == "--out" || option == "--jobs" || option == "--timeout" || option == "--memory" ||
+         option == "--spreadsheet";
 }
 
 }  // namespace

@@ -14,6 +14,7 @@ struct GradeOptions {
   bool json = false;            // one JSON object per line and submission
   int timeoutSeconds = 60;      // wall-clock time one submission may take
   long memoryMegabytes = 2048;  // memory one submission's worker may add to its start
+  std::string spreadsheet;      // the spreadsheet that grades ("embedded", "libreoffice"); "" = as set
 };
 
 // Parses the arguments after "grade". false with a message in error for a usage mistake.

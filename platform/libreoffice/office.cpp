@@ -124,6 +124,24 @@ Reference<css::beans::XIntrospectionAccess> Office::Introspect(const Reference<X
   return introspection->inspect(Any(object));
 }
 
+Reference<css::frame::XModel> Office::ActiveDocument() {
+  std::lock_guard<std::mutex> guard(activeMutex_);
+  Reference<css::frame::XModel> document = active_;
+  if (!document.is()) return nullptr;
+  try {
+    // A closed document no longer has a controller.
+    if (!document->getCurrentController().is()) return nullptr;
+  } catch (const css::uno::Exception&) {
+    return nullptr;
+  }
+  return document;
+}
+
+void Office::SetActiveDocument(const Reference<css::frame::XModel>& document) {
+  std::lock_guard<std::mutex> guard(activeMutex_);
+  active_ = document;
+}
+
 void Office::Quit() {
   std::lock_guard<std::mutex> guard(quitMutex_);
   if (!process_) return;

@@ -9,6 +9,8 @@
 #include <string>
 
 #include <com/sun/star/beans/XIntrospectionAccess.hpp>
+#include <com/sun/star/frame/XModel.hpp>
+#include <cppuhelper/weakref.hxx>
 
 #include "platform/com/com_object.h"
 #include "platform/libreoffice/office_presence.h"
@@ -37,6 +39,11 @@ class Office : public std::enable_shared_from_this<Office> {
   Reference<css::frame::XComponentLoader> Loader() const { return loader_; }
   Reference<css::uno::XComponentContext> Context() const { return context_; }
 
+  // The workbook document made active last; the office's own notion of the active document
+  // leaves out hidden ones. Null when there is none or it has been closed.
+  Reference<css::frame::XModel> ActiveDocument();
+  void SetActiveDocument(const Reference<css::frame::XModel>& document);
+
   // Ends the office: its documents are closed unsaved, the process ends (killed when it does
   // not end by itself within a few seconds) and every object of the connection fails from now
   // on. Nothing happens a second time.
@@ -57,6 +64,8 @@ class Office : public std::enable_shared_from_this<Office> {
   Reference<XInterface> invocationFactory_;
   Reference<XInterface> introspection_;
   std::mutex quitMutex_;
+  std::mutex activeMutex_;
+  css::uno::WeakReference<css::frame::XModel> active_;
 };
 
 }  // namespace lo

@@ -48,6 +48,32 @@ VARIANT SaveBookAs(VbaObject& self, WORD, std::span<const VARIANT> args) {
   return VARIANT();
 }
 
+VARIANT SaveBookCopyAs(VbaObject& self, WORD, std::span<const VARIANT> args) {
+  OUString url = FileUrlOfModulePath(TextArgument(args, 1, "Workbook.SaveCopyAs: the file name"));
+  StoreCopyAsXlsx(DocumentOf(self), url);
+  return VARIANT();
+}
+
+VARIANT ActivateBook(VbaObject& self, WORD, std::span<const VARIANT>) {
+  ActivateDocument(*self.GetOffice(), DocumentOf(self));
+  return VARIANT();
+}
+
+// The office's active workbook, or when it knows none (its hidden documents are never active)
+// the one opened or activated last.
+VARIANT ActiveBook(VbaObject& self, WORD wFlags, std::span<const VARIANT> args) {
+  try {
+    VARIANT book = self.CallOffice("ActiveWorkbook", wFlags, args);
+    if (book.Type() == VT_DISPATCH && book.GetDispatch() != nullptr) return book;
+  } catch (const CDispatchException&) {
+    // No document is the office's current one.
+  }
+  Office& office = *self.GetOffice();
+  Reference<css::frame::XModel> document = office.ActiveDocument();
+  if (!document.is()) return VARIANT::Dispatch(nullptr);
+  return VbaObject::Wrap(self.GetOffice(), WorkbookOf(office, document));
+}
+
 VARIANT SaveBook(VbaObject& self, WORD, std::span<const VARIANT>) {
   StoreAsXlsx(DocumentOf(self), OUString());
   return VARIANT();
@@ -111,9 +137,12 @@ struct Entry {
 
 constexpr Entry kHandlers[] = {
     {"Application", "Quit", &Quit},
+    {"Application", "ActiveWorkbook", &ActiveBook},
     {"Workbooks", "Open", &OpenBook},
     {"Workbook", "SaveAs", &SaveBookAs},
     {"Workbook", "Save", &SaveBook},
+    {"Workbook", "SaveCopyAs", &SaveBookCopyAs},
+    {"Workbook", "Activate", &ActivateBook},
     {"Workbook", "Close", &CloseBook},
     {"Workbook", "FullName", &BookFullName},
     {"Workbook", "Path", &BookPath},

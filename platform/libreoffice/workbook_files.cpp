@@ -4,7 +4,9 @@
 
 #include <com/sun/star/container/XEnumeration.hpp>
 #include <com/sun/star/container/XEnumerationAccess.hpp>
+#include <com/sun/star/frame/XController.hpp>
 #include <com/sun/star/frame/XDesktop.hpp>
+#include <com/sun/star/frame/XFrame.hpp>
 #include <com/sun/star/frame/XStorable.hpp>
 #include <com/sun/star/frame/XTitle.hpp>
 #include <com/sun/star/lang/XMultiComponentFactory.hpp>
@@ -68,14 +70,19 @@ Reference<XInterface> OpenWorkbook(Office& office, const OUString& url, bool rea
       office.Loader()->loadComponentFromURL(url, "_blank", 0, properties);
   Reference<css::frame::XModel> model(document, css::uno::UNO_QUERY);
   if (!model.is()) FailCall("the office cannot open '" + Utf8(url) + "' as a workbook");
-  Reference<css::lang::XMultiComponentFactory> services = office.Context()->getServiceManager();
-  Reference<XInterface> workbook = services->createInstanceWithArgumentsAndContext(
-      "ooo.vba.excel.Workbook", Args({Any(office.Application()), Any(model)}), office.Context());
+  Reference<XInterface> workbook = WorkbookOf(office, model);
   if (!workbook.is()) {
     CloseDocument(model);
     FailCall("the office has no Workbook object for '" + Utf8(url) + "'");
   }
+  ActivateDocument(office, model);
   return workbook;
+}
+
+Reference<XInterface> WorkbookOf(Office& office, const Reference<css::frame::XModel>& document) {
+  Reference<css::lang::XMultiComponentFactory> services = office.Context()->getServiceManager();
+  return services->createInstanceWithArgumentsAndContext(
+      "ooo.vba.excel.Workbook", Args({Any(office.Application()), Any(document)}), office.Context());
 }
 
 Reference<css::frame::XModel> DocumentOf(VbaObject& workbook) {
@@ -90,14 +97,34 @@ Reference<css::frame::XModel> DocumentOf(VbaObject& workbook) {
   FailCall("no document of the office is the workbook '" + Utf8(wanted) + "'");
 }
 
+void ActivateDocument(Office& office, const Reference<css::frame::XModel>& document) {
+  office.SetActiveDocument(document);
+  Reference<css::frame::XController> controller = document->getCurrentController();
+  Reference<css::frame::XFrame> frame = controller.is() ? controller->getFrame() : nullptr;
+  if (frame.is()) frame->activate();
+}
+
+namespace {
+
+Sequence<css::beans::PropertyValue> XlsxProperties() {
+  Sequence<css::beans::PropertyValue> properties(2);
+  properties.getArray()[0] = Property("FilterName", Any(OUString::createFromAscii(kXlsxFilter)));
+  properties.getArray()[1] = Property("Overwrite", Any(true));
+  return properties;
+}
+
+}  // namespace
+
 void StoreAsXlsx(const Reference<css::frame::XModel>& document, const OUString& url) {
   Reference<css::frame::XStorable> storable(document, css::uno::UNO_QUERY_THROW);
   const OUString target = url.isEmpty() ? document->getURL() : url;
   if (target.isEmpty()) FailCall("the workbook has never been saved: it needs a file name");
-  Sequence<css::beans::PropertyValue> properties(2);
-  properties.getArray()[0] = Property("FilterName", Any(OUString::createFromAscii(kXlsxFilter)));
-  properties.getArray()[1] = Property("Overwrite", Any(true));
-  storable->storeAsURL(target, properties);
+  storable->storeAsURL(target, XlsxProperties());
+}
+
+void StoreCopyAsXlsx(const Reference<css::frame::XModel>& document, const OUString& url) {
+  Reference<css::frame::XStorable> storable(document, css::uno::UNO_QUERY_THROW);
+  storable->storeToURL(url, XlsxProperties());
 }
 
 void CloseDocument(const Reference<css::frame::XModel>& document) {

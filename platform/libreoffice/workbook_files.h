@@ -19,13 +19,20 @@ OUString FileUrlOfModulePath(const std::string& modulePath);
 // The module path of a file URL; "" for a document never saved.
 std::string ModulePathOfFileUrl(const OUString& url);
 
-// Loads the file (hidden when the office is headless) and returns the office's automation
-// Workbook object over it.
+// Loads the file (hidden when the office is headless), makes it the active workbook and returns
+// the office's automation Workbook object over it.
 Reference<XInterface> OpenWorkbook(Office& office, const OUString& url, bool readOnly);
+// Makes document the office's current one, which ActiveWorkbook and ActiveSheet give; a hidden
+// document becomes current only so.
+void ActivateDocument(Office& office, const Reference<css::frame::XModel>& document);
+// The office's automation Workbook object over document.
+Reference<XInterface> WorkbookOf(Office& office, const Reference<css::frame::XModel>& document);
 // The document a Workbook object works on; raises the application's error when there is none.
 Reference<css::frame::XModel> DocumentOf(VbaObject& workbook);
-// Stores document at url (its own location when url is empty) as an xlsx file.
+// Stores document at url (its own location when url is empty) as an xlsx file; a copy leaves
+// the document where it was.
 void StoreAsXlsx(const Reference<css::frame::XModel>& document, const OUString& url);
+void StoreCopyAsXlsx(const Reference<css::frame::XModel>& document, const OUString& url);
 void CloseDocument(const Reference<css::frame::XModel>& document);
 
 }  // namespace lo

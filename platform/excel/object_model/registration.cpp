@@ -7,6 +7,7 @@
 
 #include "platform/com/progid.h"
 #include "platform/com/server_choice.h"
+#include "platform/com/server_library.h"
 #include "platform/excel/object_model/objects.h"
 
 namespace tabrix::excel::om {
@@ -21,7 +22,12 @@ bool BuiltinServerTurnedOff() {
 }  // namespace
 
 void RegisterExcelApplication() {
-  if (BuiltinServerTurnedOff() || !ChosenServer(kExcelProgId).empty()) return;
+  if (!ChosenServer(kExcelProgId).empty()) {
+    UnregisterProgId(kExcelProgId);
+    StartRegisteredServer(kExcelProgId);
+    return;
+  }
+  if (BuiltinServerTurnedOff()) return;
   RegisterExcelApplicationServer();
 }
 
