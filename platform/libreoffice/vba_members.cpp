@@ -105,13 +105,59 @@ VARIANT BookPath(VbaObject& self, WORD, std::span<const VARIANT>) {
   return VARIANT::BstrGbk(slash == std::string::npos ? "" : path.substr(0, slash));
 }
 
-// Colours are doubles, as the embedded application gives them; of cells that differ the office
-// says -1, the embedded application Null.
-VARIANT Colour(VbaObject& self, WORD wFlags, std::span<const VARIANT> args) {
-  VARIANT colour = self.CallOffice("Color", wFlags, args);
-  if (colour.IsNull() || colour.IsEmpty()) return colour;
-  double value = colour.ChangeType(VT_R8).GetR8();
-  return value == -1 ? VARIANT::Null() : VARIANT::R8(value);
+// The colour the office reports as -1 for cells without one of their own: automatic.
+constexpr double kAutomaticColour = -1;
+
+double ColourOf(VbaObject& colours) {
+  VARIANT colour = colours.GetOffice("Color");
+  return colour.IsNull() || colour.IsEmpty() ? kAutomaticColour : colour.ChangeType(VT_R8).GetR8();
+}
+
+// Of a range's cells, whether every one has the automatic colour (of the Font or Interior
+// named part): the office says -1 both for that and for cells whose colours differ.
+bool AllAutomatic(VbaObject& range, const char* part) {
+  VARIANT cells = range.GetOffice("Cells");
+  auto* each = dynamic_cast<VbaObject*>(cells.GetDispatch());
+  const long count = each ? each->GetOffice("Count").ChangeType(VT_I4).GetI4() : 0;
+  if (count <= 1) return true;  // a single cell's -1 is its automatic colour
+  for (long i = 1; i <= count; ++i) {
+    VARIANT index = VARIANT::I4(i);
+    VARIANT cell = each->CallOffice("Item", DISPATCH_METHOD, std::span(&index, 1));
+    auto* single = dynamic_cast<VbaObject*>(cell.GetDispatch());
+    VARIANT colours = single ? single->GetOffice(part) : VARIANT();
+    auto* object = dynamic_cast<VbaObject*>(colours.GetDispatch());
+    if (object == nullptr || ColourOf(*object) != kAutomaticColour) return false;
+  }
+  return true;
+}
+
+// Colours are doubles, as the embedded application gives them. Automatic ones read as that
+// application's: black text, a white fill; cells whose colours differ read Null.
+VARIANT Colour(VbaObject& self, const char* part, double automatic) {
+  double colour = ColourOf(self);
+  if (colour != kAutomaticColour) return VARIANT::R8(colour);
+  VbaObject* range = self.Parent();
+  if (range != nullptr && std::string_view(range->GetTypeName()) == "Range" &&
+      !AllAutomatic(*range, part)) {
+    return VARIANT::Null();
+  }
+  return VARIANT::R8(automatic);
+}
+
+VARIANT FontColour(VbaObject& self, WORD, std::span<const VARIANT>) {
+  return Colour(self, "Font", 0x000000);
+}
+
+VARIANT FillColour(VbaObject& self, WORD, std::span<const VARIANT>) {
+  return Colour(self, "Interior", 0xFFFFFF);
+}
+
+// The office gives no value for general alignment; the embedded application gives xlGeneral.
+VARIANT HorizontalAlignment(VbaObject& self, WORD wFlags, std::span<const VARIANT> args) {
+  constexpr long kGeneral = 1;
+  VARIANT alignment = self.CallOffice("HorizontalAlignment", wFlags, args);
+  if (alignment.Type() == VT_DISPATCH || alignment.IsEmpty()) return VARIANT::I4(kGeneral);
+  return alignment;
 }
 
 // The office reports no pattern for a fill that has only a colour: that is a solid fill.
@@ -146,8 +192,9 @@ constexpr Entry kHandlers[] = {
     {"Workbook", "Close", &CloseBook},
     {"Workbook", "FullName", &BookFullName},
     {"Workbook", "Path", &BookPath},
-    {"Font", "Color", &Colour},
-    {"Interior", "Color", &Colour},
+    {"Font", "Color", &FontColour},
+    {"Interior", "Color", &FillColour},
+    {"Range", "HorizontalAlignment", &HorizontalAlignment},
     {"Interior", "Pattern", &InteriorPattern},
 };
 

@@ -96,22 +96,26 @@ std::string ErrorText(const css::uno::Exception& e) {
 
 void FailCall(const std::string& message) { throw CDispatchException(kApplicationError, message); }
 
-VbaObject::VbaObject(std::shared_ptr<Office> office, Reference<XInterface> object)
-    : CComObjectBase(office->Server()), office_(std::move(office)), object_(std::move(object)) {
+VbaObject::VbaObject(std::shared_ptr<Office> office, Reference<XInterface> object, VbaObject* parent)
+    : CComObjectBase(office->Server()),
+      office_(std::move(office)),
+      object_(std::move(object)),
+      parent_(parent) {
   adapter_ = office_->Adapter(object_);
   type_ = TypeNameOf(object_);
 }
 
-VARIANT VbaObject::Wrap(const std::shared_ptr<Office>& office, const Reference<XInterface>& object) {
+VARIANT VbaObject::Wrap(const std::shared_ptr<Office>& office, const Reference<XInterface>& object,
+                        VbaObject* parent) {
   if (!object.is()) return VARIANT::Dispatch(nullptr);
-  CComPtr<IDispatch> wrapped = New(office, object);
+  CComPtr<IDispatch> wrapped = New(office, object, parent);
   return VARIANT::Dispatch(wrapped);
 }
 
 CComPtr<IDispatch> VbaObject::New(const std::shared_ptr<Office>& office,
-                                  const Reference<XInterface>& object) {
+                                  const Reference<XInterface>& object, VbaObject* parent) {
   try {
-    return CComPtr<IDispatch>(new VbaObject(office, object));
+    return CComPtr<IDispatch>(new VbaObject(office, object, parent));
   } catch (const css::uno::Exception&) {
     Rethrow("cannot reach the office's object");
   }
@@ -150,6 +154,13 @@ VARIANT VbaObject::CallOffice(std::string_view member, WORD wFlags, std::span<co
   }
 }
 
+VARIANT VbaObject::Result(const Any& value) {
+  if (value.getValueTypeClass() == css::uno::TypeClass_INTERFACE) {
+    return Wrap(office_, Reference<XInterface>(value, css::uno::UNO_QUERY), this);
+  }
+  return ToVariant(value, office_);
+}
+
 Sequence<Any> VbaObject::Arguments(const OUString& name, std::span<const VARIANT> args) {
   sal_Int32 count = ParameterCount(*office_, object_, name, type_);
   if (count < static_cast<sal_Int32>(args.size())) count = static_cast<sal_Int32>(args.size());
@@ -167,15 +178,15 @@ VARIANT VbaObject::CallAdapter(const OUString& name, WORD wFlags, std::span<cons
     adapter_->setValue(name, ToAny(args.back()));
     return VARIANT();
   }
-  if (args.empty() && adapter_->hasProperty(name)) return ToVariant(adapter_->getValue(name), office_);
+  if (args.empty() && adapter_->hasProperty(name)) return Result(adapter_->getValue(name));
   if (adapter_->hasMethod(name)) {
     Sequence<sal_Int16> outIndices;
     Sequence<Any> outValues;
-    return ToVariant(adapter_->invoke(name, Arguments(name, args), outIndices, outValues), office_);
+    return Result(adapter_->invoke(name, Arguments(name, args), outIndices, outValues));
   }
   if (adapter_->hasProperty(name)) {
     // A collection property called with an index: the collection's item.
-    VARIANT collection = ToVariant(adapter_->getValue(name), office_);
+    VARIANT collection = Result(adapter_->getValue(name));
     if (collection.Type() == VT_DISPATCH && collection.GetDispatch() != nullptr) {
       return collection.GetDispatch()->Invoke("Item", DISPATCH_METHOD, args);
     }

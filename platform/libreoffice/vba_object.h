@@ -19,10 +19,12 @@ class Office;
 
 class VbaObject : public CComObjectBase {
  public:
-  // A VT_DISPATCH of a new VbaObject over object (Nothing for a null object).
-  static VARIANT Wrap(const std::shared_ptr<Office>& office, const Reference<XInterface>& object);
+  // A VT_DISPATCH of a new VbaObject over object (Nothing for a null object); parent is the
+  // object whose member gave it, if any.
+  static VARIANT Wrap(const std::shared_ptr<Office>& office, const Reference<XInterface>& object,
+                      VbaObject* parent = nullptr);
   static CComPtr<IDispatch> New(const std::shared_ptr<Office>& office,
-                                const Reference<XInterface>& object);
+                                const Reference<XInterface>& object, VbaObject* parent = nullptr);
   // The office's object behind an automation object; null for any other object.
   static Reference<XInterface> UnoObjectOf(IDispatch* object);
 
@@ -32,6 +34,8 @@ class VbaObject : public CComObjectBase {
 
   const std::shared_ptr<Office>& GetOffice() const { return office_; }
   const Reference<XInterface>& UnoObject() const { return object_; }
+  // The object whose member gave this one (the Range of a Font); null when unknown.
+  VbaObject* Parent() const { return parent_.p; }
   // The office's own member, whatever handler this library has for it.
   VARIANT CallOffice(std::string_view member, WORD wFlags, std::span<const VARIANT> args);
   // The office's property read or method call without arguments.
@@ -40,14 +44,17 @@ class VbaObject : public CComObjectBase {
   }
 
  private:
-  VbaObject(std::shared_ptr<Office> office, Reference<XInterface> object);
+  VbaObject(std::shared_ptr<Office> office, Reference<XInterface> object, VbaObject* parent);
   VARIANT CallAdapter(const OUString& name, WORD wFlags, std::span<const VARIANT> args);
   Sequence<Any> Arguments(const OUString& name, std::span<const VARIANT> args);
+  // A value of the office as an automation value; an object knows this one as its parent.
+  VARIANT Result(const Any& value);
 
   std::shared_ptr<Office> office_;
   Reference<XInterface> object_;
   Reference<css::script::XInvocation> adapter_;
   std::string type_;
+  CComPtr<VbaObject> parent_;
 };
 
 // Raises the application's error (as the embedded application raises it) naming what failed.
