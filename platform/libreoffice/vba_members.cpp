@@ -113,22 +113,29 @@ double ColourOf(VbaObject& colours) {
   return colour.IsNull() || colour.IsEmpty() ? kAutomaticColour : colour.ChangeType(VT_R8).GetR8();
 }
 
-// Of a range's cells, whether every one has the automatic colour (of the Font or Interior
-// named part): the office says -1 both for that and for cells whose colours differ.
-bool AllAutomatic(VbaObject& range, const char* part) {
+// Of a range's cells, whether every one passes test, given the cell's part ("Font"; "" for
+// the cell itself). The office reads as one value both cells that are alike in it and cells
+// that differ.
+template <class Test>
+bool EveryCell(VbaObject& range, const char* part, Test test) {
   VARIANT cells = range.GetOffice("Cells");
   auto* each = dynamic_cast<VbaObject*>(cells.GetDispatch());
   const long count = each ? each->GetOffice("Count").ChangeType(VT_I4).GetI4() : 0;
-  if (count <= 1) return true;  // a single cell's -1 is its automatic colour
+  if (count <= 1) return true;
   for (long i = 1; i <= count; ++i) {
     VARIANT index = VARIANT::I4(i);
     VARIANT cell = each->CallOffice("Item", DISPATCH_METHOD, std::span(&index, 1));
     auto* single = dynamic_cast<VbaObject*>(cell.GetDispatch());
-    VARIANT colours = single ? single->GetOffice(part) : VARIANT();
-    auto* object = dynamic_cast<VbaObject*>(colours.GetDispatch());
-    if (object == nullptr || ColourOf(*object) != kAutomaticColour) return false;
+    if (single == nullptr) return false;
+    VARIANT partValue = *part ? single->GetOffice(part) : VARIANT();
+    auto* object = *part ? dynamic_cast<VbaObject*>(partValue.GetDispatch()) : single;
+    if (object == nullptr || !test(*object)) return false;
   }
   return true;
+}
+
+bool IsRange(VbaObject* object) {
+  return object != nullptr && std::string_view(object->GetTypeName()) == "Range";
 }
 
 // Colours are doubles, as the embedded application gives them. Automatic ones read as that
@@ -137,8 +144,8 @@ VARIANT Colour(VbaObject& self, const char* part, double automatic) {
   double colour = ColourOf(self);
   if (colour != kAutomaticColour) return VARIANT::R8(colour);
   VbaObject* range = self.Parent();
-  if (range != nullptr && std::string_view(range->GetTypeName()) == "Range" &&
-      !AllAutomatic(*range, part)) {
+  if (IsRange(range) &&
+      !EveryCell(*range, part, [](VbaObject& cell) { return ColourOf(cell) == kAutomaticColour; })) {
     return VARIANT::Null();
   }
   return VARIANT::R8(automatic);
@@ -152,12 +159,16 @@ VARIANT FillColour(VbaObject& self, WORD, std::span<const VARIANT>) {
   return Colour(self, "Interior", 0xFFFFFF);
 }
 
-// The office gives no value for general alignment; the embedded application gives xlGeneral.
+// The office says Null for general alignment as for cells that differ; the embedded
+// application gives xlGeneral for the first.
 VARIANT HorizontalAlignment(VbaObject& self, WORD wFlags, std::span<const VARIANT> args) {
   constexpr long kGeneral = 1;
   VARIANT alignment = self.CallOffice("HorizontalAlignment", wFlags, args);
-  if (alignment.Type() == VT_DISPATCH || alignment.IsEmpty()) return VARIANT::I4(kGeneral);
-  return alignment;
+  if (!alignment.IsNull()) return alignment;
+  const bool allGeneral = EveryCell(self, "", [](VbaObject& cell) {
+    return cell.GetOffice("HorizontalAlignment").IsNull();
+  });
+  return allGeneral ? VARIANT::I4(kGeneral) : VARIANT::Null();
 }
 
 // The office reports no pattern for a fill that has only a colour: that is a solid fill.

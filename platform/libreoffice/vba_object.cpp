@@ -156,7 +156,13 @@ VARIANT VbaObject::CallOffice(std::string_view member, WORD wFlags, std::span<co
 
 VARIANT VbaObject::Result(const Any& value) {
   if (value.getValueTypeClass() == css::uno::TypeClass_INTERFACE) {
-    return Wrap(office_, Reference<XInterface>(value, css::uno::UNO_QUERY), this);
+    Reference<XInterface> object(value, css::uno::UNO_QUERY);
+    // The office's automation objects say Null (the value of cells that differ) with an empty
+    // reference of no particular interface; an absent object has its interface's type.
+    if (!object.is() && value.getValueType() == cppu::UnoType<XInterface>::get()) {
+      return VARIANT::Null();
+    }
+    return Wrap(office_, object, this);
   }
   return ToVariant(value, office_);
 }

@@ -81,6 +81,27 @@ const SemanticsCase kCases[] = {
        return Get(Obj(At(s, "D4:D5"), "Font"), "Color");
      },
      "VT_NULL"},
+    {"a font size", [](IDispatch* s) { return FontPutThenGet(s, "D6", "Size", VARIANT::R8(14)); },
+     "VT_R8 14"},
+    {"the font size of cells that differ",
+     [](IDispatch* s) {
+       Put(Obj(At(s, "D7"), "Font"), "Size", VARIANT::R8(14));
+       return Get(Obj(At(s, "D7:D8"), "Font"), "Size");
+     },
+     "VT_NULL"},
+    {"bold of cells that differ",
+     [](IDispatch* s) {
+       Put(Obj(At(s, "D9"), "Font"), "Bold", VARIANT::Bool(true));
+       return Get(Obj(At(s, "D9:D10"), "Font"), "Bold");
+     },
+     "VT_NULL"},
+    {"the font name of cells that differ",
+     [](IDispatch* s) {
+       Put(Obj(At(s, "D11"), "Font"), "Name", S("Arial"));
+       Put(Obj(At(s, "D12"), "Font"), "Name", S("Courier New"));
+       return Get(Obj(At(s, "D11:D12"), "Font"), "Name");
+     },
+     "VT_NULL"},
     {"a fill colour",
      [](IDispatch* s) {
        Put(Obj(At(s, "E1"), "Interior"), "Color", VARIANT::I4(kRed));
@@ -98,6 +119,16 @@ const SemanticsCase kCases[] = {
     {"a horizontal alignment",
      [](IDispatch* s) { return PutThenGet(s, "F2", "HorizontalAlignment", VARIANT::I4(kCenter)); },
      "VT_I4 -4108"},
+    {"general alignment", [](IDispatch* s) { return Get(At(s, "F3"), "HorizontalAlignment"); },
+     "VT_I4 1"},
+    {"the alignment of cells that differ",
+     [](IDispatch* s) {
+       Put(At(s, "F4"), "HorizontalAlignment", VARIANT::I4(kCenter));
+       return Get(At(s, "F4:F5"), "HorizontalAlignment");
+     },
+     "VT_NULL"},
+    {"a comment that is not there", [](IDispatch* s) { return Get(At(s, "J9"), "Comment"); },
+     "VT_DISPATCH null"},
     {"a hidden row",
      [](IDispatch* s) {
        Put(Obj(At(s, "A7"), "EntireRow"), "Hidden", VARIANT::Bool(true));
