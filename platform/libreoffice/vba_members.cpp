@@ -4,6 +4,7 @@
 #include <com/sun/star/frame/XModel.hpp>
 
 #include "platform/com/dispatch_impl.h"
+#include "platform/libreoffice/document_windows.h"
 #include "platform/libreoffice/office.h"
 #include "platform/libreoffice/vba_object.h"
 #include "platform/libreoffice/workbook_files.h"
@@ -72,6 +73,12 @@ VARIANT ActiveBook(VbaObject& self, WORD wFlags, std::span<const VARIANT> args) 
   Reference<css::frame::XModel> document = office.ActiveDocument();
   if (!document.is()) return VARIANT::Dispatch(nullptr);
   return VbaObject::Wrap(self.GetOffice(), WorkbookOf(office, document));
+}
+
+VARIANT BookWindows(VbaObject& self, WORD, std::span<const VARIANT> args) {
+  CComPtr<IDispatch> windows = NewDocumentWindows(self.GetOffice(), DocumentOf(self));
+  if (Given(args, 1) == nullptr) return VARIANT::Dispatch(windows);
+  return windows->Invoke("Item", DISPATCH_METHOD, args);
 }
 
 VARIANT SaveBook(VbaObject& self, WORD, std::span<const VARIANT>) {
@@ -200,6 +207,7 @@ constexpr Entry kHandlers[] = {
     {"Workbook", "Save", &SaveBook},
     {"Workbook", "SaveCopyAs", &SaveBookCopyAs},
     {"Workbook", "Activate", &ActivateBook},
+    {"Workbook", "Windows", &BookWindows},
     {"Workbook", "Close", &CloseBook},
     {"Workbook", "FullName", &BookFullName},
     {"Workbook", "Path", &BookPath},

@@ -177,6 +177,15 @@ TEST_P(BothBackends, AWorkbookSavedAndOpenedAgainKeepsItsCells) {
   EXPECT_EQ(Describe(Get(Obj(Range("A1"), "Font"), "Bold")), "VT_BOOL true");
 }
 
+TEST_P(BothBackends, AWorkbookHasOneWindowThatCanBeHidden) {
+  CComPtr<IDispatch> windows = Obj(book_, "Windows");
+  EXPECT_EQ(Describe(Get(windows, "Count")), "VT_I4 1");
+  CComPtr<IDispatch> window = CallObj(windows, "Item", {VARIANT::I4(1)});
+  Put(window, "Visible", VARIANT::Bool(false));
+  EXPECT_EQ(Describe(Get(window, "Visible")), "VT_BOOL false");
+  EXPECT_THROW(Call(windows, "Item", {VARIANT::I4(2)}), CDispatchException);
+}
+
 INSTANTIATE_TEST_SUITE_P(Spreadsheets, BothBackends,
                          ::testing::Values(Backend::kEmbedded, Backend::kLibreOffice),
                          [](const ::testing::TestParamInfo<Backend>& param) {
