@@ -4,6 +4,7 @@
 #include <com/sun/star/frame/XModel.hpp>
 
 #include "platform/com/dispatch_impl.h"
+#include "platform/libreoffice/cell_borders.h"
 #include "platform/libreoffice/document_windows.h"
 #include "platform/libreoffice/office.h"
 #include "platform/libreoffice/vba_object.h"
@@ -193,10 +194,48 @@ VARIANT InteriorPattern(VbaObject& self, WORD wFlags, std::span<const VARIANT> a
   return pattern;
 }
 
+// Borders(index) of a range, or Borders.Item(index): the Border remembers its edge.
+VARIANT BorderItem(VbaObject& self, WORD wFlags, std::span<const VARIANT> args) {
+  const bool fromRange = std::string_view(self.GetTypeName()) == "Range";
+  VARIANT border = self.CallOffice(fromRange ? "Borders" : "Item", wFlags, args);
+  auto* object = dynamic_cast<VbaObject*>(border.GetDispatch());
+  if (object != nullptr && Given(args, 1) != nullptr) {
+    object->SetItemIndex(args[0].ChangeType(VT_I4).GetI4());
+  }
+  return border;
+}
+
+// The range a Border of edge works on: Borders(edge) of the range or Borders.Item(edge).
+VbaObject& RangeOfBorder(VbaObject& border) {
+  VbaObject* parent = border.Parent();
+  if (parent != nullptr && !IsRange(parent)) parent = parent->Parent();
+  if (!IsRange(parent) || border.ItemIndex() == 0) FailCall("Border: its range is not known");
+  return *parent;
+}
+
+VARIANT BorderLineStyle(VbaObject& self, WORD, std::span<const VARIANT>) {
+  return GetLineStyle(RangeOfBorder(self), self.ItemIndex());
+}
+
+VARIANT PutBorderLineStyle(VbaObject& self, WORD, std::span<const VARIANT> args) {
+  PutLineStyle(RangeOfBorder(self), self.ItemIndex(), args.back().ChangeType(VT_I4).GetI4());
+  return VARIANT();
+}
+
+// Borders.LineStyle = style: the four edges of every cell.
+VARIANT PutBordersLineStyle(VbaObject& self, WORD, std::span<const VARIANT> args) {
+  VbaObject* range = self.Parent();
+  if (!IsRange(range)) FailCall("Borders: its range is not known");
+  const long style = args.back().ChangeType(VT_I4).GetI4();
+  for (long edge = 7; edge <= 10; ++edge) PutLineStyle(*range, edge, style);
+  return VARIANT();
+}
+
 struct Entry {
   const char* type;
   const char* member;
   MemberHandler read;  // property read or method call
+  MemberHandler write = nullptr;
 };
 
 constexpr Entry kHandlers[] = {
@@ -215,14 +254,20 @@ constexpr Entry kHandlers[] = {
     {"Interior", "Color", &FillColour},
     {"Range", "HorizontalAlignment", &HorizontalAlignment},
     {"Interior", "Pattern", &InteriorPattern},
+    {"Range", "Borders", &BorderItem},
+    {"Borders", "Item", &BorderItem},
+    {"Border", "LineStyle", &BorderLineStyle, &PutBorderLineStyle},
+    {"Borders", "LineStyle", nullptr, &PutBordersLineStyle},
 };
 
 }  // namespace
 
 MemberHandler FindMemberHandler(std::string_view type, std::string_view member, WORD wFlags) {
-  if (wFlags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) return nullptr;
+  const bool write = (wFlags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) != 0;
   for (const Entry& entry : kHandlers) {
-    if (type == entry.type && dispatch_detail::NameEquals(member, entry.member)) return entry.read;
+    if (type == entry.type && dispatch_detail::NameEquals(member, entry.member)) {
+      return write ? entry.write : entry.read;
+    }
   }
   return nullptr;
 }

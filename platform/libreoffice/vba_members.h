@@ -15,8 +15,8 @@ class VbaObject;
 
 using MemberHandler = VARIANT (*)(VbaObject& self, WORD wFlags, std::span<const VARIANT> args);
 
-// The handler of member of an object of type for a call of kind wFlags; null when the office's
-// own member serves.
+// The handler of member of an object of type for a call of kind wFlags (for a property write,
+// args end with the new value); null when the office's own member serves.
 MemberHandler FindMemberHandler(std::string_view type, std::string_view member, WORD wFlags);
 
 }  // namespace lo

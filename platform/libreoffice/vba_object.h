@@ -36,6 +36,9 @@ class VbaObject : public CComObjectBase {
   const Reference<XInterface>& UnoObject() const { return object_; }
   // The object whose member gave this one (the Range of a Font); null when unknown.
   VbaObject* Parent() const { return parent_.p; }
+  // The index this object was given by as an item of its collection; 0 when unknown.
+  long ItemIndex() const { return itemIndex_; }
+  void SetItemIndex(long index) { itemIndex_ = index; }
   // The office's own member, whatever handler this library has for it.
   VARIANT CallOffice(std::string_view member, WORD wFlags, std::span<const VARIANT> args);
   // The office's property read or method call without arguments.
@@ -55,6 +58,7 @@ class VbaObject : public CComObjectBase {
   Reference<css::script::XInvocation> adapter_;
   std::string type_;
   CComPtr<VbaObject> parent_;
+  long itemIndex_ = 0;
 };
 
 // Raises the application's error (as the embedded application raises it) naming what failed.

@@ -20,6 +20,11 @@ using om_test::S;
 
 constexpr long kCenter = -4108;
 constexpr long kRed = 255;
+constexpr long kEdgeBottom = 9;
+constexpr long kDash = -4115;
+constexpr long kDouble = -4119;
+constexpr long kEdgeLeft = 7;
+constexpr long kLandscape = 2;
 
 struct SemanticsCase {
   const char* what;
@@ -140,6 +145,41 @@ const SemanticsCase kCases[] = {
      "VT_R8 19.99",
      "the office keeps widths in hundredths of a millimetre: a width in characters reads back "
      "within 0.01 of what was set"},
+    {"a row height", [](IDispatch* s) { return PutThenGet(s, "A8", "RowHeight", VARIANT::R8(30)); },
+     "VT_R8 30"},
+    {"a hidden column",
+     [](IDispatch* s) {
+       Put(Obj(At(s, "K1"), "EntireColumn"), "Hidden", VARIANT::Bool(true));
+       return Get(Obj(At(s, "K1"), "EntireColumn"), "Hidden");
+     },
+     "VT_BOOL true"},
+    {"a bottom border's line style",
+     [](IDispatch* s) {
+       CComPtr<IDispatch> border = Obj(At(s, "L1"), "Borders", {VARIANT::I4(kEdgeBottom)});
+       Put(border, "LineStyle", VARIANT::I4(kDash));
+       return Get(Obj(At(s, "L1"), "Borders", {VARIANT::I4(kEdgeBottom)}), "LineStyle");
+     },
+     "VT_I4 -4115"},
+    {"a border set on every edge",
+     [](IDispatch* s) {
+       Put(Obj(At(s, "L5"), "Borders"), "LineStyle", VARIANT::I4(kDouble));
+       return Get(CallObj(Obj(At(s, "L5"), "Borders"), "Item", {VARIANT::I4(kEdgeLeft)}), "LineStyle");
+     },
+     "VT_I4 -4119"},
+    {"no border", [](IDispatch* s) {
+       return Get(Obj(At(s, "L3"), "Borders", {VARIANT::I4(kEdgeBottom)}), "LineStyle");
+     },
+     "VT_I4 -4142"},
+    {"a page header", [](IDispatch* s) {
+       Put(Obj(s, "PageSetup"), "CenterHeader", S("Title"));
+       return Get(Obj(s, "PageSetup"), "CenterHeader");
+     },
+     "VT_BSTR \"Title\""},
+    {"landscape", [](IDispatch* s) {
+       Put(Obj(s, "PageSetup"), "Orientation", VARIANT::I4(kLandscape));
+       return Get(Obj(s, "PageSetup"), "Orientation");
+     },
+     "VT_I4 2"},
     {"the sheet's name", [](IDispatch* s) { return Get(s, "Name"); }, "VT_BSTR \"Sheet1\""},
     {"a comment's text",
      [](IDispatch* s) {
