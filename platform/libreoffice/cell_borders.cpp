@@ -61,12 +61,9 @@ Reference<css::beans::XPropertySet> CellsOf(VbaObject& range) {
   auto* worksheet = dynamic_cast<VbaObject*>(sheet.GetDispatch());
   if (worksheet == nullptr) FailCall("Borders: the range has no worksheet");
   VARIANT name = worksheet->GetOffice("Name");
-  VARIANT parent = worksheet->GetOffice("Parent");
-  auto* workbook = dynamic_cast<VbaObject*>(parent.GetDispatch());
-  if (workbook == nullptr) FailCall("Borders: the worksheet has no workbook");
   VARIANT noAbsolute[] = {VARIANT::Bool(false), VARIANT::Bool(false)};
   VARIANT address = range.CallOffice("Address", DISPATCH_PROPERTYGET, noAbsolute);
-  Reference<css::sheet::XSpreadsheetDocument> document(DocumentOf(*workbook), css::uno::UNO_QUERY_THROW);
+  Reference<css::sheet::XSpreadsheetDocument> document(DocumentAbove(range), css::uno::UNO_QUERY_THROW);
   Reference<css::container::XNameAccess> sheets(document->getSheets(), css::uno::UNO_QUERY_THROW);
   Reference<table::XCellRange> cells(sheets->getByName(Ou(name.GetBstrView())), css::uno::UNO_QUERY_THROW);
   return Reference<css::beans::XPropertySet>(

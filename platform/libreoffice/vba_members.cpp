@@ -7,6 +7,7 @@
 #include "platform/libreoffice/cell_borders.h"
 #include "platform/libreoffice/document_windows.h"
 #include "platform/libreoffice/office.h"
+#include "platform/libreoffice/page_scale.h"
 #include "platform/libreoffice/vba_object.h"
 #include "platform/libreoffice/workbook_files.h"
 
@@ -231,6 +232,10 @@ VARIANT PutBordersLineStyle(VbaObject& self, WORD, std::span<const VARIANT> args
   return VARIANT();
 }
 
+VARIANT Zoom(VbaObject& self, WORD, std::span<const VARIANT>) { return PageZoom(self); }
+VARIANT FitToPagesWide(VbaObject& self, WORD, std::span<const VARIANT>) { return PagesWide(self); }
+VARIANT FitToPagesTall(VbaObject& self, WORD, std::span<const VARIANT>) { return PagesTall(self); }
+
 struct Entry {
   const char* type;
   const char* member;
@@ -258,6 +263,9 @@ constexpr Entry kHandlers[] = {
     {"Borders", "Item", &BorderItem},
     {"Border", "LineStyle", &BorderLineStyle, &PutBorderLineStyle},
     {"Borders", "LineStyle", nullptr, &PutBordersLineStyle},
+    {"PageSetup", "Zoom", &Zoom},
+    {"PageSetup", "FitToPagesWide", &FitToPagesWide},
+    {"PageSetup", "FitToPagesTall", &FitToPagesTall},
 };
 
 }  // namespace

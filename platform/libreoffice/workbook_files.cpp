@@ -115,6 +115,19 @@ Sequence<css::beans::PropertyValue> XlsxProperties() {
 
 }  // namespace
 
+Reference<css::frame::XModel> DocumentAbove(VbaObject& object) {
+  for (VbaObject* each = &object; each != nullptr; each = each->Parent()) {
+    const std::string_view type = each->GetTypeName();
+    if (type == "Workbook") return DocumentOf(*each);
+    if (type == "Application") {
+      Reference<css::frame::XModel> active = object.GetOffice()->ActiveDocument();
+      if (active.is()) return active;
+      break;
+    }
+  }
+  FailCall(std::string(object.GetTypeName()) + ": its workbook is not known");
+}
+
 void StoreAsXlsx(const Reference<css::frame::XModel>& document, const OUString& url) {
   Reference<css::frame::XStorable> storable(document, css::uno::UNO_QUERY_THROW);
   const OUString target = url.isEmpty() ? document->getURL() : url;

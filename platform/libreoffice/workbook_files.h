@@ -29,6 +29,9 @@ void ActivateDocument(Office& office, const Reference<css::frame::XModel>& docum
 Reference<XInterface> WorkbookOf(Office& office, const Reference<css::frame::XModel>& document);
 // The document a Workbook object works on; raises the application's error when there is none.
 Reference<css::frame::XModel> DocumentOf(VbaObject& workbook);
+// The document an object works on, found up the objects it came from: its workbook's, or for
+// objects of the Application the active workbook's. Raises the application's error when none.
+Reference<css::frame::XModel> DocumentAbove(VbaObject& object);
 // Stores document at url (its own location when url is empty) as an xlsx file; a copy leaves
 // the document where it was.
 void StoreAsXlsx(const Reference<css::frame::XModel>& document, const OUString& url);
