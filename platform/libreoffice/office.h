@@ -28,7 +28,6 @@ class Office : public std::enable_shared_from_this<Office> {
 
   bool Headless() const { return headless_; }
   const std::shared_ptr<CComServer>& Server() const { return server_; }
-  pid_t ProcessId() const { return process_ ? process_->Id() : 0; }
 
   // The adapter that calls object's members as an automation caller does.
   Reference<css::script::XInvocation> Adapter(const Reference<XInterface>& object);
@@ -48,7 +47,6 @@ class Office : public std::enable_shared_from_this<Office> {
   // not end by itself within a few seconds) and every object of the connection fails from now
   // on. Nothing happens a second time.
   void Quit();
-  bool Running() const { return server_->IsConnected(); }
 
  private:
   Office() = default;
