@@ -3,15 +3,11 @@
 #include "platform/libreoffice/cell_borders.h"
 
 #include <com/sun/star/beans/XPropertySet.hpp>
-#include <com/sun/star/container/XNameAccess.hpp>
-#include <com/sun/star/sheet/XSpreadsheet.hpp>
-#include <com/sun/star/sheet/XSpreadsheetDocument.hpp>
 #include <com/sun/star/table/BorderLine2.hpp>
 #include <com/sun/star/table/BorderLineStyle.hpp>
-#include <com/sun/star/table/XCellRange.hpp>
 
+#include "platform/libreoffice/calc_range.h"
 #include "platform/libreoffice/vba_object.h"
-#include "platform/libreoffice/workbook_files.h"
 
 namespace lo {
 namespace {
@@ -57,17 +53,7 @@ const char* EdgeProperty(long edge) {
 }
 
 Reference<css::beans::XPropertySet> CellsOf(VbaObject& range) {
-  VARIANT sheet = range.GetOffice("Worksheet");
-  auto* worksheet = dynamic_cast<VbaObject*>(sheet.GetDispatch());
-  if (worksheet == nullptr) FailCall("Borders: the range has no worksheet");
-  VARIANT name = worksheet->GetOffice("Name");
-  VARIANT noAbsolute[] = {VARIANT::Bool(false), VARIANT::Bool(false)};
-  VARIANT address = range.CallOffice("Address", DISPATCH_PROPERTYGET, noAbsolute);
-  Reference<css::sheet::XSpreadsheetDocument> document(DocumentAbove(range), css::uno::UNO_QUERY_THROW);
-  Reference<css::container::XNameAccess> sheets(document->getSheets(), css::uno::UNO_QUERY_THROW);
-  Reference<table::XCellRange> cells(sheets->getByName(Ou(name.GetBstrView())), css::uno::UNO_QUERY_THROW);
-  return Reference<css::beans::XPropertySet>(
-      cells->getCellRangeByName(Ou(address.GetBstrView())), css::uno::UNO_QUERY_THROW);
+  return Reference<css::beans::XPropertySet>(CalcRangeOf(range), css::uno::UNO_QUERY_THROW);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <com/sun/star/frame/XModel.hpp>
 
 #include "platform/com/dispatch_impl.h"
+#include "platform/libreoffice/calc_range.h"
 #include "platform/libreoffice/cell_borders.h"
 #include "platform/libreoffice/document_windows.h"
 #include "platform/libreoffice/office.h"
@@ -232,6 +233,11 @@ VARIANT PutBordersLineStyle(VbaObject& self, WORD, std::span<const VARIANT> args
   return VARIANT();
 }
 
+VARIANT PutRowHeight(VbaObject& self, WORD, std::span<const VARIANT> args) {
+  SetRowHeights(self, args.back().ChangeType(VT_R8).GetR8());
+  return VARIANT();
+}
+
 VARIANT Zoom(VbaObject& self, WORD, std::span<const VARIANT>) { return PageZoom(self); }
 VARIANT FitToPagesWide(VbaObject& self, WORD, std::span<const VARIANT>) { return PagesWide(self); }
 VARIANT FitToPagesTall(VbaObject& self, WORD, std::span<const VARIANT>) { return PagesTall(self); }
@@ -263,6 +269,7 @@ constexpr Entry kHandlers[] = {
     {"Borders", "Item", &BorderItem},
     {"Border", "LineStyle", &BorderLineStyle, &PutBorderLineStyle},
     {"Borders", "LineStyle", nullptr, &PutBordersLineStyle},
+    {"Range", "RowHeight", nullptr, &PutRowHeight},
     {"PageSetup", "Zoom", &Zoom},
     {"PageSetup", "FitToPagesWide", &FitToPagesWide},
     {"PageSetup", "FitToPagesTall", &FitToPagesTall},

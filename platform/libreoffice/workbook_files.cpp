@@ -13,6 +13,9 @@
 #include <com/sun/star/util/XCloseable.hpp>
 #include <osl/file.hxx>
 
+#include <filesystem>
+#include <system_error>
+
 #include "platform/libreoffice/office.h"
 #include "platform/libreoffice/vba_object.h"
 #include "platform/win/paths.h"
@@ -66,8 +69,12 @@ Reference<XInterface> OpenWorkbook(Office& office, const OUString& url, bool rea
   properties.getArray()[1] = Property("ReadOnly", Any(readOnly));
   // Macros in a candidate's file never run.
   properties.getArray()[2] = Property("MacroExecutionMode", Any(sal_Int16(0)));
-  Reference<css::lang::XComponent> document =
-      office.Loader()->loadComponentFromURL(url, "_blank", 0, properties);
+  Reference<css::lang::XComponent> document;
+  try {
+    document = office.Loader()->loadComponentFromURL(url, "_blank", 0, properties);
+  } catch (const css::uno::Exception& e) {
+    FailCall("cannot open '" + Utf8(url) + "': " + Utf8(e.Message));
+  }
   Reference<css::frame::XModel> model(document, css::uno::UNO_QUERY);
   if (!model.is()) FailCall("the office cannot open '" + Utf8(url) + "' as a workbook");
   Reference<XInterface> workbook = WorkbookOf(office, model);
@@ -106,6 +113,19 @@ void ActivateDocument(Office& office, const Reference<css::frame::XModel>& docum
 
 namespace {
 
+// The office makes missing folders on the way to a file; the embedded application refuses.
+void RequireFolderOf(const OUString& url) {
+  OUString path;
+  if (osl::FileBase::getSystemPathFromFileURL(url, path) != osl::FileBase::E_None) {
+    FailCall("cannot save to '" + Utf8(url) + "'");
+  }
+  std::error_code error;
+  const std::filesystem::path folder = std::filesystem::path(Utf8(path)).parent_path();
+  if (!std::filesystem::is_directory(folder, error)) {
+    FailCall("cannot save to '" + Utf8(path) + "': the folder " + folder.string() + " is not there");
+  }
+}
+
 Sequence<css::beans::PropertyValue> XlsxProperties() {
   Sequence<css::beans::PropertyValue> properties(2);
   properties.getArray()[0] = Property("FilterName", Any(OUString::createFromAscii(kXlsxFilter)));
@@ -132,11 +152,13 @@ void StoreAsXlsx(const Reference<css::frame::XModel>& document, const OUString& 
   Reference<css::frame::XStorable> storable(document, css::uno::UNO_QUERY_THROW);
   const OUString target = url.isEmpty() ? document->getURL() : url;
   if (target.isEmpty()) FailCall("the workbook has never been saved: it needs a file name");
+  RequireFolderOf(target);
   storable->storeAsURL(target, XlsxProperties());
 }
 
 void StoreCopyAsXlsx(const Reference<css::frame::XModel>& document, const OUString& url) {
   Reference<css::frame::XStorable> storable(document, css::uno::UNO_QUERY_THROW);
+  RequireFolderOf(url);
   storable->storeToURL(url, XlsxProperties());
 }
 

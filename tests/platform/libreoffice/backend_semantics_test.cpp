@@ -2,10 +2,13 @@
 // embedded application and LibreOffice Calc. Each case works on cells of its own of one new
 // workbook and reads one value; both spreadsheets must give the same one, except for the
 // deliberate differences, which name what the office gives and why it is left so.
+#include <unistd.h>
+
 #include <functional>
 #include <string>
 
 #include "backend_fixture.h"
+#include "platform/win/paths.h"
 
 namespace backend_test {
 namespace {
@@ -224,6 +227,33 @@ TEST_P(BothBackends, AWorkbookHasOneWindowThatCanBeHidden) {
   Put(window, "Visible", VARIANT::Bool(false));
   EXPECT_EQ(Describe(Get(window, "Visible")), "VT_BOOL false");
   EXPECT_THROW(Call(windows, "Item", {VARIANT::I4(2)}), CDispatchException);
+}
+
+// Failures raise the application's error, never pass for success.
+TEST_P(BothBackends, FilesThatCannotBeOpenedOrWrittenRaiseTheApplicationsError) {
+  const std::string missing = LinuxToModulePath(::testing::TempDir() + "no-such-book.xlsx");
+  // A folder of this process's own name: no earlier run can have left it.
+  const std::string noFolder = LinuxToModulePath(
+      ::testing::TempDir() + "no-such-folder-" + std::to_string(getpid()) + "/book.xlsx");
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+  };
+  const Case cases[] = {
+      {"opening a file that is not there",
+       [&] { Call(Obj(app_, "Workbooks"), "Open", {VARIANT::BstrGbk(missing)}); }},
+      {"saving into a folder that is not there",
+       [&] { Call(book_, "SaveAs", {VARIANT::BstrGbk(noFolder)}); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    try {
+      c.act();
+      ADD_FAILURE() << "no error";
+    } catch (const CDispatchException& e) {
+      EXPECT_EQ(e.GetHResult(), MakeHResult(0x800A03EC)) << e.ToString();
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Spreadsheets, BothBackends,
