@@ -6,6 +6,7 @@
 #include "platform/com/dispatch_impl.h"
 #include "platform/libreoffice/calc_range.h"
 #include "platform/libreoffice/cell_borders.h"
+#include "platform/libreoffice/cell_hyperlinks.h"
 #include "platform/libreoffice/document_windows.h"
 #include "platform/libreoffice/office.h"
 #include "platform/libreoffice/page_scale.h"
@@ -238,6 +239,12 @@ VARIANT PutRowHeight(VbaObject& self, WORD, std::span<const VARIANT> args) {
   return VARIANT();
 }
 
+VARIANT Hyperlinks(VbaObject& self, WORD, std::span<const VARIANT> args) {
+  CComPtr<IDispatch> links = NewCellHyperlinks(self);
+  if (Given(args, 1) == nullptr) return VARIANT::Dispatch(links);
+  return links->Invoke("Item", DISPATCH_METHOD, args);
+}
+
 VARIANT Zoom(VbaObject& self, WORD, std::span<const VARIANT>) { return PageZoom(self); }
 VARIANT FitToPagesWide(VbaObject& self, WORD, std::span<const VARIANT>) { return PagesWide(self); }
 VARIANT FitToPagesTall(VbaObject& self, WORD, std::span<const VARIANT>) { return PagesTall(self); }
@@ -270,6 +277,7 @@ constexpr Entry kHandlers[] = {
     {"Border", "LineStyle", &BorderLineStyle, &PutBorderLineStyle},
     {"Borders", "LineStyle", nullptr, &PutBordersLineStyle},
     {"Range", "RowHeight", nullptr, &PutRowHeight},
+    {"Range", "Hyperlinks", &Hyperlinks},
     {"PageSetup", "Zoom", &Zoom},
     {"PageSetup", "FitToPagesWide", &FitToPagesWide},
     {"PageSetup", "FitToPagesTall", &FitToPagesTall},

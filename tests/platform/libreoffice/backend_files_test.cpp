@@ -175,6 +175,16 @@ std::vector<std::string> ReadCells(IDispatch* app, const std::string& file) {
         lines.push_back(address + " " + read.object + (*read.object ? "." : "") + read.member +
                         " = " + ReadOne(cell, read));
       }
+      CComPtr<IDispatch> links = Obj(cell, "Hyperlinks");
+      const long linkCount = Get(links, "Count").ChangeType(VT_I4).GetI4();
+      lines.push_back(address + " Hyperlinks.Count = " + std::to_string(linkCount));
+      for (long i = 1; i <= linkCount; ++i) {
+        CComPtr<IDispatch> link = CallObj(links, "Item", {VARIANT::I4(i)});
+        for (const char* member : {"Address", "SubAddress", "TextToDisplay"}) {
+          lines.push_back(address + " Hyperlinks(" + std::to_string(i) + ")." + member + " = " +
+                          ReadOne(link, {"", member}));
+        }
+      }
       lines.push_back(address + " Borders(9).LineStyle = " +
                       ReadOne(CallObj(cell, "Borders", {VARIANT::I4(9)}), {"", "LineStyle"}));
     }
@@ -203,7 +213,7 @@ TEST(BackendFiles, FixtureWorkbooksReadAlikeInBothSpreadsheets) {
     // One fixture per kind of fact; every fixture reads alike (BACKEND_FILES to check more).
     names = {"base.xlsx",         "font_size.xlsx",     "fill_colour.xlsx", "formula.xlsx",
              "hide_row.xlsx",     "align_h.xlsx",       "column_width.xlsx", "comment_text.xlsx",
-             "number_format.xlsx", "page_fit.xlsx",     "page_margins.xlsx"};
+             "number_format.xlsx", "page_fit.xlsx",     "page_margins.xlsx", "hyperlink_address.xlsx"};
   }
   for (const std::string& name : names) {
     const char* file = name.c_str();
@@ -218,6 +228,39 @@ TEST(BackendFiles, FixtureWorkbooksReadAlikeInBothSpreadsheets) {
         ++shown;
       }
     }
+  }
+  Call(embedded, "Quit");
+}
+
+// The hyperlinks of a cell: "Count = N" and the members of each.
+std::vector<std::string> ReadLinks(IDispatch* app, const std::string& file, const char* address) {
+  std::string linuxPath = DataDir() + "/workbooks/" + file;
+  CComPtr<IDispatch> book =
+      CallObj(Obj(app, "Workbooks"), "Open", {VARIANT::BstrGbk(LinuxToModulePath(linuxPath))});
+  CComPtr<IDispatch> sheet = CallObj(Obj(book, "Worksheets"), "Item", {VARIANT::I4(1)});
+  CComPtr<IDispatch> links = Obj(Obj(sheet, "Range", {S(address)}), "Hyperlinks");
+  const long count = Get(links, "Count").ChangeType(VT_I4).GetI4();
+  std::vector<std::string> lines{"Count = " + std::to_string(count)};
+  for (long i = 1; i <= count; ++i) {
+    CComPtr<IDispatch> link = CallObj(links, "Item", {VARIANT::I4(i)});
+    for (const char* member : {"Address", "SubAddress", "TextToDisplay"}) {
+      lines.push_back(std::string(member) + " = " + ReadOne(link, {"", member}));
+    }
+  }
+  Call(book, "Close", {VARIANT::Bool(false)});
+  return lines;
+}
+
+TEST(BackendFiles, AFilesHyperlinksReadAlikeInBothSpreadsheets) {
+  IDispatch* office = SharedOffice();
+  if (office == nullptr) GTEST_SKIP() << OfficeUnavailableReason();
+  CComPtr<IDispatch> embedded;
+  ASSERT_EQ(CreateSpreadsheet(Backend::kEmbedded, &embedded), S_OK);
+  for (const char* file : {"base.xlsx", "hyperlink_address.xlsx"}) {
+    SCOPED_TRACE(file);
+    std::vector<std::string> expected = ReadLinks(embedded, file, "B15");
+    EXPECT_EQ(ReadLinks(office, file, "B15"), expected);
+    EXPECT_NE(expected.front(), "Count = 0");
   }
   Call(embedded, "Quit");
 }

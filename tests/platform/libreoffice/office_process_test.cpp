@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 
@@ -66,6 +68,17 @@ pid_t FakeOffice(pid_t starter) {
   return pid;
 }
 
+// Whether the process runs with the profile in its command line yet (it must exec first).
+bool ShowsProfile(pid_t pid) {
+  for (int i = 0; i < 500; ++i) {
+    std::ifstream file("/proc/" + std::to_string(pid) + "/cmdline", std::ios::binary);
+    std::string cmdline((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (cmdline.find(kProfilePrefix) != std::string::npos) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
 bool Ended(pid_t pid) {
   for (int i = 0; i < 200; ++i) {
     int status = 0;
@@ -81,7 +94,8 @@ TEST(OfficeProcess, StaleOfficesAreKilledLiveOnesKept) {
   waitpid(gone, nullptr, 0);
   pid_t stale = FakeOffice(gone);
   pid_t live = FakeOffice(getppid());
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // until the shells run
+  EXPECT_TRUE(ShowsProfile(stale));
+  EXPECT_TRUE(ShowsProfile(live));
   EXPECT_GE(EndStaleOffices(), 1);
   EXPECT_TRUE(Ended(stale));
   int status = 0;
