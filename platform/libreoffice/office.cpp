@@ -124,17 +124,37 @@ Reference<css::beans::XIntrospectionAccess> Office::Introspect(const Reference<X
   return introspection->inspect(Any(object));
 }
 
-Reference<css::frame::XModel> Office::ActiveDocument() {
-  std::lock_guard<std::mutex> guard(activeMutex_);
-  Reference<css::frame::XModel> document = active_;
-  if (!document.is()) return nullptr;
+namespace {
+
+// Whether document is still open: a closed one no longer has a controller.
+bool IsOpen(const Reference<css::frame::XModel>& document) {
   try {
-    // A closed document no longer has a controller.
-    if (!document->getCurrentController().is()) return nullptr;
+    return document.is() && document->getCurrentController().is();
   } catch (const css::uno::Exception&) {
-    return nullptr;
+    return false;
   }
-  return document;
+}
+
+}  // namespace
+
+Reference<css::frame::XModel> Office::ActiveDocument() {
+  {
+    std::lock_guard<std::mutex> guard(activeMutex_);
+    Reference<css::frame::XModel> document = active_;
+    if (IsOpen(document)) return document;
+  }
+  // The active workbook was closed: another open one becomes active, as in the embedded
+  // application.
+  Reference<css::frame::XDesktop> desktop(loader_, css::uno::UNO_QUERY);
+  if (!desktop.is()) return nullptr;
+  Reference<css::container::XEnumeration> each = desktop->getComponents()->createEnumeration();
+  Reference<css::frame::XModel> last;
+  while (each->hasMoreElements()) {
+    Reference<css::frame::XModel> document(each->nextElement(), css::uno::UNO_QUERY);
+    if (IsOpen(document)) last = document;
+  }
+  if (last.is()) SetActiveDocument(last);
+  return last;
 }
 
 void Office::SetActiveDocument(const Reference<css::frame::XModel>& document) {

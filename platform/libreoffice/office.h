@@ -38,8 +38,8 @@ class Office : public std::enable_shared_from_this<Office> {
   Reference<css::frame::XComponentLoader> Loader() const { return loader_; }
   Reference<css::uno::XComponentContext> Context() const { return context_; }
 
-  // The workbook document made active last; the office's own notion of the active document
-  // leaves out hidden ones. Null when there is none or it has been closed.
+  // The workbook document made active last, or when that one was closed another open one; the
+  // office's own notion of the active document leaves out hidden ones. Null when none is open.
   Reference<css::frame::XModel> ActiveDocument();
   void SetActiveDocument(const Reference<css::frame::XModel>& document);
 

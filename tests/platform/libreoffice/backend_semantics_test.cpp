@@ -229,6 +229,19 @@ TEST_P(BothBackends, AWorkbookHasOneWindowThatCanBeHidden) {
   EXPECT_THROW(Call(windows, "Item", {VARIANT::I4(2)}), CDispatchException);
 }
 
+TEST_P(BothBackends, ClosingTheActiveWorkbookMakesAnotherActive) {
+  const std::string first = Describe(Get(book_, "Name"));
+  CComPtr<IDispatch> saved = CallObj(Obj(app_, "Workbooks"), "Add");
+  const std::string path =
+      LinuxToModulePath(::testing::TempDir() + "active-" + BackendName(GetParam()) + ".xlsx");
+  Call(saved, "SaveAs", {VARIANT::BstrGbk(path)});
+  Call(saved, "Close", {VARIANT::Bool(false)});
+  CComPtr<IDispatch> opened = CallObj(Obj(app_, "Workbooks"), "Open", {VARIANT::BstrGbk(path)});
+  EXPECT_EQ(Describe(Get(Obj(app_, "ActiveWorkbook"), "Name")), Describe(Get(opened, "Name")));
+  Call(opened, "Close", {VARIANT::Bool(false)});
+  EXPECT_EQ(Describe(Get(Obj(app_, "ActiveWorkbook"), "Name")), first);
+}
+
 // Failures raise the application's error, never pass for success.
 TEST_P(BothBackends, FilesThatCannotBeOpenedOrWrittenRaiseTheApplicationsError) {
   const std::string missing = LinuxToModulePath(::testing::TempDir() + "no-such-book.xlsx");
