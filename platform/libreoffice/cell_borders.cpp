@@ -26,7 +26,7 @@ constexpr long kSlantDashDot = 13;
 // Of a line, the embedded application's style.
 struct StylePair {
   sal_Int16 office;
-  long excel;
+  long application;
 };
 constexpr StylePair kStyles[] = {
     {table::BorderLineStyle::SOLID, kContinuous},
@@ -65,7 +65,7 @@ VARIANT GetLineStyle(VbaObject& range, long edge) {
   }
   if (line.LineWidth == 0 && line.OuterLineWidth == 0) return VARIANT::I4(kLineStyleNone);
   for (const StylePair& style : kStyles) {
-    if (style.office == line.LineStyle) return VARIANT::I4(style.excel);
+    if (style.office == line.LineStyle) return VARIANT::I4(style.application);
   }
   return VARIANT::I4(kContinuous);
 }
@@ -81,7 +81,7 @@ void PutLineStyle(VbaObject& range, long edge, long lineStyle) {
   } else {
     line.LineStyle = table::BorderLineStyle::SOLID;
     for (const StylePair& style : kStyles) {
-      if (style.excel == lineStyle) {
+      if (style.application == lineStyle) {
         line.LineStyle = style.office;
         break;
       }
