@@ -14,6 +14,7 @@
 #include <optional>
 #include <sstream>
 
+#include "platform/com/server_choice.h"
 #include "tools/grade_csv.h"
 #include "tools/grade_files.h"
 #include "tools/grade_html.h"
@@ -271,6 +272,8 @@ bool WriteTables(const GradeOptions& options, const std::vector<uint32_t>& codes
 int RunGrade(const std::vector<std::string>& args) {
   GradeOptions options;
   if (!ParseGradeOptions(args, options)) return 2;
+  // The workers inherit the choice.
+  if (!options.spreadsheet.empty()) setenv(kSpreadsheetChoiceVariable, options.spreadsheet.c_str(), 1);
   std::vector<uint32_t> codes;
   const std::string unusable = UnusableQuestion(options.question, codes);
   if (!unusable.empty()) {

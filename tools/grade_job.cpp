@@ -190,9 +190,11 @@ void GradeInProcess(const GradeJob& job, GradeOutcome& outcome, std::string& tra
                        " carries no model answer to grade against"};
     }
   }
+  // Before the store in force moves to the job's own: a chosen spreadsheet is found in the
+  // caller's.
+  tabrix::excel::om::RegisterExcelApplication();
   setenv("TMPDIR", (folder / "tmp").c_str(), 1);
   setenv("TABRIX_REGISTRY_ROOT", (folder / "registry").c_str(), 1);
-  tabrix::excel::om::RegisterExcelApplication();
 
   StdoutCapture capture;
   Run run;

@@ -12,7 +12,7 @@
 const char* const kGradeHelp =
     "usage: tabrix grade QUESTION.dat SUBMISSION|FOLDER... [-o DIR] [-j N] [--json]\n"
     "                    [--csv FILE] [--report DIR] [-f LIST] [--resume]\n"
-    "                    [-t SECONDS] [-m MB]\n"
+    "                    [-t SECONDS] [-m MB] [--spreadsheet NAME]\n"
     "Grades each submission (a workbook) against the question unattended, as the end of an\n"
     "answering run does: the answer file (a copy of the question) gets the result bits, the\n"
     "result workbook is saved, and the report and score are printed. A FOLDER stands for the\n"
@@ -43,6 +43,10 @@ const char* const kGradeHelp =
     "  -m, --memory MB    a worker may take MB megabytes (default 2048) of address space\n"
     "                     beyond what it starts with; a submission that needs more fails\n"
     "                     with \"ran out of memory (limit MB MB)\".\n"
+    "      --spreadsheet NAME\n"
+    "                     the spreadsheet application that grades: embedded (the default) or\n"
+    "                     libreoffice (LibreOffice Calc, when installed), as\n"
+    "                     TABRIX_SPREADSHEET does.\n"
     "      --json         one JSON object per line and submission, in batch order:\n"
     "                     {\"submission\": PATH, \"answer_file\": PATH, \"score\": 75,\n"
     "                      \"records\": [{\"code\": 117440514, \"weight\": 50, \"result\": 2,\n"
@@ -76,6 +80,13 @@ bool ParseCount(const std::string& text, Number& number) {
   return ec == std::errc() && ptr == end && number >= 1;
 }
 
+std::string TakeSpreadsheet(const std::string& value, GradeOptions& o) {
+  if (value != "embedded" && value != "libreoffice")
+    return "--spreadsheet is embedded or libreoffice, not '" + value + "'";
+  o.spreadsheet = value;
+  return "";
+}
+
 std::string TakeOption(const std::string& name, const std::string& value, GradeOptions& o) {
   bool ok = true;
   if (name == "json") o.json = true;
@@ -84,6 +95,7 @@ std::string TakeOption(const std::string& name, const std::string& value, GradeO
   else if (name == "csv") o.csv = value;
   else if (name == "report") o.report = value;
   else if (name == "files-from") o.filesFrom = value;
+  else if (name == "spreadsheet") return TakeSpreadsheet(value, o);
   else if (name == "jobs") ok = ParseCount(value, o.jobs);
   else if (name == "timeout") ok = ParseCount(value, o.timeoutSeconds);
   else ok = ParseCount(value, o.memoryMegabytes);
@@ -105,6 +117,7 @@ bool ParseGradeOptions(const std::vector<std::string>& args, GradeOptions& optio
       {"out", 'o', true},      {"jobs", 'j', true},   {"json", 0, false},
       {"timeout", 't', true},  {"memory", 'm', true}, {"csv", 0, true},
       {"report", 0, true},     {"files-from", 'f', true}, {"resume", 0, false},
+      {"spreadsheet", 0, true},
   };
   std::vector<std::string> operands;
   auto take = [&](const std::string& name, const std::string& value) {

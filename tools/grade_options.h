@@ -18,6 +18,7 @@ struct GradeOptions {
   std::string csv;              // --csv: the results table; "" = none
   std::string report;           // --report: the folder of HTML pages; "" = none
   bool resume = false;          // --resume: go on with an interrupted batch in --out
+  std::string spreadsheet;      // the spreadsheet that grades ("embedded", "libreoffice"); "" = as set
 };
 
 // Parses the arguments after "grade". false for a usage mistake, its message written to

@@ -39,6 +39,8 @@ constexpr HRESULT REGDB_E_CLASSNOTREG = MakeHResult(0x80040154);
 constexpr HRESULT CO_E_DLLNOTFOUND = MakeHResult(0x800401F8);
 // The server library's entry point failed.
 constexpr HRESULT CO_E_ERRORINDLL = MakeHResult(0x800401F9);
+// The server's process could not be started or did not answer.
+constexpr HRESULT CO_E_SERVER_EXEC_FAILURE = MakeHResult(0x80080005);
 
 // A call to an object whose server has ended ("the object invoked has disconnected").
 constexpr HRESULT RPC_E_DISCONNECTED = MakeHResult(0x80010108);

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string>
 
+#include "platform/com/server_choice.h"
 #include "platform/com/server_registration.h"
 #include "platform/win/registry.h"
 
@@ -25,21 +26,30 @@ HRESULT Refuse(std::string_view progId, const std::string& why, HRESULT hr) {
   return hr;
 }
 
-// The registration of the first store that has progId's key.
-ServerRegistration FindRegistration(std::string_view progId) {
-  ServerRegistration user = ReadServerRegistration(RegistryRoot(), progId);
+// The registration of the chosen server in the first store that has its key.
+ServerRegistration FindRegistration(std::string_view progId, const std::string& choice) {
+  ServerRegistration user = ReadServerRegistration(RegistryRoot(), progId, choice);
   if (user.state != ServerRegistration::State::kAbsent) return user;
   std::string installation = InstallationRegistryRoot();
   if (installation.empty()) return user;
-  return ReadServerRegistration(installation, progId);
+  return ReadServerRegistration(installation, progId, choice);
 }
 
 }  // namespace
 
 HRESULT StartRegisteredServer(std::string_view progId) {
-  ServerRegistration registration = FindRegistration(progId);
+  const std::string choice = ChosenServer(progId);
+  if (!choice.empty() && !IsValidServerChoice(choice)) {
+    return Refuse(progId, "the chosen server '" + choice + "' is no valid server name",
+                  CO_E_CLASSSTRING);
+  }
+  ServerRegistration registration = FindRegistration(progId, choice);
   switch (registration.state) {
     case ServerRegistration::State::kAbsent:
+      if (!choice.empty()) {
+        return Refuse(progId, "the chosen server '" + choice + "' is not installed",
+                      CO_E_CLASSSTRING);
+      }
       return CO_E_CLASSSTRING;
     case ServerRegistration::State::kRefused:
       return Refuse(progId, registration.why, REGDB_E_CLASSNOTREG);

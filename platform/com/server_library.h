@@ -11,8 +11,9 @@
 
 #include "platform/com/hresult.h"
 
-// Loads and starts the server of progId. S_OK when its entry point ran and returned 0;
-// CO_E_CLASSSTRING when no store knows progId; REGDB_E_CLASSNOTREG when the registration is
+// Loads and starts the chosen server of progId (server_choice.h). S_OK when its entry point ran
+// and returned 0; CO_E_CLASSSTRING when no store knows that server (reported when it is not the
+// default one); REGDB_E_CLASSNOTREG when the registration is
 // refused; CO_E_DLLNOTFOUND when the library does not load or lacks the entry point;
 // CO_E_ERRORINDLL when the entry point fails. Each failure but the first is reported on the
 // standard error with its reason.

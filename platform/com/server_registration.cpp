@@ -33,18 +33,36 @@ bool QueryString(HKEY key, const char* name, std::string* text) {
   return true;
 }
 
+// The key of progId's default server, or of the server named choice.
+std::string KeyName(std::string_view progId, std::string_view choice) {
+  std::string name(progId);
+  if (!choice.empty()) name.append("\\").append(choice);
+  return name;
+}
+
 }  // namespace
 
 bool IsValidProgId(std::string_view progId) {
   return !progId.empty() && progId.find('\\') == std::string_view::npos;
 }
 
-LONG RegisterServerLibrary(std::string_view progId, const std::string& libraryPath) {
-  if (!IsValidProgId(progId) || libraryPath.empty() || libraryPath.front() != '/') {
+bool IsValidServerChoice(std::string_view choice) {
+  if (choice.empty() || choice.size() > 32) return false;
+  for (char c : choice) {
+    bool allowed = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+    if (!allowed) return false;
+  }
+  return true;
+}
+
+LONG RegisterServerLibrary(std::string_view progId, const std::string& libraryPath,
+                           std::string_view choice) {
+  if (!IsValidProgId(progId) || libraryPath.empty() || libraryPath.front() != '/' ||
+      (!choice.empty() && !IsValidServerChoice(choice))) {
     return static_cast<LONG>(ERROR_BAD_PATHNAME);
   }
   HKEY key = nullptr;
-  LONG result = RegCreateKeyExA(HKEY_CLASSES_ROOT, std::string(progId).c_str(), 0, nullptr,
+  LONG result = RegCreateKeyExA(HKEY_CLASSES_ROOT, KeyName(progId, choice).c_str(), 0, nullptr,
                                 REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr, &key, nullptr);
   if (result != ERROR_SUCCESS) return result;
   std::string value = Utf8ToGbk(libraryPath);
@@ -55,11 +73,14 @@ LONG RegisterServerLibrary(std::string_view progId, const std::string& libraryPa
   return result;
 }
 
-ServerRegistration ReadServerRegistration(const std::string& storeRoot, std::string_view progId) {
+ServerRegistration ReadServerRegistration(const std::string& storeRoot, std::string_view progId,
+                                          std::string_view choice) {
   ServerRegistration registration;
-  if (!IsValidProgId(progId)) return registration;
+  if (!IsValidProgId(progId) || (!choice.empty() && !IsValidServerChoice(choice))) {
+    return registration;
+  }
   HKEY key = nullptr;
-  if (RegOpenStoreKeyA(storeRoot, HKEY_CLASSES_ROOT, std::string(progId).c_str(), &key) !=
+  if (RegOpenStoreKeyA(storeRoot, HKEY_CLASSES_ROOT, KeyName(progId, choice).c_str(), &key) !=
       ERROR_SUCCESS) {
     return registration;
   }
@@ -86,6 +107,19 @@ ServerRegistration ReadServerRegistration(const std::string& storeRoot, std::str
   registration.state = ServerRegistration::State::kFound;
   registration.path = path;
   return registration;
+}
+
+std::string ReadServerChoice(const std::string& storeRoot, std::string_view progId) {
+  if (!IsValidProgId(progId)) return "";
+  HKEY key = nullptr;
+  if (RegOpenStoreKeyA(storeRoot, HKEY_CLASSES_ROOT, std::string(progId).c_str(), &key) !=
+      ERROR_SUCCESS) {
+    return "";
+  }
+  std::string value;
+  bool found = QueryString(key, kServerChoiceValue, &value);
+  RegCloseKey(key);
+  return found ? GbkToUtf8(value) : "";
 }
 
 std::string InstallationRegistryRoot() {

@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "platform/com/progid.h"
+#include "platform/com/server_choice.h"
+#include "platform/com/server_library.h"
 #include "platform/excel/object_model/objects.h"
 
 namespace tabrix::excel::om {
@@ -20,6 +22,11 @@ bool BuiltinServerTurnedOff() {
 }  // namespace
 
 void RegisterExcelApplication() {
+  if (!ChosenServer(kExcelProgId).empty()) {
+    UnregisterProgId(kExcelProgId);
+    StartRegisteredServer(kExcelProgId);
+    return;
+  }
   if (BuiltinServerTurnedOff()) return;
   RegisterExcelApplicationServer();
 }

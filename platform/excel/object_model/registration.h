@@ -12,7 +12,9 @@ inline constexpr const char* kExcelProgId = "Excel.Application";
 inline constexpr const char* kNoBuiltinServerVariable = "TABRIX_NO_BUILTIN_SERVER";
 
 // Registers the application linked into this program, unless kNoBuiltinServerVariable says not
-// to.
+// to. When another server of the ProgID is chosen (platform/com/server_choice.h), that server's
+// library is started instead, from the stores in force now, so that the caller may move the
+// store in force afterwards; if it cannot start, CreateObject reports why later.
 void RegisterExcelApplication();
 // Registers it whatever the environment says: what the server library's entry point does.
 void RegisterExcelApplicationServer();

@@ -1,0 +1,195 @@
+// Connecting: the office is started, then its pipe is tried until it answers or the office
+// gives up; the local UNO runtime is bootstrapped once per process from the office's own
+// fundamentalrc.
+#include "platform/libreoffice/office.h"
+
+#include <cppuhelper/bootstrap.hxx>
+
+#include <com/sun/star/bridge/UnoUrlResolver.hpp>
+#include <com/sun/star/connection/NoConnectException.hpp>
+#include <com/sun/star/frame/Desktop.hpp>
+#include <com/sun/star/frame/XDesktop.hpp>
+#include <com/sun/star/lang/XMultiComponentFactory.hpp>
+#include <com/sun/star/lang/XSingleServiceFactory.hpp>
+#include <com/sun/star/beans/XIntrospection.hpp>
+#include <com/sun/star/util/XCloseable.hpp>
+#include <com/sun/star/container/XEnumeration.hpp>
+#include <com/sun/star/container/XEnumerationAccess.hpp>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+#include "platform/com/dispatch_exception.h"
+
+namespace lo {
+namespace {
+
+constexpr auto kConnectTimeout = std::chrono::seconds(60);
+constexpr auto kQuitGrace = std::chrono::seconds(5);
+
+// The runtime finds the office's type and service libraries through URE_BOOTSTRAP (without it
+// the first call crashes); one the environment sets already is kept.
+Reference<css::uno::XComponentContext> LocalContext() {
+  static Reference<css::uno::XComponentContext> context = [] {
+    setenv("URE_BOOTSTRAP", "vnd.sun.star.pathname:" TABRIX_OFFICE_PROGRAM_DIR "/fundamentalrc", 0);
+    return cppu::defaultBootstrap_InitialComponentContext();
+  }();
+  return context;
+}
+
+bool WantsHeadless() {
+  const char* setting = std::getenv("TABRIX_OFFICE_HEADLESS");
+  if (setting != nullptr && *setting != '\0') return std::strcmp(setting, "0") != 0;
+  const char* display = std::getenv("DISPLAY");
+  return display == nullptr || *display == '\0';
+}
+
+[[noreturn]] void FailStart(const std::string& why) {
+  throw CDispatchException(CO_E_SERVER_EXEC_FAILURE, "cannot start the office: " + why);
+}
+
+}  // namespace
+
+css::beans::PropertyValue Property(const char* name, const Any& value) {
+  css::beans::PropertyValue property;
+  property.Name = OUString::createFromAscii(name);
+  property.Value = value;
+  return property;
+}
+
+std::shared_ptr<Office> Office::Start() {
+  EndStaleOffices();
+  std::shared_ptr<Office> office(new Office());
+  office->headless_ = WantsHeadless();
+  try {
+    office->process_ = OfficeProcess::Start(office->headless_);
+    office->Connect();
+    office->presence_ = std::make_unique<OfficePresence>(office);
+  } catch (const css::uno::Exception& e) {
+    office->Quit();
+    FailStart(Utf8(e.Message));
+  } catch (const std::runtime_error& e) {
+    office->Quit();
+    if (dynamic_cast<const CDispatchException*>(&e) != nullptr) throw;
+    FailStart(e.what());
+  }
+  return office;
+}
+
+Office::~Office() { Quit(); }
+
+void Office::Connect() {
+  Reference<css::bridge::XUnoUrlResolver> resolver =
+      css::bridge::UnoUrlResolver::create(LocalContext());
+  const OUString url =
+      OuUtf8("uno:pipe,name=" + process_->PipeName() + ";urp;StarOffice.ComponentContext");
+  const auto deadline = std::chrono::steady_clock::now() + kConnectTimeout;
+  Reference<XInterface> remote;
+  while (!remote.is()) {
+    try {
+      remote = resolver->resolve(url);
+    } catch (const css::connection::NoConnectException&) {
+      if (!process_->Running()) FailStart("the office ended before it accepted a connection");
+      if (std::chrono::steady_clock::now() > deadline) FailStart("the office does not answer");
+      std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+  }
+  context_.set(remote, css::uno::UNO_QUERY_THROW);
+  Reference<css::lang::XMultiComponentFactory> services = context_->getServiceManager();
+  loader_.set(css::frame::Desktop::create(context_), css::uno::UNO_QUERY_THROW);
+  application_ = services->createInstanceWithContext("ooo.vba.excel.Application", context_);
+  if (!application_.is()) FailStart("the office has no spreadsheet automation objects");
+  invocationFactory_ = services->createInstanceWithContext("com.sun.star.script.Invocation", context_);
+  if (!invocationFactory_.is()) FailStart("the office has no Invocation service");
+  introspection_ = services->createInstanceWithContext("com.sun.star.beans.Introspection", context_);
+  if (!introspection_.is()) FailStart("the office has no Introspection service");
+}
+
+Reference<css::script::XInvocation> Office::Adapter(const Reference<XInterface>& object) {
+  Reference<css::lang::XSingleServiceFactory> factory(invocationFactory_, css::uno::UNO_QUERY_THROW);
+  // "FromOLE" makes the adapter answer as the office's own automation bridge does: properties
+  // and methods by their automation names.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+  Reference<XInterface> adapter =
+      factory->createInstanceWithArguments(Args({Any(object), Any(OUString("FromOLE"))}));
+#pragma GCC diagnostic pop
+  return Reference<css::script::XInvocation>(adapter, css::uno::UNO_QUERY_THROW);
+}
+
+Reference<css::beans::XIntrospectionAccess> Office::Introspect(const Reference<XInterface>& object) {
+  Reference<css::beans::XIntrospection> introspection(introspection_, css::uno::UNO_QUERY_THROW);
+  return introspection->inspect(Any(object));
+}
+
+namespace {
+
+// Whether document is still open: a closed one no longer has a controller.
+bool IsOpen(const Reference<css::frame::XModel>& document) {
+  try {
+    return document.is() && document->getCurrentController().is();
+  } catch (const css::uno::Exception&) {
+    return false;
+  }
+}
+
+}  // namespace
+
+Reference<css::frame::XModel> Office::ActiveDocument() {
+  {
+    std::lock_guard<std::mutex> guard(activeMutex_);
+    Reference<css::frame::XModel> document = active_;
+    if (IsOpen(document)) return document;
+  }
+  // The active workbook was closed: another open one becomes active, as in the embedded
+  // application.
+  Reference<css::frame::XDesktop> desktop(loader_, css::uno::UNO_QUERY);
+  if (!desktop.is()) return nullptr;
+  Reference<css::container::XEnumeration> each = desktop->getComponents()->createEnumeration();
+  Reference<css::frame::XModel> last;
+  while (each->hasMoreElements()) {
+    Reference<css::frame::XModel> document(each->nextElement(), css::uno::UNO_QUERY);
+    if (IsOpen(document)) last = document;
+  }
+  if (last.is()) SetActiveDocument(last);
+  return last;
+}
+
+void Office::SetActiveDocument(const Reference<css::frame::XModel>& document) {
+  std::lock_guard<std::mutex> guard(activeMutex_);
+  active_ = document;
+}
+
+void Office::Quit() {
+  std::lock_guard<std::mutex> guard(quitMutex_);
+  if (!process_) return;
+  server_->Disconnect();
+  presence_.reset();
+  try {
+    if (loader_.is()) {
+      Reference<css::frame::XDesktop> desktop(loader_, css::uno::UNO_QUERY);
+      Reference<css::container::XEnumerationAccess> components(
+          desktop.is() ? desktop->getComponents() : nullptr, css::uno::UNO_QUERY);
+      Reference<css::container::XEnumeration> each =
+          components.is() ? components->createEnumeration() : nullptr;
+      while (each.is() && each->hasMoreElements()) {
+        Reference<css::util::XCloseable> document(each->nextElement(), css::uno::UNO_QUERY);
+        if (document.is()) document->close(true);
+      }
+      if (desktop.is()) desktop->terminate();
+    }
+  } catch (const css::uno::Exception&) {
+    // The office went away while it was being ended; the process is ended below in any case.
+  }
+  application_.clear();
+  invocationFactory_.clear();
+  introspection_.clear();
+  loader_.clear();
+  context_.clear();
+  process_->End(kQuitGrace);
+  process_.reset();
+}
+
+}  // namespace lo

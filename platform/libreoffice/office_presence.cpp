@@ -1,0 +1,89 @@
+// The frame's procedure is set on the window itself: the class "XLMAIN" may already be the
+// embedded application's when both serve in one process.
+#include "platform/libreoffice/office_presence.h"
+
+#include <map>
+#include <mutex>
+
+#include "platform/libreoffice/office.h"
+#include "platform/win/message.h"
+#include "platform/win/processes.h"
+#include "platform/win/window.h"
+#include "platform/win/window_styles.h"
+
+namespace lo {
+namespace {
+
+constexpr const char* kMainWindowClass = "XLMAIN";
+
+std::mutex& FramesMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+std::map<HWND, std::weak_ptr<Office>>& Frames() {
+  static std::map<HWND, std::weak_ptr<Office>> frames;
+  return frames;
+}
+
+std::shared_ptr<Office> OfficeOf(HWND hwnd) {
+  std::lock_guard<std::mutex> lock(FramesMutex());
+  auto found = Frames().find(hwnd);
+  return found == Frames().end() ? nullptr : found->second.lock();
+}
+
+LRESULT FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_CLOSE) {
+    // The person closed the spreadsheet: the office ends, and its frame with it.
+    if (std::shared_ptr<Office> office = OfficeOf(hwnd)) {
+      office->Quit();
+      return 0;
+    }
+  }
+  if (msg == WM_DESTROY) {
+    std::lock_guard<std::mutex> lock(FramesMutex());
+    Frames().erase(hwnd);
+    return 0;
+  }
+  return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+void RegisterClassOnce() {
+  WNDCLASSA wc{};
+  if (GetClassInfoA(nullptr, kMainWindowClass, &wc)) return;
+  wc.lpfnWndProc = &DefWindowProcA;
+  wc.lpszClassName = kMainWindowClass;
+  RegisterClassA(&wc);
+}
+
+}  // namespace
+
+OfficePresence::OfficePresence(const std::shared_ptr<Office>& office) {
+  RegisterClassOnce();
+  frame_ = CreateWindowExA(0, kMainWindowClass, "Excel", WS_OVERLAPPEDWINDOW, 0, 0, 1024, 768,
+                           nullptr, nullptr, nullptr, nullptr);
+  if (frame_ != nullptr) {
+    {
+      std::lock_guard<std::mutex> lock(FramesMutex());
+      Frames()[frame_] = office;
+    }
+    SetWindowLongPtrA(frame_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&FrameProc));
+  }
+  std::weak_ptr<Office> weak = office;
+  processId_ = RegisterVirtualProcess("excel.exe", [weak](UINT) {
+    if (std::shared_ptr<Office> running = weak.lock()) running->Quit();
+  });
+}
+
+OfficePresence::~OfficePresence() {
+  if (processId_ != 0) UnregisterVirtualProcess(processId_);
+  if (frame_ != nullptr && IsWindow(frame_)) {
+    {
+      std::lock_guard<std::mutex> lock(FramesMutex());
+      Frames().erase(frame_);
+    }
+    if (!DestroyWindow(frame_)) PostMessageA(frame_, WM_CLOSE, 0, 0);
+  }
+}
+
+}  // namespace lo

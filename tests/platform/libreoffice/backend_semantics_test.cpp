@@ -1,0 +1,279 @@
+// The object model's semantics as the module relies on them, from one table, against the
+// embedded application and LibreOffice Calc. Each case works on cells of its own of one new
+// workbook and reads one value; both spreadsheets must give the same one, except for the
+// deliberate differences, which name what the office gives and why it is left so.
+#include <unistd.h>
+
+#include <functional>
+#include <string>
+
+#include "backend_fixture.h"
+#include "platform/win/paths.h"
+
+namespace backend_test {
+namespace {
+
+using om_test::Call;
+using om_test::CallObj;
+using om_test::Describe;
+using om_test::Get;
+using om_test::Obj;
+using om_test::Put;
+using om_test::S;
+
+constexpr long kCenter = -4108;
+constexpr long kRed = 255;
+constexpr long kEdgeBottom = 9;
+constexpr long kDash = -4115;
+constexpr long kDouble = -4119;
+constexpr long kEdgeLeft = 7;
+constexpr long kLandscape = 2;
+
+struct SemanticsCase {
+  const char* what;
+  std::function<VARIANT(IDispatch* sheet)> act;
+  const char* expected;           // Describe() of the value read
+  const char* office = nullptr;   // what LibreOffice gives instead, when it deliberately differs
+  const char* why = nullptr;      // and why
+};
+
+CComPtr<IDispatch> At(IDispatch* sheet, const char* address) { return Obj(sheet, "Range", {S(address)}); }
+
+VARIANT PutThenGet(IDispatch* sheet, const char* address, const char* member, VARIANT value) {
+  Put(At(sheet, address), member, value);
+  return Get(At(sheet, address), member);
+}
+
+VARIANT FontPutThenGet(IDispatch* sheet, const char* address, const char* member, VARIANT value) {
+  Put(Obj(At(sheet, address), "Font"), member, value);
+  return Get(Obj(At(sheet, address), "Font"), member);
+}
+
+const SemanticsCase kCases[] = {
+    {"a number", [](IDispatch* s) { return PutThenGet(s, "A1", "Value", VARIANT::R8(3.5)); },
+     "VT_R8 3.5"},
+    {"a whole number reads as a double",
+     [](IDispatch* s) { return PutThenGet(s, "A2", "Value", VARIANT::I4(7)); }, "VT_R8 7"},
+    {"a text", [](IDispatch* s) { return PutThenGet(s, "A3", "Value", S("abc")); }, "VT_BSTR \"abc\""},
+    {"an empty cell", [](IDispatch* s) { return Get(At(s, "Z99"), "Value"); }, "VT_EMPTY"},
+    {"a formula's value",
+     [](IDispatch* s) {
+       Put(At(s, "A4"), "Formula", S("=1+2"));
+       return Get(At(s, "A4"), "Value");
+     },
+     "VT_R8 3"},
+    {"a formula's text", [](IDispatch* s) { return PutThenGet(s, "A5", "Formula", S("=2*3")); },
+     "VT_BSTR \"=2*3\""},
+    {"the values of several cells",
+     [](IDispatch* s) {
+       Put(At(s, "B1"), "Value", VARIANT::R8(1));
+       Put(At(s, "C2"), "Value", S("x"));
+       return Get(At(s, "B1:C2"), "Value");
+     },
+     "VT_ARRAY [[VT_R8 1, VT_EMPTY], [VT_EMPTY, VT_BSTR \"x\"]]"},
+    {"the values' array counts from 1",
+     [](IDispatch* s) {
+       VARIANT values = Get(At(s, "B1:C2"), "Value");
+       return VARIANT::I4(values.GetArray().GetLBound(1) * 10 + values.GetArray().GetLBound(2));
+     },
+     "VT_I4 11"},
+    {"bold", [](IDispatch* s) { return FontPutThenGet(s, "D1", "Bold", VARIANT::Bool(true)); },
+     "VT_BOOL true"},
+    {"italic off by default", [](IDispatch* s) { return Get(Obj(At(s, "D2"), "Font"), "Italic"); },
+     "VT_BOOL false"},
+    {"a font colour", [](IDispatch* s) { return FontPutThenGet(s, "D3", "Color", VARIANT::I4(kRed)); },
+     "VT_R8 255"},
+    {"the font colour of cells that differ",
+     [](IDispatch* s) {
+       Put(Obj(At(s, "D4"), "Font"), "Color", VARIANT::I4(kRed));
+       return Get(Obj(At(s, "D4:D5"), "Font"), "Color");
+     },
+     "VT_NULL"},
+    {"a font size", [](IDispatch* s) { return FontPutThenGet(s, "D6", "Size", VARIANT::R8(14)); },
+     "VT_R8 14"},
+    {"the font size of cells that differ",
+     [](IDispatch* s) {
+       Put(Obj(At(s, "D7"), "Font"), "Size", VARIANT::R8(14));
+       return Get(Obj(At(s, "D7:D8"), "Font"), "Size");
+     },
+     "VT_NULL"},
+    {"bold of cells that differ",
+     [](IDispatch* s) {
+       Put(Obj(At(s, "D9"), "Font"), "Bold", VARIANT::Bool(true));
+       return Get(Obj(At(s, "D9:D10"), "Font"), "Bold");
+     },
+     "VT_NULL"},
+    {"the font name of cells that differ",
+     [](IDispatch* s) {
+       Put(Obj(At(s, "D11"), "Font"), "Name", S("Arial"));
+       Put(Obj(At(s, "D12"), "Font"), "Name", S("Courier New"));
+       return Get(Obj(At(s, "D11:D12"), "Font"), "Name");
+     },
+     "VT_NULL"},
+    {"a fill colour",
+     [](IDispatch* s) {
+       Put(Obj(At(s, "E1"), "Interior"), "Color", VARIANT::I4(kRed));
+       return Get(Obj(At(s, "E1"), "Interior"), "Color");
+     },
+     "VT_R8 255"},
+    {"a fill of one colour is solid",
+     [](IDispatch* s) {
+       Put(Obj(At(s, "E2"), "Interior"), "Color", VARIANT::I4(kRed));
+       return Get(Obj(At(s, "E2"), "Interior"), "Pattern");
+     },
+     "VT_I4 1"},
+    {"a number format", [](IDispatch* s) { return PutThenGet(s, "F1", "NumberFormat", S("0.00")); },
+     "VT_BSTR \"0.00\""},
+    {"a horizontal alignment",
+     [](IDispatch* s) { return PutThenGet(s, "F2", "HorizontalAlignment", VARIANT::I4(kCenter)); },
+     "VT_I4 -4108"},
+    {"general alignment", [](IDispatch* s) { return Get(At(s, "F3"), "HorizontalAlignment"); },
+     "VT_I4 1"},
+    {"the alignment of cells that differ",
+     [](IDispatch* s) {
+       Put(At(s, "F4"), "HorizontalAlignment", VARIANT::I4(kCenter));
+       return Get(At(s, "F4:F5"), "HorizontalAlignment");
+     },
+     "VT_NULL"},
+    {"a comment that is not there", [](IDispatch* s) { return Get(At(s, "J9"), "Comment"); },
+     "VT_DISPATCH null"},
+    {"a hidden row",
+     [](IDispatch* s) {
+       Put(Obj(At(s, "A7"), "EntireRow"), "Hidden", VARIANT::Bool(true));
+       return Get(Obj(At(s, "A7"), "EntireRow"), "Hidden");
+     },
+     "VT_BOOL true"},
+    {"a column width",
+     [](IDispatch* s) { return PutThenGet(s, "H1", "ColumnWidth", VARIANT::R8(20)); }, "VT_R8 20",
+     "VT_R8 19.99",
+     "the office keeps widths in hundredths of a millimetre: a width in characters reads back "
+     "within 0.01 of what was set"},
+    {"a row height", [](IDispatch* s) { return PutThenGet(s, "A8", "RowHeight", VARIANT::R8(30)); },
+     "VT_R8 30"},
+    {"a hidden column",
+     [](IDispatch* s) {
+       Put(Obj(At(s, "K1"), "EntireColumn"), "Hidden", VARIANT::Bool(true));
+       return Get(Obj(At(s, "K1"), "EntireColumn"), "Hidden");
+     },
+     "VT_BOOL true"},
+    {"a bottom border's line style",
+     [](IDispatch* s) {
+       CComPtr<IDispatch> border = Obj(At(s, "L1"), "Borders", {VARIANT::I4(kEdgeBottom)});
+       Put(border, "LineStyle", VARIANT::I4(kDash));
+       return Get(Obj(At(s, "L1"), "Borders", {VARIANT::I4(kEdgeBottom)}), "LineStyle");
+     },
+     "VT_I4 -4115"},
+    {"a border set on every edge",
+     [](IDispatch* s) {
+       Put(Obj(At(s, "L5"), "Borders"), "LineStyle", VARIANT::I4(kDouble));
+       return Get(CallObj(Obj(At(s, "L5"), "Borders"), "Item", {VARIANT::I4(kEdgeLeft)}), "LineStyle");
+     },
+     "VT_I4 -4119"},
+    {"no border", [](IDispatch* s) {
+       return Get(Obj(At(s, "L3"), "Borders", {VARIANT::I4(kEdgeBottom)}), "LineStyle");
+     },
+     "VT_I4 -4142"},
+    {"a page header", [](IDispatch* s) {
+       Put(Obj(s, "PageSetup"), "CenterHeader", S("Title"));
+       return Get(Obj(s, "PageSetup"), "CenterHeader");
+     },
+     "VT_BSTR \"Title\""},
+    {"landscape", [](IDispatch* s) {
+       Put(Obj(s, "PageSetup"), "Orientation", VARIANT::I4(kLandscape));
+       return Get(Obj(s, "PageSetup"), "Orientation");
+     },
+     "VT_I4 2"},
+    {"the sheet's name", [](IDispatch* s) { return Get(s, "Name"); }, "VT_BSTR \"Sheet1\""},
+    {"a comment's text",
+     [](IDispatch* s) {
+       Call(At(s, "J1"), "AddComment", {S("note")});
+       return Call(Obj(At(s, "J1"), "Comment"), "Text");
+     },
+     "VT_BSTR \"note\""},
+};
+
+TEST_P(BothBackends, ObjectModelSemantics) {
+  CComPtr<IDispatch> sheet = Sheet1();
+  for (const SemanticsCase& c : kCases) {
+    SCOPED_TRACE(c.what);
+    const bool differs = GetParam() == Backend::kLibreOffice && c.office != nullptr;
+    try {
+      EXPECT_EQ(Describe(c.act(sheet)), differs ? c.office : c.expected) << (differs ? c.why : "");
+    } catch (const CDispatchException& e) {
+      ADD_FAILURE() << e.ToString();
+    }
+  }
+}
+
+TEST_P(BothBackends, AWorkbookSavedAndOpenedAgainKeepsItsCells) {
+  const std::string folder = ::testing::TempDir();
+  const std::string path = "Z:" + folder + "backend-" + BackendName(GetParam()) + ".xlsx";
+  std::string modulePath = path;
+  for (char& c : modulePath) c = c == '/' ? '\\' : c;
+  Put(Range("A1"), "Value", S("kept"));
+  Put(Obj(Range("A1"), "Font"), "Bold", VARIANT::Bool(true));
+  Call(book_, "SaveAs", {S(modulePath.c_str())});
+  EXPECT_EQ(Describe(Get(book_, "FullName")), Describe(S(modulePath.c_str())));
+  Call(book_, "Close", {VARIANT::Bool(false)});
+  book_ = CallObj(Obj(app_, "Workbooks"), "Open", {S(modulePath.c_str())});
+  EXPECT_EQ(Describe(Get(Range("A1"), "Value")), "VT_BSTR \"kept\"");
+  EXPECT_EQ(Describe(Get(Obj(Range("A1"), "Font"), "Bold")), "VT_BOOL true");
+}
+
+TEST_P(BothBackends, AWorkbookHasOneWindowThatCanBeHidden) {
+  CComPtr<IDispatch> windows = Obj(book_, "Windows");
+  EXPECT_EQ(Describe(Get(windows, "Count")), "VT_I4 1");
+  CComPtr<IDispatch> window = CallObj(windows, "Item", {VARIANT::I4(1)});
+  Put(window, "Visible", VARIANT::Bool(false));
+  EXPECT_EQ(Describe(Get(window, "Visible")), "VT_BOOL false");
+  EXPECT_THROW(Call(windows, "Item", {VARIANT::I4(2)}), CDispatchException);
+}
+
+TEST_P(BothBackends, ClosingTheActiveWorkbookMakesAnotherActive) {
+  const std::string first = Describe(Get(book_, "Name"));
+  CComPtr<IDispatch> saved = CallObj(Obj(app_, "Workbooks"), "Add");
+  const std::string path =
+      LinuxToModulePath(::testing::TempDir() + "active-" + BackendName(GetParam()) + ".xlsx");
+  Call(saved, "SaveAs", {VARIANT::BstrGbk(path)});
+  Call(saved, "Close", {VARIANT::Bool(false)});
+  CComPtr<IDispatch> opened = CallObj(Obj(app_, "Workbooks"), "Open", {VARIANT::BstrGbk(path)});
+  EXPECT_EQ(Describe(Get(Obj(app_, "ActiveWorkbook"), "Name")), Describe(Get(opened, "Name")));
+  Call(opened, "Close", {VARIANT::Bool(false)});
+  EXPECT_EQ(Describe(Get(Obj(app_, "ActiveWorkbook"), "Name")), first);
+}
+
+// Failures raise the application's error, never pass for success.
+TEST_P(BothBackends, FilesThatCannotBeOpenedOrWrittenRaiseTheApplicationsError) {
+  const std::string missing = LinuxToModulePath(::testing::TempDir() + "no-such-book.xlsx");
+  // A folder of this process's own name: no earlier run can have left it.
+  const std::string noFolder = LinuxToModulePath(
+      ::testing::TempDir() + "no-such-folder-" + std::to_string(getpid()) + "/book.xlsx");
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+  };
+  const Case cases[] = {
+      {"opening a file that is not there",
+       [&] { Call(Obj(app_, "Workbooks"), "Open", {VARIANT::BstrGbk(missing)}); }},
+      {"saving into a folder that is not there",
+       [&] { Call(book_, "SaveAs", {VARIANT::BstrGbk(noFolder)}); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    try {
+      c.act();
+      ADD_FAILURE() << "no error";
+    } catch (const CDispatchException& e) {
+      EXPECT_EQ(e.GetHResult(), MakeHResult(0x800A03EC)) << e.ToString();
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Spreadsheets, BothBackends,
+                         ::testing::Values(Backend::kEmbedded, Backend::kLibreOffice),
+                         [](const ::testing::TestParamInfo<Backend>& param) {
+                           return std::string(BackendName(param.param));
+                         });
+
+}  // namespace
+}  // namespace backend_test

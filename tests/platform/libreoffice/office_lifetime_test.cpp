@@ -1,0 +1,136 @@
+// The office a connection starts ends with it: by Quit, by closing the spreadsheet's main frame
+// and by terminating its process as the module terminates stale spreadsheet processes; its
+// objects then fail as disconnected.
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <set>
+#include <string>
+#include <thread>
+
+#include "backend_fixture.h"
+#include "platform/libreoffice/office_process.h"
+#include "platform/win/handles.h"
+#include "platform/win/message.h"
+#include "platform/win/processes.h"
+#include "platform/win/window.h"
+
+namespace backend_test {
+namespace {
+
+// The office processes this test process started.
+std::set<pid_t> OurOffices() {
+  std::set<pid_t> offices;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.empty() || name[0] < '0' || name[0] > '9') continue;
+    std::ifstream file(entry.path() / "cmdline", std::ios::binary);
+    std::string cmdline((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (OfficeStarterOf(cmdline) == getpid()) offices.insert(std::stoi(name));
+  }
+  return offices;
+}
+
+std::set<HWND> MainFrames() {
+  std::set<HWND> frames;
+  for (HWND hwnd = FindWindowExA(nullptr, nullptr, "XLMAIN", nullptr); hwnd != nullptr;
+       hwnd = FindWindowExA(nullptr, hwnd, "XLMAIN", nullptr)) {
+    frames.insert(hwnd);
+  }
+  return frames;
+}
+
+std::set<DWORD> SpreadsheetProcesses() {
+  DWORD ids[4096];
+  DWORD bytes = 0;
+  std::set<DWORD> found;
+  if (!EnumProcesses(ids, sizeof ids, &bytes)) return found;
+  for (DWORD i = 0; i < bytes / sizeof(DWORD); ++i) {
+    HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, ids[i]);
+    if (process == nullptr) continue;
+    char name[260] = {};
+    HMODULE module = nullptr;
+    DWORD needed = 0;
+    if (EnumProcessModules(process, &module, sizeof module, &needed) &&
+        GetModuleFileNameExA(process, module, name, sizeof name) > 0 &&
+        std::strstr(name, "excel.exe") != nullptr) {
+      found.insert(ids[i]);
+    }
+    CloseHandle(process);
+  }
+  return found;
+}
+
+template <class T>
+std::set<T> Added(const std::set<T>& before, const std::set<T>& after) {
+  std::set<T> added;
+  for (const T& item : after) {
+    if (before.count(item) == 0) added.insert(item);
+  }
+  return added;
+}
+
+bool AllEnded(const std::set<pid_t>& pids) {
+  for (int i = 0; i < 500; ++i) {
+    bool running = false;
+    for (pid_t pid : pids) running = running || kill(pid, 0) == 0;
+    if (!running) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
+struct Ending {
+  const char* what;
+  std::function<void(IDispatch* app, HWND frame, DWORD process)> end;
+};
+
+TEST(OfficeLifetime, EachWayOfEndingTheSpreadsheetEndsItsOffice) {
+  if (SharedOffice() == nullptr) GTEST_SKIP() << OfficeUnavailableReason();
+  const Ending endings[] = {
+      {"Quit", [](IDispatch* app, HWND, DWORD) { om_test::Call(app, "Quit"); }},
+      {"closing the main frame", [](IDispatch*, HWND frame, DWORD) { SendMessageA(frame, WM_CLOSE, 0, 0); }},
+      {"terminating the process",
+       [](IDispatch*, HWND, DWORD process) {
+         HANDLE handle = OpenProcess(PROCESS_TERMINATE, FALSE, process);
+         ASSERT_NE(handle, nullptr);
+         TerminateProcess(handle, 293);
+         CloseHandle(handle);
+       }},
+  };
+  for (const Ending& ending : endings) {
+    SCOPED_TRACE(ending.what);
+    const std::set<pid_t> officesBefore = OurOffices();
+    const std::set<HWND> framesBefore = MainFrames();
+    const std::set<DWORD> processesBefore = SpreadsheetProcesses();
+    CComPtr<IDispatch> app;
+    ASSERT_EQ(CreateSpreadsheet(Backend::kLibreOffice, &app), S_OK);
+    const std::set<pid_t> offices = Added(officesBefore, OurOffices());
+    const std::set<HWND> frames = Added(framesBefore, MainFrames());
+    const std::set<DWORD> processes = Added(processesBefore, SpreadsheetProcesses());
+    ASSERT_FALSE(offices.empty());
+    ASSERT_EQ(frames.size(), 1u);
+    ASSERT_EQ(processes.size(), 1u);
+
+    ending.end(app, *frames.begin(), *processes.begin());
+    EXPECT_TRUE(AllEnded(offices));
+    EXPECT_FALSE(IsWindow(*frames.begin()));
+    EXPECT_TRUE(Added(processesBefore, SpreadsheetProcesses()).empty());
+    try {
+      om_test::Get(app, "Workbooks");
+      ADD_FAILURE() << "a call to an ended office succeeded";
+    } catch (const CDispatchException& e) {
+      EXPECT_EQ(e.GetHResult(), RPC_E_DISCONNECTED) << e.ToString();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace backend_test
