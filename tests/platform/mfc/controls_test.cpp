@@ -229,6 +229,43 @@ TEST(Controls, ADisplayOrAScriptReachesTheItemsByMessage) {
   EXPECT_EQ(list.SendMessage(CLB_SETCHECK, 5, 1), LB_ERR);
 }
 
+TEST(Controls, ADisplayReadsTheItemTextsByMessage) {
+  CParentWnd parent;
+  ASSERT_TRUE(parent.CreateTop());
+  CComboBox combo;
+  ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE, kRect, &parent, 0));
+  combo.AddString("工作表");
+  CCheckListBox list;
+  ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE, kRect, &parent, 1));
+  list.AddString("");
+  list.AddString("字形");
+  struct Case {
+    CWnd* control;
+    UINT lengthMessage;
+    UINT textMessage;
+    int index;
+    int expected;  // the length, or -1 for no item
+    const char* text;
+  };
+  const Case cases[] = {
+      {&combo, CB_GETLBTEXTLEN, CB_GETLBTEXT, 0, 6, "工作表"},
+      {&combo, CB_GETLBTEXTLEN, CB_GETLBTEXT, 1, CB_ERR, ""},
+      {&combo, CB_GETLBTEXTLEN, CB_GETLBTEXT, -1, CB_ERR, ""},
+      {&list, LB_GETTEXTLEN, LB_GETTEXT, 0, 0, ""},
+      {&list, LB_GETTEXTLEN, LB_GETTEXT, 1, 4, "字形"},
+      {&list, LB_GETTEXTLEN, LB_GETTEXT, 2, LB_ERR, ""},
+  };
+  for (const Case& c : cases) {
+    const auto index = static_cast<WPARAM>(c.index);
+    EXPECT_EQ(c.control->SendMessage(c.lengthMessage, index), c.expected) << c.index;
+    char buffer[16] = "untouched";
+    EXPECT_EQ(c.control->SendMessage(c.textMessage, index, reinterpret_cast<LPARAM>(buffer)),
+              c.expected);
+    EXPECT_STREQ(buffer, c.expected < 0 ? "untouched" : c.text) << c.index;
+    EXPECT_EQ(c.control->SendMessage(c.textMessage, index, 0), CB_ERR) << "no buffer";
+  }
+}
+
 TEST(RichEditViewTyping, CharactersGoInAtTheSelectionUnlessTheViewIsReadOnly) {
   CParentWnd parent;
   ASSERT_TRUE(parent.CreateTop());

@@ -1,0 +1,28 @@
+// Which peer a window gets.
+#include "platform/display/peer_kinds.h"
+
+#include "platform/display/peer_controls.h"
+#include "platform/display/peer_panes.h"
+#include "platform/display/peer_text.h"
+
+namespace {
+
+bool IsClass(const std::string& name, const char* wanted) {
+  return QString::fromLatin1(name.c_str()).compare(QLatin1String(wanted), Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+std::unique_ptr<CPeer> MakePeer(HWND hwnd, bool topLevel) {
+  if (topLevel) return MakeTopLevelPeer(hwnd);
+  const std::string name = ClassNameOf(hwnd);
+  if (IsClass(name, "Button")) return MakeButtonPeer(hwnd);
+  if (IsClass(name, "Static")) return MakeStaticPeer(hwnd);
+  if (IsClass(name, "Edit")) return MakeEditPeer(hwnd);
+  if (IsClass(name, "ComboBox")) return MakeComboPeer(hwnd);
+  if (IsClass(name, "ListBox")) return MakeCheckListPeer(hwnd);
+  const bool control = IsClass(name, "SysListView32") ||
+                       IsClass(name, "msctls_updown32") ||
+                       IsClass(name, "tooltips_class32");
+  return MakePanePeer(hwnd, !control);
+}

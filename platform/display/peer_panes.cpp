@@ -1,0 +1,152 @@
+// Top-level windows and panes: the mouse, typing and closing handed on as messages.
+#include "platform/display/peer_panes.h"
+
+#include <QCloseEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+
+#include "platform/display/peer_text.h"
+#include "platform/win/message.h"
+#include "platform/win/window.h"
+#include "platform/win/window_pos.h"
+
+namespace {
+
+constexpr WPARAM kBackspace = 0x08;
+constexpr WPARAM kEnter = 0x0D;
+
+LPARAM PointParam(const QPoint& point) {
+  return MAKELPARAM(static_cast<WORD>(point.x()), static_cast<WORD>(point.y()));
+}
+
+void SendCharacters(HWND hwnd, const QString& text) {
+  for (unsigned char byte : GbkFromQString(text)) SendMessageA(hwnd, WM_CHAR, byte, 0);
+}
+
+class CTopLevelWidget : public QWidget {
+ public:
+  explicit CTopLevelWidget(HWND hwnd) : m_hWnd(hwnd) {}
+
+ protected:
+  void closeEvent(QCloseEvent* event) override {
+    // The window decides whether it closes; the peer goes when the window does.
+    event->ignore();
+    PostMessageA(m_hWnd, WM_CLOSE, 0, 0);
+  }
+
+ private:
+  HWND m_hWnd;
+};
+
+class CPaneWidget : public QWidget {
+ public:
+  explicit CPaneWidget(HWND hwnd) : m_hWnd(hwnd) {}
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override {
+    SendMessageA(m_hWnd, WM_LBUTTONDOWN, 0, PointParam(event->position().toPoint()));
+  }
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    SendMessageA(m_hWnd, WM_LBUTTONUP, 0, PointParam(event->position().toPoint()));
+  }
+  void mouseDoubleClickEvent(QMouseEvent* event) override {
+    SendMessageA(m_hWnd, WM_LBUTTONDBLCLK, 0, PointParam(event->position().toPoint()));
+  }
+
+ private:
+  HWND m_hWnd;
+};
+
+// Shows the text and types into the window; it never edits itself.
+class CTypingView : public QPlainTextEdit {
+ public:
+  CTypingView(HWND hwnd, QWidget* parent) : QPlainTextEdit(parent), m_hWnd(hwnd) {
+    setFrameShape(QFrame::NoFrame);
+    setAttribute(Qt::WA_InputMethodEnabled);
+  }
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    if (event->key() == Qt::Key_Backspace) {
+      SendMessageA(m_hWnd, WM_CHAR, kBackspace, 0);
+    } else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+      SendMessageA(m_hWnd, WM_CHAR, kEnter, 0);
+    } else if (!event->text().isEmpty() && event->text().at(0).isPrint()) {
+      SendCharacters(m_hWnd, event->text());
+    }
+  }
+  void inputMethodEvent(QInputMethodEvent* event) override {
+    if (!event->commitString().isEmpty()) SendCharacters(m_hWnd, event->commitString());
+    event->accept();
+  }
+  void mousePressEvent(QMouseEvent* event) override {
+    setFocus();
+    SendMessageA(m_hWnd, WM_LBUTTONDOWN, 0, PointParam(event->position().toPoint()));
+  }
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    SendMessageA(m_hWnd, WM_LBUTTONUP, 0, PointParam(event->position().toPoint()));
+  }
+
+ private:
+  HWND m_hWnd;
+};
+
+class CTopLevelPeer : public CPeer {
+ public:
+  CTopLevelPeer(HWND hwnd, QWidget* widget) : CPeer(hwnd, widget) {}
+
+ protected:
+  void ShowText(const std::string& text) override {
+    Widget()->setWindowTitle(QStringFromGbk(text));
+  }
+  QRect WantedGeometry() const override {
+    RECT client{};
+    GetClientRect(Window(), &client);
+    POINT origin{0, 0};
+    ClientToScreen(Window(), &origin);
+    return QRect(static_cast<int>(origin.x), static_cast<int>(origin.y),
+                 static_cast<int>(client.right), static_cast<int>(client.bottom));
+  }
+};
+
+class CPanePeer : public CPeer {
+ public:
+  CPanePeer(HWND hwnd, CPaneWidget* pane, bool typing) : CPeer(hwnd, pane) {
+    if (typing) m_pView = new CTypingView(hwnd, pane);
+  }
+
+  std::string ShownText() const override {
+    if (m_pView == nullptr || m_pView->isHidden()) return LastText();
+    QString text = m_pView->toPlainText();
+    if (LastText().find("\r\n") != std::string::npos) text.replace('\n', "\r\n");
+    return GbkFromQString(text);
+  }
+
+ protected:
+  void ShowText(const std::string& text) override {
+    if (m_pView == nullptr) return;
+    m_pView->setPlainText(QStringFromGbk(text));
+    m_pView->moveCursor(QTextCursor::End);
+  }
+  void UpdateContent() override {
+    if (m_pView == nullptr) return;
+    const bool alone = GetWindow(Window(), GW_CHILD) == nullptr;
+    if (m_pView->isHidden() == alone) m_pView->setVisible(alone);
+    if (m_pView->size() != Widget()->size()) m_pView->resize(Widget()->size());
+  }
+
+ private:
+  CTypingView* m_pView = nullptr;
+};
+
+}  // namespace
+
+std::unique_ptr<CPeer> MakeTopLevelPeer(HWND hwnd) {
+  return std::make_unique<CTopLevelPeer>(hwnd, new CTopLevelWidget(hwnd));
+}
+
+std::unique_ptr<CPeer> MakePanePeer(HWND hwnd, bool typing) {
+  return std::make_unique<CPanePeer>(hwnd, new CPaneWidget(hwnd), typing);
+}

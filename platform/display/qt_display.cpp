@@ -1,0 +1,130 @@
+// The Qt application, the peer table and its walk over the window tree.
+#include "platform/display/qt_display.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <cstdlib>
+#include <stdexcept>
+
+#include "platform/display/peer_kinds.h"
+#include "platform/win/metrics.h"
+#include "platform/win/window.h"
+#include "platform/win/window_focus.h"
+#include "platform/win/window_pos.h"
+
+namespace {
+
+int g_nArgc = 1;
+char g_szProgram[] = "examhost";
+char* g_rgArgv[] = {g_szProgram, nullptr};
+
+bool IsSet(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0';
+}
+
+void AdoptScreenSize() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr) return;
+  SCREENCONFIG config = GetScreenConfig();
+  config.cxScreen = screen->geometry().width();
+  config.cyScreen = screen->geometry().height();
+  SetScreenConfig(config);
+}
+
+}  // namespace
+
+bool DisplayAvailable() { return IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY"); }
+
+CQtDisplay::CQtDisplay() {
+  if (!DisplayAvailable()) throw std::runtime_error("no display: DISPLAY is not set");
+  m_pApp = std::make_unique<QApplication>(g_nArgc, g_rgArgv);
+  QApplication::setQuitOnLastWindowClosed(false);
+  AdoptScreenSize();
+}
+
+CQtDisplay::~CQtDisplay() {
+  if (CurrentDisplayHook() == this) SetDisplayHook(nullptr);
+  m_mapPeers.clear();
+}
+
+void CQtDisplay::ServeEvents() {
+  // A Qt event may send messages whose handling waits in a loop again: one turn at a time.
+  if (m_bServing) return;
+  m_bServing = true;
+  Sync();
+  QApplication::processEvents();
+  Sync();
+  m_bServing = false;
+}
+
+void CQtDisplay::Sync() {
+  std::map<HWND, std::unique_ptr<CPeer>> kept;
+  for (HWND top = GetWindow(GetDesktopWindow(), GW_CHILD); top != nullptr;
+       top = GetWindow(top, GW_HWNDNEXT)) {
+    SyncTree(top, nullptr, kept);
+  }
+  // What is left names windows that are gone; children go before their parents' widgets.
+  m_mapPeers.swap(kept);
+  kept.clear();
+  if (HWND focus = GetFocus(); focus != nullptr) {
+    QWidget* widget = PeerWidget(focus);
+    if (widget != nullptr && widget->isVisible() && !widget->hasFocus()) widget->setFocus();
+  }
+}
+
+void CQtDisplay::SyncTree(HWND hwnd, QWidget* parent,
+                          std::map<HWND, std::unique_ptr<CPeer>>& kept) {
+  auto found = m_mapPeers.find(hwnd);
+  std::unique_ptr<CPeer> peer;
+  if (found != m_mapPeers.end() && found->second->Widget() != nullptr) {
+    peer = std::move(found->second);
+    m_mapPeers.erase(found);
+  } else {
+    peer = MakePeer(hwnd, parent == nullptr);
+  }
+  peer->Update(parent);
+  QWidget* widget = peer->Widget();
+  kept[hwnd] = std::move(peer);
+  for (HWND child = GetWindow(hwnd, GW_CHILD); child != nullptr;
+       child = GetWindow(child, GW_HWNDNEXT)) {
+    SyncTree(child, widget, kept);
+  }
+}
+
+QWidget* CQtDisplay::PeerWidget(HWND hwnd) const {
+  auto found = m_mapPeers.find(hwnd);
+  return found != m_mapPeers.end() ? found->second->Widget() : nullptr;
+}
+
+std::vector<PEERVIEW> CQtDisplay::PeersOf(HWND top) const {
+  std::vector<PEERVIEW> out;
+  CollectPeers(top, top, 1, out);
+  return out;
+}
+
+void CQtDisplay::CollectPeers(HWND top, HWND parent, int depth,
+                              std::vector<PEERVIEW>& out) const {
+  QWidget* topWidget = PeerWidget(top);
+  for (HWND child = GetWindow(parent, GW_CHILD); child != nullptr;
+       child = GetWindow(child, GW_HWNDNEXT)) {
+    auto found = m_mapPeers.find(child);
+    if (found == m_mapPeers.end() || found->second->Widget() == nullptr || topWidget == nullptr) {
+      continue;
+    }
+    const QWidget* widget = found->second->Widget();
+    PEERVIEW view;
+    view.hwnd = child;
+    view.depth = depth;
+    view.rect = QRect(widget->mapTo(topWidget, QPoint(0, 0)), widget->size());
+    view.text = found->second->ShownText();
+    view.visible = widget->isVisibleTo(topWidget) && topWidget->isVisible();
+    out.push_back(view);
+    CollectPeers(top, child, depth + 1, out);
+  }
+}
+
+CScopedDisplay::CScopedDisplay(CQtDisplay& display) { SetDisplayHook(&display); }
+
+CScopedDisplay::~CScopedDisplay() { SetDisplayHook(nullptr); }
