@@ -77,7 +77,12 @@ int CQtUser::AskMessageBox(HWND, const std::string& text, const std::string& cap
   }
   box.exec();
   auto chosen = results.find(box.clickedButton());
-  return chosen != results.end() ? chosen->second : preferred;
+  if (chosen != results.end()) return chosen->second;
+  // Closed without a button: cancelled where the box can be cancelled.
+  for (const auto& [button, result] : results) {
+    if (result == IDCANCEL) return IDCANCEL;
+  }
+  return preferred;
 }
 
 std::optional<std::string> CQtUser::AskFileName(const FILEDIALOGREQUEST& request) {
