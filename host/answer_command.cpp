@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "host/host_display.h"
 #include "host/session_script.h"
 #include "host/session_window.h"
 #include "platform/com/dispatch_exception.h"
@@ -17,7 +18,7 @@
 #include "tools/member_path.h"
 
 const char* const kAnswerSynopsis =
-    "QUESTION.dat --dir DIR [--question-time S] [--exam-time S] [--grading] --script FILE";
+    "QUESTION.dat --dir DIR [--question-time S] [--exam-time S] [--grading] [--script FILE]";
 
 const char* const kAnswerHelp =
     "Answers QUESTION.dat (an answer file: it gets the results) in the module's answering\n"
@@ -31,7 +32,10 @@ const char* const kAnswerHelp =
     "the window still open, the host closes it (ClearBefExit); the last line tells whether\n"
     "the window or a spreadsheet is left. Exit 0 when the whole script\n"
     "ran, 1 when Answer failed or an action or an unexpected prompt stopped it, 2 for bad\n"
-    "arguments or a script that does not parse.\n";
+    "arguments or a script that does not parse.\n"
+    "On a display the window is shown; without --script the candidate at the display answers\n"
+    "until the window closes, on the real clock. A script may then also `print display` (the\n"
+    "window's children as shown, in the form of `print window`) and `shot FILE` (a PNG).\n";
 
 namespace {
 
@@ -69,7 +73,8 @@ bool ParseAnswerOptions(const std::vector<std::string>& args, AnswerOptions& opt
       return false;
     }
   }
-  if (options.question.empty() || options.dir.empty() || options.script.empty()) {
+  if (options.question.empty() || options.dir.empty() ||
+      (options.script.empty() && !HostHasDisplay())) {
     std::fputs("examhost answer: QUESTION.dat, --dir and --script are needed\n", stderr);
     return false;
   }
@@ -149,6 +154,7 @@ void PumpWaitingMessages() {
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
   }
+  ServeHostDisplay();
 }
 
 // Runs the script's lines; "" when all ran, else why it stopped.
@@ -173,11 +179,36 @@ std::string RunScript(const std::vector<ScriptLine>& lines, SessionRunner& runne
   return user.HasPending() ? script + ": an expected prompt never came" : "";
 }
 
+void PrintEnd() {
+  std::printf("end: answering window %s, spreadsheets running %zu\n",
+              FindAnsweringWindow() != nullptr ? "open" : "closed",
+              tabrix::excel::om::RunningInstances().size());
+  std::fflush(stdout);
+}
+
+// The candidate at the display answers until the window closes.
+int AnswerAtDisplay(const ModuleExports& m, const AnswerOptions& options) {
+  HostWindow host;
+  const std::string question = ModulePathOf(options.question);
+  std::string dir = ModulePathOf(options.dir);
+  if (dir.back() != '\\') dir += '\\';
+  const int rc = m.Answer(host.handle(), question.c_str(), dir.c_str(), options.questionTime,
+                          options.examTime, 0, options.grading ? 1 : 0);
+  std::printf("answer %d\n", rc);
+  std::fflush(stdout);
+  if (rc == 0) RunUntilClosed([] { return FindAnsweringWindow() != nullptr; });
+  m.ClearBefExit();
+  PumpWaitingMessages();
+  PrintEnd();
+  return rc == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int RunAnswer(const ModuleExports& m, const std::vector<std::string>& args) {
   AnswerOptions options;
   if (!ParseAnswerOptions(args, options)) return 2;
+  if (options.script.empty()) return AnswerAtDisplay(m, options);
   std::vector<ScriptLine> lines;
   try {
     lines = ReadSessionScript(options.script);
@@ -209,10 +240,7 @@ int RunAnswer(const ModuleExports& m, const std::vector<std::string>& args) {
   }
   m.ClearBefExit();
   PumpWaitingMessages();
-  std::printf("end: answering window %s, spreadsheets running %zu\n",
-              FindAnsweringWindow() != nullptr ? "open" : "closed",
-              tabrix::excel::om::RunningInstances().size());
-  std::fflush(stdout);
+  PrintEnd();
   if (failure.empty()) return 0;
   std::fprintf(stderr, "examhost answer: %s\n", failure.c_str());
   return 1;

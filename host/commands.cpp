@@ -139,10 +139,12 @@ bool IsCommand(const std::string& name) { return Commands().count(name) != 0; }
 
 std::string UsageText() {
   std::string text =
-      "usage: examhost [--module LIB] [--no-spreadsheet] COMMAND [ARGS]\n"
+      "usage: examhost [--module LIB] [--no-spreadsheet] [--headless] COMMAND [ARGS]\n"
       "Plays the examination host: loads the module (default: ../lib/libTabrix.so from\n"
       "examhost's folder, or $TABRIX_MODULE) and calls its exports. The embedded spreadsheet\n"
       "application answers \"Excel.Application\"; with --no-spreadsheet only a registered one does.\n"
+      "When DISPLAY or WAYLAND_DISPLAY is set, answer, author and edit show the module's windows\n"
+      "there and ask their questions in dialogs; --headless (or no display) keeps them unseen.\n"
       "\ncommands:\n";
   for (const auto& [name, command] : Commands()) {
     std::string synopsis = name + (command.args.empty() ? "" : " " + command.args);

@@ -3,12 +3,14 @@
 
 #include <fstream>
 
+#include "host/host_display.h"
 #include "host/session_window.h"
 #include "platform/win/message.h"
 
 namespace {
 
-const char* const kVerbs[] = {"select", "set", "call", "press", "wait", "expect", "print"};
+const char* const kVerbs[] = {"select", "set",   "call",  "press", "wait",
+                              "expect", "print", "shot"};
 
 // The number of arguments a verb needs at least, and whether their syntax is wrong.
 void CheckLine(const ScriptLine& line) {
@@ -19,7 +21,9 @@ void CheckLine(const ScriptLine& line) {
   const size_t needed = line.verb == "set"                            ? 3
                         : line.verb == "call" || line.verb == "print" ? 2
                                                                       : 1;
-  if (line.verb == "print" && !words.empty() && words[0] == "window") return;
+  if (line.verb == "print" && !words.empty() && (words[0] == "window" || words[0] == "display")) {
+    return;
+  }
   if (words.size() < needed) throw ScriptError(line.verb + " needs more arguments");
   if (line.verb == "expect" && line.rest.find(" -> ") == std::string::npos) {
     throw ScriptError("expect TEXT -> ANSWER");
@@ -73,6 +77,8 @@ void SessionRunner::Run(const ScriptLine& line) {
     Expect(line.rest);
   } else if (line.verb == "print") {
     Print(line.rest);
+  } else if (line.verb == "shot") {
+    Shot(line.rest);
   } else {
     ActOnSpreadsheet(line);
   }
@@ -108,10 +114,24 @@ void SessionRunner::Print(const std::string& rest) {
   const std::vector<std::string> words = SplitWords(rest);
   if (words[0] == "window") {
     PrintWindow(FindAnsweringWindow());
+  } else if (words[0] == "display") {
+    try {
+      PrintDisplay(FindAnsweringWindow());
+    } catch (const std::runtime_error& e) {
+      throw ScriptError(e.what());
+    }
   } else if (words[0] == "inspect" && words.size() == 3) {
     SpreadsheetActions().PrintInspect(words[1], words[2]);
   } else {
-    throw ScriptError("print window | print inspect TARGET PROPS");
+    throw ScriptError("print window | print display | print inspect TARGET PROPS");
+  }
+}
+
+void SessionRunner::Shot(const std::string& path) {
+  try {
+    WriteScreenshot(FindAnsweringWindow(), path);
+  } catch (const std::runtime_error& e) {
+    throw ScriptError(e.what());
   }
 }
 

@@ -32,6 +32,7 @@ class SessionRunner {
   void Wait(const std::string& seconds);
   void Expect(const std::string& rest);
   void Print(const std::string& rest);
+  void Shot(const std::string& path);
   void ActOnSpreadsheet(const ScriptLine& line);
 
   SessionUser& user_;

@@ -55,6 +55,8 @@ class CButtonPeer : public CPeer {
     });
   }
 
+  std::string ShownText() const override { return GbkFromQString(m_pButton->text()); }
+
  protected:
   void ShowText(const std::string& text) override { m_pButton->setText(QStringFromGbk(text)); }
 
@@ -67,7 +69,10 @@ class CStaticPeer : public CPeer {
   CStaticPeer(HWND hwnd, QLabel* label) : CPeer(hwnd, label), m_pLabel(label) {
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setTextFormat(Qt::PlainText);
   }
+
+  std::string ShownText() const override { return GbkFromQString(m_pLabel->text()); }
 
  protected:
   void ShowText(const std::string& text) override { m_pLabel->setText(QStringFromGbk(text)); }
@@ -89,6 +94,8 @@ class CEditPeer : public CPeer {
     });
   }
 
+  std::string ShownText() const override { return GbkFromQString(m_pEdit->text()); }
+
  protected:
   void ShowText(const std::string& text) override {
     const QString shown = QStringFromGbk(text);
@@ -107,8 +114,6 @@ class CComboPeer : public CPeer {
       NotifyParent(hwnd, kComboSelectionChange);
     });
   }
-
-  std::string ShownText() const override { return GbkFromQString(m_pCombo->currentText()); }
 
  protected:
   void UpdateContent() override {

@@ -128,7 +128,6 @@ class CPanePeer : public CPeer {
   void ShowText(const std::string& text) override {
     if (m_pView == nullptr) return;
     m_pView->setPlainText(QStringFromGbk(text));
-    m_pView->moveCursor(QTextCursor::End);
   }
   void UpdateContent() override {
     if (m_pView == nullptr) return;
