@@ -101,6 +101,12 @@ class CTopLevelPeer : public CPeer {
   void ShowText(const std::string& text) override {
     Widget()->setWindowTitle(QStringFromGbk(text));
   }
+  void UpdateContent() override {
+    const bool topmost = (GetWindowLongA(Window(), GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+    const bool onTop = Widget()->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    // Changing a flag hides the window; the visibility is set again right after.
+    if (topmost != onTop) Widget()->setWindowFlag(Qt::WindowStaysOnTopHint, topmost);
+  }
   QRect WantedGeometry() const override {
     RECT client{};
     GetClientRect(Window(), &client);

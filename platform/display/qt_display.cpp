@@ -61,13 +61,16 @@ void CQtDisplay::ServeEvents() {
 
 void CQtDisplay::Sync() {
   std::map<HWND, std::unique_ptr<CPeer>> kept;
+  std::vector<HWND> order;
   for (HWND top = GetWindow(GetDesktopWindow(), GW_CHILD); top != nullptr;
        top = GetWindow(top, GW_HWNDNEXT)) {
     SyncTree(top, nullptr, kept);
+    if (IsWindowVisible(top)) order.push_back(top);
   }
   // What is left names windows that are gone; children go before their parents' widgets.
   m_mapPeers.swap(kept);
   kept.clear();
+  StackTopLevel(order);
   if (HWND focus = GetFocus(); focus != nullptr) {
     QWidget* widget = PeerWidget(focus);
     if (widget != nullptr && widget->isVisible() && !widget->hasFocus()) widget->setFocus();
@@ -90,6 +93,15 @@ void CQtDisplay::SyncTree(HWND hwnd, QWidget* parent,
   for (HWND child = GetWindow(hwnd, GW_CHILD); child != nullptr;
        child = GetWindow(child, GW_HWNDNEXT)) {
     SyncTree(child, widget, kept);
+  }
+}
+
+void CQtDisplay::StackTopLevel(const std::vector<HWND>& order) {
+  if (order == m_vecStacked) return;
+  m_vecStacked = order;
+  // order runs top first: raising from the bottom up leaves the first on top.
+  for (auto it = order.rbegin(); it != order.rend(); ++it) {
+    if (QWidget* widget = PeerWidget(*it)) widget->raise();
   }
 }
 

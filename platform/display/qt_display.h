@@ -44,10 +44,13 @@ class CQtDisplay : public IDisplayHook {
 
  private:
   void SyncTree(HWND hwnd, QWidget* parent, std::map<HWND, std::unique_ptr<CPeer>>& kept);
+  // Stacks the top-level peers as the window manager orders the visible windows (top first).
+  void StackTopLevel(const std::vector<HWND>& order);
   void CollectPeers(HWND top, HWND parent, int depth, std::vector<PEERVIEW>& out) const;
 
   std::unique_ptr<QApplication> m_pApp;
   std::map<HWND, std::unique_ptr<CPeer>> m_mapPeers;
+  std::vector<HWND> m_vecStacked;
   bool m_bServing = false;
 };
 
