@@ -12,6 +12,7 @@
 #include "host/author_script.h"
 #include "host/author_sheet.h"
 #include "host/author_window.h"
+#include "host/host_display.h"
 #include "platform/win/clock.h"
 #include "platform/win/message.h"
 #include "platform/win/paths.h"
@@ -139,10 +140,12 @@ void RunAction(const AuthorAction& action, ScriptUser& user) {
   if (verb == "select") return SelectRange(a[0]);
   if (verb == "set") return SetMember(a[0], a[1], a[2]);
   if (verb == "call") return CallMember(a[0], a[1], {a.begin() + 2, a.end()});
+  if (verb == "print" && a[0] == "display") return PrintDisplay(AuthoringWindow::Find().handle());
   if (verb == "print") {
     std::fputs(InspectMembers(a[1], a[2]).c_str(), stdout);
     return;
   }
+  if (verb == "shot") return WriteScreenshot(AuthoringWindow::Find().handle(), a[0]);
   if (verb == "wait") {
     Sleep(static_cast<DWORD>(std::stod(a[0]) * 1000));
     return;
@@ -207,6 +210,32 @@ int RunSession(const ModuleExports& module, const std::string& script_path, cons
   return 1;
 }
 
+// The teacher at the display works until the authoring window closes.
+int RunAtDisplay(const ModuleExports& module, const char* name,
+                 const std::function<int(HWND)>& start) {
+  HWND host = CreateHostWindow();
+  const bool opened = start(host) != 0;
+  if (opened) RunUntilClosed(AuthoringWindow::IsOpen);
+  module.ClearBefExit();
+  PumpMessages();
+  DestroyWindow(host);
+  std::fflush(stdout);
+  if (opened) return 0;
+  std::fprintf(stderr, "examhost %s: %s returned 0\n", name, name);
+  return 1;
+}
+
+// Runs the script, or without one lets the person at the display work.
+int RunSessionOrDisplay(const ModuleExports& module, const std::map<std::string, std::string>& options,
+                        const char* command, const char* name,
+                        const std::function<int(HWND)>& start) {
+  const auto script = options.find("script");
+  if (script != options.end()) return RunSession(module, script->second, name, start);
+  if (HostHasDisplay()) return RunAtDisplay(module, name, start);
+  std::fprintf(stderr, "examhost %s: --script FILE is required\n", command);
+  return 2;
+}
+
 // The value of each --name option of args; throws std::invalid_argument for anything else.
 std::map<std::string, std::string> Options(const std::vector<std::string>& args, size_t first) {
   std::map<std::string, std::string> options;
@@ -229,15 +258,11 @@ int RunAuthor(const ModuleExports& module, const std::vector<std::string>& args)
     std::fprintf(stderr, "examhost author: %s\n", e.what());
     return 2;
   }
-  if (options.count("script") == 0) {
-    std::fprintf(stderr, "examhost author: --script FILE is required\n");
-    return 2;
-  }
   const std::string questions =
       options.count("questions") ? ModuleFolder(options["questions"]) : "";
   const std::string descriptions =
       options.count("descriptions") ? ModuleFolder(options["descriptions"]) : "";
-  return RunSession(module, options["script"], "SetTQ", [&](HWND host) {
+  return RunSessionOrDisplay(module, options, "author", "SetTQ", [&](HWND host) {
     return module.SetTQ(host, questions.c_str(), descriptions.c_str(), "");
   });
 }
@@ -251,14 +276,10 @@ int RunEdit(const ModuleExports& module, const std::vector<std::string>& args) {
     std::fprintf(stderr, "examhost edit: %s\n", e.what());
     return 2;
   }
-  if (options.count("script") == 0) {
-    std::fprintf(stderr, "examhost edit: --script FILE is required\n");
-    return 2;
-  }
   const std::string question = ModulePath(args[0]);
   const std::string descriptions =
       options.count("descriptions") ? ModuleFolder(options["descriptions"]) : "";
-  return RunSession(module, options["script"], "EditDatFile", [&](HWND host) {
+  return RunSessionOrDisplay(module, options, "edit", "EditDatFile", [&](HWND host) {
     return module.EditDatFile(host, question.c_str(),
                               descriptions.empty() ? nullptr : descriptions.c_str());
   });

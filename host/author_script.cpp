@@ -23,8 +23,8 @@ const std::map<std::string, VerbRule>& Verbs() {
       {"type", {ArgShape::kText, 1, 1}},     {"close", {ArgShape::kWords, 0, 0}},
       {"weight", {ArgShape::kWords, 2, 2}},  {"select", {ArgShape::kWords, 1, 1}},
       {"set", {ArgShape::kWords, 3, 3}},     {"call", {ArgShape::kWords, 2, 99}},
-      {"print", {ArgShape::kWords, 3, 3}},   {"wait", {ArgShape::kWords, 1, 1}},
-      {"expect", {ArgShape::kExpect, 2, 2}},
+      {"print", {ArgShape::kWords, 1, 3}},   {"wait", {ArgShape::kWords, 1, 1}},
+      {"expect", {ArgShape::kExpect, 2, 2}}, {"shot", {ArgShape::kText, 1, 1}},
   };
   return verbs;
 }
@@ -63,6 +63,10 @@ std::vector<std::string> ArgsOf(const VerbRule& rule, const std::string& rest, i
   return words;
 }
 
+bool IsPrintArgs(const std::vector<std::string>& args) {
+  return (args[0] == "inspect" && args.size() == 3) || (args[0] == "display" && args.size() == 1);
+}
+
 }  // namespace
 
 std::vector<AuthorAction> ParseAuthorScript(const std::string& text) {
@@ -81,7 +85,9 @@ std::vector<AuthorAction> ParseAuthorScript(const std::string& text) {
     auto rule = Verbs().find(action.verb);
     if (rule == Verbs().end()) Fail(line, "unknown action '" + action.verb + "'");
     action.args = ArgsOf(rule->second, rest, line);
-    if (action.verb == "print" && action.args[0] != "inspect") Fail(line, "print inspect only");
+    if (action.verb == "print" && !IsPrintArgs(action.args)) {
+      Fail(line, "print inspect TARGET PROPS or print display");
+    }
     actions.push_back(std::move(action));
   }
   return actions;

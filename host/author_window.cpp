@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "host/host_display.h"
 #include "platform/win/message.h"
 #include "platform/win/text.h"
 #include "platform/win/window.h"
@@ -59,10 +60,19 @@ void SendCharacters(HWND hwnd, const std::string& gbk) {
 void PumpMessages() {
   MSG msg{};
   while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+  ServeHostDisplay();
 }
 
+namespace {
+
+HWND FindAuthoringWindow() { return FindWindowA(nullptr, Utf8ToGbk("Excel出题工具").c_str()); }
+
+}  // namespace
+
+bool AuthoringWindow::IsOpen() { return FindAuthoringWindow() != nullptr; }
+
 AuthoringWindow AuthoringWindow::Find() {
-  HWND hwnd = FindWindowA(nullptr, Utf8ToGbk("Excel出题工具").c_str());
+  HWND hwnd = FindAuthoringWindow();
   if (hwnd == nullptr) throw std::runtime_error("the authoring window is not open");
   return AuthoringWindow(hwnd);
 }

@@ -20,6 +20,9 @@ class AuthoringWindow {
   void Weight(int row, const std::string& value) const;
   void Type(const std::string& text) const;
   void Close() const;
+  HWND handle() const { return hwnd_; }
+  // Whether an authoring window is on the screen.
+  static bool IsOpen();
 
  private:
   explicit AuthoringWindow(HWND hwnd) : hwnd_(hwnd) {}

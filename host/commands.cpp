@@ -119,12 +119,14 @@ const std::map<std::string, Command>& Commands() {
         ResultFile}},
       {"answer", {kAnswerSynopsis, kAnswerHelp, kOwnArguments, RunAnswer}},
       {"author",
-       {"--questions DIR --descriptions DIR --script FILE",
-        "Author a new question in the authoring window (SetTQ), as the session script says.",
+       {"--questions DIR --descriptions DIR [--script FILE]",
+        "Author a new question in the authoring window (SetTQ), as the session script says\n"
+        "                        (without one: the teacher at the display).",
         kOwnArguments, RunAuthor}},
       {"edit",
-       {"QUESTION.dat --descriptions DIR --script FILE",
-        "Edit a question in the authoring window (EditDatFile), as the session script says.",
+       {"QUESTION.dat --descriptions DIR [--script FILE]",
+        "Edit a question in the authoring window (EditDatFile), as the session script says\n"
+        "                        (without one: the teacher at the display).",
         kOwnArguments, RunEdit}},
       {"clear",
        {"FILE DIR", "Delete the working files a test of FILE left, and empty DIR (ClearTest).", 2,
@@ -168,6 +170,7 @@ std::string CommandHelp(const std::string& name) {
         "  choose CATEGORY | tick SUBITEM | untick SUBITEM | press CAPTION | weight ROW N\n"
         "  type TEXT | close | select SHEET!RANGE | set TARGET MEMBER.PATH VALUE\n"
         "  call TARGET MEMBER.PATH ARGS... | print inspect TARGET PROPS | wait SECONDS\n"
+        "  print display | shot FILE   (on a display: the window as shown, a PNG of it)\n"
         "  expect TEXT -> ANSWER   (OK, Cancel, Yes, No: a message box; else an input text)\n"
         "TARGET: app, book, sheet, selection or SHEET!RANGE. Notifications print as\n"
         "'notify EVENT DATA'. A question the script did not expect fails the run (exit 1).\n";

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <algorithm>
 #include <vector>
 
 #include "platform/display/peer_messages.h"
@@ -106,6 +107,7 @@ class CEditPeer : public CPeer {
   QLineEdit* m_pEdit;
 };
 
+// The window of a drop-down list is as tall as the list when open; the peer is its field.
 class CComboPeer : public CPeer {
  public:
   CComboPeer(HWND hwnd, QComboBox* combo) : CPeer(hwnd, combo), m_pCombo(combo) {
@@ -116,6 +118,11 @@ class CComboPeer : public CPeer {
   }
 
  protected:
+  QRect WantedGeometry() const override {
+    QRect rect = CPeer::WantedGeometry();
+    rect.setHeight(std::min(rect.height(), m_pCombo->sizeHint().height()));
+    return rect;
+  }
   void UpdateContent() override {
     const std::vector<std::string> items =
         ItemTexts(Window(), kComboGetCount, kComboGetTextLength, kComboGetText);
@@ -153,6 +160,7 @@ class CCheckListPeer : public CPeer {
       for (const std::string& text : items) {
         auto* item = new QListWidgetItem(QStringFromGbk(text), m_pList);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
       }
     }
     for (int row = 0; row < m_pList->count(); ++row) {

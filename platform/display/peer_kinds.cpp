@@ -2,6 +2,7 @@
 #include "platform/display/peer_kinds.h"
 
 #include "platform/display/peer_controls.h"
+#include "platform/display/peer_list_view.h"
 #include "platform/display/peer_panes.h"
 #include "platform/display/peer_text.h"
 
@@ -21,8 +22,8 @@ std::unique_ptr<CPeer> MakePeer(HWND hwnd, bool topLevel) {
   if (IsClass(name, "Edit")) return MakeEditPeer(hwnd);
   if (IsClass(name, "ComboBox")) return MakeComboPeer(hwnd);
   if (IsClass(name, "ListBox")) return MakeCheckListPeer(hwnd);
-  const bool control = IsClass(name, "SysListView32") ||
-                       IsClass(name, "msctls_updown32") ||
+  if (IsClass(name, "SysListView32")) return MakeListViewPeer(hwnd);
+  const bool control = IsClass(name, "msctls_updown32") ||
                        IsClass(name, "tooltips_class32");
   return MakePanePeer(hwnd, !control);
 }

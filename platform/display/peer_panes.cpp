@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 
@@ -16,6 +17,9 @@ namespace {
 
 constexpr WPARAM kBackspace = 0x08;
 constexpr WPARAM kEnter = 0x0D;
+constexpr DWORD kMultiLine = 0x0004;  // ES_MULTILINE: a text view, not a caption
+
+DWORD StyleOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE)); }
 
 LPARAM PointParam(const QPoint& point) {
   return MAKELPARAM(static_cast<WORD>(point.x()), static_cast<WORD>(point.y()));
@@ -63,7 +67,12 @@ class CPaneWidget : public QWidget {
 class CTypingView : public QPlainTextEdit {
  public:
   CTypingView(HWND hwnd, QWidget* parent) : QPlainTextEdit(parent), m_hWnd(hwnd) {
-    setFrameShape(QFrame::NoFrame);
+    const DWORD style = StyleOf(hwnd);
+    setFrameShape((style & WS_BORDER) != 0 ? QFrame::Box : QFrame::NoFrame);
+    setVerticalScrollBarPolicy((style & WS_VSCROLL) != 0 ? Qt::ScrollBarAsNeeded
+                                                         : Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy((style & WS_HSCROLL) != 0 ? Qt::ScrollBarAsNeeded
+                                                           : Qt::ScrollBarAlwaysOff);
     setAttribute(Qt::WA_InputMethodEnabled);
   }
 
@@ -117,14 +126,27 @@ class CTopLevelPeer : public CPeer {
   }
 };
 
+// A pane shows its text in a text view (a multi-line window, which takes typing) or as a
+// caption (a flat button, a title), under its children; the mouse goes to the pane.
 class CPanePeer : public CPeer {
  public:
   CPanePeer(HWND hwnd, CPaneWidget* pane, bool typing) : CPeer(hwnd, pane) {
-    if (typing) m_pView = new CTypingView(hwnd, pane);
+    if (!typing) return;
+    if ((StyleOf(hwnd) & kMultiLine) != 0) {
+      m_pView = new CTypingView(hwnd, pane);
+      m_pContent = m_pView;
+    } else {
+      m_pCaption = new QLabel(pane);
+      m_pCaption->setTextFormat(Qt::PlainText);
+      m_pCaption->setAlignment(Qt::AlignCenter);
+      m_pCaption->setAttribute(Qt::WA_TransparentForMouseEvents);
+      m_pContent = m_pCaption;
+    }
   }
 
   std::string ShownText() const override {
-    if (m_pView == nullptr || m_pView->isHidden()) return LastText();
+    if (m_pCaption != nullptr) return GbkFromQString(m_pCaption->text());
+    if (m_pView == nullptr) return LastText();
     QString text = m_pView->toPlainText();
     if (LastText().find("\r\n") != std::string::npos) text.replace('\n', "\r\n");
     return GbkFromQString(text);
@@ -132,18 +154,22 @@ class CPanePeer : public CPeer {
 
  protected:
   void ShowText(const std::string& text) override {
-    if (m_pView == nullptr) return;
-    m_pView->setPlainText(QStringFromGbk(text));
+    if (m_pView != nullptr) m_pView->setPlainText(QStringFromGbk(text));
+    if (m_pCaption != nullptr) m_pCaption->setText(QStringFromGbk(text));
   }
   void UpdateContent() override {
-    if (m_pView == nullptr) return;
-    const bool alone = GetWindow(Window(), GW_CHILD) == nullptr;
-    if (m_pView->isHidden() == alone) m_pView->setVisible(alone);
-    if (m_pView->size() != Widget()->size()) m_pView->resize(Widget()->size());
+    if (m_pContent == nullptr) return;
+    if (m_pContent->size() != Widget()->size()) m_pContent->resize(Widget()->size());
+    // A caption shows only on a pane without children (a flat button, a title).
+    const bool shown = m_pView != nullptr || GetWindow(Window(), GW_CHILD) == nullptr;
+    if (m_pContent->isHidden() == shown) m_pContent->setVisible(shown);
+    m_pContent->lower();
   }
 
  private:
   CTypingView* m_pView = nullptr;
+  QLabel* m_pCaption = nullptr;
+  QWidget* m_pContent = nullptr;
 };
 
 }  // namespace

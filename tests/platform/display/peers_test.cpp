@@ -54,12 +54,14 @@ class CLoggingWnd : public CWnd {
   }
 };
 
-// A child pane of a registered class that keeps what is typed into it as its text.
+constexpr DWORD kMultiLine = 0x0004;  // ES_MULTILINE
+
+// A multi-line child pane of a registered class that keeps what is typed into it as its text.
 class CTypedPane : public CWnd {
  public:
   BOOL CreateIn(CWnd* parent) {
-    return Create(AfxRegisterWndClass(0), "", WS_CHILD | WS_VISIBLE, RECT{10, 200, 390, 290},
-                  parent, 23);
+    return Create(AfxRegisterWndClass(0), "", WS_CHILD | WS_VISIBLE | WS_BORDER | kMultiLine,
+                  RECT{10, 200, 390, 290}, parent, 23);
   }
 
  protected:
