@@ -133,6 +133,15 @@ class DismissingUser : public IUser {
   UINT AskMenuChoice(const POPUPMENUREQUEST&) override { return 0; }
 };
 
+// Lets time pass with the windows alive on the display: what a person does meanwhile counts.
+void ServeFor(DWORD ms) {
+  const DWORD end = GetTickCount() + ms;
+  while (static_cast<int>(end - GetTickCount()) > 0) {
+    PumpMessages();
+    Sleep(10);
+  }
+}
+
 void RunAction(const AuthorAction& action, ScriptUser& user) {
   const std::vector<std::string>& a = action.args;
   const std::string& verb = action.verb;
@@ -147,7 +156,9 @@ void RunAction(const AuthorAction& action, ScriptUser& user) {
   }
   if (verb == "shot") return WriteScreenshot(AuthoringWindow::Find().handle(), a[0]);
   if (verb == "wait") {
-    Sleep(static_cast<DWORD>(std::stod(a[0]) * 1000));
+    const auto ms = static_cast<DWORD>(std::stod(a[0]) * 1000);
+    if (HostHasDisplay()) return ServeFor(ms);
+    Sleep(ms);
     return;
   }
   const AuthoringWindow window = AuthoringWindow::Find();

@@ -113,6 +113,31 @@ author_script)
   expect_line "$scratch/out.txt" "notify 1 "
   is_png "$artefacts/author.png"
   ;;
+author_type)
+  # The script waits with the window up while a person types Chinese into the description.
+  mkdir -p "$scratch/teacher" "$scratch/questions" "$scratch/descriptions"
+  cp "$source/samples/source/start.xlsx" "$scratch/teacher/成绩表.xlsx"
+  workbook="Z:$(printf '%s' "$scratch/teacher/成绩表.xlsx" | tr / '\\')"
+  script=$(sed '/^press 保存试题/d;/^type /d' "$source/samples/author-teacher.script")
+  { printf '%s\n' "${script//@WORKBOOK@/$workbook}"; printf 'wait 4\npress 保存试题\n'; } \
+    > "$scratch/a.script"
+  "$examhost" author --questions "$scratch/questions" --descriptions "$scratch/descriptions" \
+    --script "$scratch/a.script" > "$scratch/out.txt" 2> "$scratch/err.txt" &
+  host=$!
+  window=$(wait_window "Excel出题工具")
+  if [ -z "$window" ]; then
+    fail "the authoring window was not shown"
+  else
+    click_at "$window" 900 60  # inside the description (710,25 570x92)
+    sleep 0.3
+    xdotool type --delay 50 '成绩ab'
+  fi
+  wait $host || fail "examhost author exited $?"
+  rtf=$(ls "$scratch/descriptions"/*.rtf 2>/dev/null | head -1)
+  [ -n "$rtf" ] || fail "no description was saved"
+  # 成绩 in GBK, as the description's RTF writes it.
+  [ -n "$rtf" ] && expect_line "$rtf" "\\'b3\\'c9\\'bc\\'a8ab"
+  ;;
 headless)
   printf 'print display\n' > "$scratch/s.script"
   "$examhost" --headless answer "$scratch/q.dat" --dir "$scratch/exam" --script "$scratch/s.script" \
