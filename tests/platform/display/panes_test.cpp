@@ -1,0 +1,114 @@
+// Panes, report lists and top-level windows on the display: a caption pane shows its text and
+// hands clicks on, the report list draws its rows where the window has them and a double-click
+// on a row reaches the window as on the window itself, a topmost window stays on top.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QTest>
+#include <vector>
+
+#include "platform/mfc/list_view.h"
+#include "platform/win/text.h"
+#include "tests/platform/display/test_display.h"
+
+namespace {
+
+// A top-level window that logs the list's double-clicks.
+class CHostWnd : public CWnd {
+ public:
+  BOOL CreateTop(DWORD exStyle = 0) {
+    return CreateEx(exStyle, AfxRegisterWndClass(0), "host", WS_POPUP | WS_VISIBLE,
+                    RECT{50, 50, 450, 250}, nullptr, 0);
+  }
+  std::vector<int> m_doubleClickedRows;
+
+ protected:
+  LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override {
+    if (msg == WM_NOTIFY && reinterpret_cast<const NMHDR*>(lParam)->code == NM_DBLCLK) {
+      m_doubleClickedRows.push_back(reinterpret_cast<const NMITEMACTIVATE*>(lParam)->iItem);
+    }
+    return CWnd::WindowProc(msg, wParam, lParam);
+  }
+};
+
+// A flat button: a pane with a caption that counts the clicks it gets.
+class CFlatButton : public CWnd {
+ public:
+  BOOL CreateIn(CWnd* parent, const std::string& caption) {
+    return Create(AfxRegisterWndClass(0), caption.c_str(), WS_CHILD | WS_VISIBLE,
+                  RECT{300, 2, 360, 22}, parent, 154);
+  }
+  std::vector<LPARAM> m_clicks;
+
+ protected:
+  LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override {
+    if (msg == WM_LBUTTONUP) m_clicks.push_back(lParam);
+    return CWnd::WindowProc(msg, wParam, lParam);
+  }
+};
+
+TEST(Panes, ACaptionPaneShowsItsTextAndHandsTheClickOn) {
+  CScopedDisplay installed{TheDisplay()};
+  CHostWnd host;
+  ASSERT_TRUE(host.CreateTop());
+  CFlatButton flat;
+  ASSERT_TRUE(flat.CreateIn(&host, Utf8ToGbk("添加操作")));
+  TheDisplay().Sync();
+  QWidget* peer = TheDisplay().PeerWidget(flat.GetSafeHwnd());
+  ASSERT_NE(peer, nullptr);
+  auto* caption = peer->findChild<QLabel*>();
+  ASSERT_NE(caption, nullptr);
+  EXPECT_EQ(caption->text(), QString::fromUtf8("添加操作"));
+  QTest::mouseClick(peer, Qt::LeftButton, Qt::NoModifier, QPoint(7, 5));
+  ASSERT_EQ(flat.m_clicks.size(), 1u);
+  EXPECT_EQ(flat.m_clicks[0], MAKELPARAM(7, 5)) << "the point in the pane's client area";
+}
+
+TEST(Panes, AReportListIsDrawnAndClickedWhereTheWindowHasItsRows) {
+  CScopedDisplay installed{TheDisplay()};
+  CHostWnd host;
+  ASSERT_TRUE(host.CreateTop());
+  CListView list;
+  ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE, RECT{10, 30, 390, 190}, &host, 3));
+  list.GetListCtrl().InsertColumn(0, "", LVCFMT_LEFT, 28);
+  list.GetListCtrl().InsertColumn(1, "", LVCFMT_LEFT, 300);
+  for (const char* text : {"bold", "hidden", "landscape"}) {
+    const int row = list.InsertItem(list.GetItemCount(), "33");
+    list.GetListCtrl().SetItemText(row, 1, text);
+  }
+  list.SetSelectedItem(1);
+  TheDisplay().Sync();
+  QWidget* peer = TheDisplay().PeerWidget(list.GetSafeHwnd());
+  ASSERT_NE(peer, nullptr);
+  const QImage image = peer->grab().toImage();
+  const QColor highlight = peer->palette().highlight().color();
+  // The selected row (the second, 16 to 31) is highlighted, its neighbours are not.
+  EXPECT_EQ(image.pixelColor(200, 16 + 1), highlight);
+  EXPECT_NE(image.pixelColor(200, 1), highlight);
+  EXPECT_NE(image.pixelColor(200, 32 + 1), highlight);
+
+  QTest::mouseDClick(peer, Qt::LeftButton, Qt::NoModifier, QPoint(100, 2 * 16 + 8));
+  ASSERT_FALSE(host.m_doubleClickedRows.empty());
+  EXPECT_EQ(host.m_doubleClickedRows.back(), 2);
+  EXPECT_EQ(list.GetSelectedItem(), 2);
+  TheDisplay().Sync();
+  EXPECT_EQ(peer->grab().toImage().pixelColor(200, 32 + 1), highlight) << "the selection moved";
+}
+
+TEST(TopLevel, ATopmostWindowIsKeptOnTop) {
+  CScopedDisplay installed{TheDisplay()};
+  CHostWnd plain;
+  ASSERT_TRUE(plain.CreateTop());
+  CHostWnd topmost;
+  ASSERT_TRUE(topmost.CreateTop());
+  TheDisplay().Sync();
+  EXPECT_FALSE(TheDisplay().PeerWidget(topmost.GetSafeHwnd())->windowFlags() &
+               Qt::WindowStaysOnTopHint);
+  topmost.SetWindowPos(HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  TheDisplay().Sync();
+  QWidget* peer = TheDisplay().PeerWidget(topmost.GetSafeHwnd());
+  EXPECT_TRUE(peer->windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_TRUE(peer->isVisible()) << "shown again after the flag changed";
+}
+
+}  // namespace
