@@ -26,13 +26,17 @@ void CPeer::Update(QWidget* parent) {
     ShowText(text);
   }
   UpdateContent();
-  const bool visible = (GetWindowLongA(m_hWnd, GWL_STYLE) & WS_VISIBLE) != 0;
+  const bool visible = WantedVisible();
   if (widget->isHidden() == visible) widget->setVisible(visible);
 }
 
 std::string CPeer::ShownText() const { return m_strText; }
 
 void CPeer::ShowText(const std::string& /*text*/) {}
+
+bool CPeer::WantedVisible() const {
+  return (GetWindowLongA(m_hWnd, GWL_STYLE) & WS_VISIBLE) != 0;
+}
 
 QRect CPeer::WantedGeometry() const {
   RECT rect{};

@@ -36,6 +36,8 @@ class CPeer {
   virtual void UpdateContent() {}
   // The widget's rectangle: the window's, in its parent's client coordinates.
   virtual QRect WantedGeometry() const;
+  // Whether the widget shows: as the window does (WS_VISIBLE).
+  virtual bool WantedVisible() const;
 
   const std::string& LastText() const { return m_strText; }
 

@@ -15,15 +15,15 @@ bool IsClass(const std::string& name, const char* wanted) {
 }  // namespace
 
 std::unique_ptr<CPeer> MakePeer(HWND hwnd, bool topLevel) {
-  if (topLevel) return MakeTopLevelPeer(hwnd);
   const std::string name = ClassNameOf(hwnd);
+  if (IsClass(name, "tooltips_class32")) return MakeToolTipPeer(hwnd);
+  if (topLevel) return MakeTopLevelPeer(hwnd);
   if (IsClass(name, "Button")) return MakeButtonPeer(hwnd);
   if (IsClass(name, "Static")) return MakeStaticPeer(hwnd);
   if (IsClass(name, "Edit")) return MakeEditPeer(hwnd);
   if (IsClass(name, "ComboBox")) return MakeComboPeer(hwnd);
   if (IsClass(name, "ListBox")) return MakeCheckListPeer(hwnd);
   if (IsClass(name, "SysListView32")) return MakeListViewPeer(hwnd);
-  const bool control = IsClass(name, "msctls_updown32") ||
-                       IsClass(name, "tooltips_class32");
-  return MakePanePeer(hwnd, !control);
+  if (IsClass(name, "msctls_updown32")) return MakeSpinPeer(hwnd);
+  return MakePanePeer(hwnd, true);
 }

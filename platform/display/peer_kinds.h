@@ -1,6 +1,7 @@
 // The peer for a window, chosen by its class: "Button" (push button or check box), "Static",
-// "Edit", "ComboBox", "ListBox" (the check list), "SysListView32", "msctls_updown32"; any other
-// child is a pane that shows its text and takes typing; a top-level window is a Qt window.
+// "Edit", "ComboBox", "ListBox" (the check list), "SysListView32", "msctls_updown32",
+// "tooltips_class32"; any other child is a pane that shows its text (and takes typing when
+// multi-line); any other top-level window is a Qt window.
 #pragma once
 
 #include <memory>

@@ -6,7 +6,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QCursor>
+#include <QPainter>
 #include <QPlainTextEdit>
+#include <QStyle>
+#include <QStyleOption>
+#include <utility>
 
 #include "platform/display/peer_text.h"
 #include "platform/win/message.h"
@@ -46,9 +51,12 @@ class CTopLevelWidget : public QWidget {
 
 class CPaneWidget : public QWidget {
  public:
-  explicit CPaneWidget(HWND hwnd) : m_hWnd(hwnd) {}
+  explicit CPaneWidget(HWND hwnd) : m_hWnd(hwnd) { setMouseTracking(true); }
 
  protected:
+  void mouseMoveEvent(QMouseEvent* event) override {
+    SendMessageA(m_hWnd, WM_MOUSEMOVE, 0, PointParam(event->position().toPoint()));
+  }
   void mousePressEvent(QMouseEvent* event) override {
     SendMessageA(m_hWnd, WM_LBUTTONDOWN, 0, PointParam(event->position().toPoint()));
   }
@@ -63,6 +71,54 @@ class CPaneWidget : public QWidget {
   HWND m_hWnd;
 };
 
+// The spin's two arrows, the upper half up and the lower half down, as the window takes clicks.
+class CSpinWidget : public CPaneWidget {
+ public:
+  using CPaneWidget::CPaneWidget;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    QStyleOption option;
+    option.initFrom(this);
+    const int half = height() / 2;
+    for (const auto& [area, arrow] :
+         {std::pair{QRect(0, 0, width(), half), QStyle::PE_IndicatorArrowUp},
+          std::pair{QRect(0, half, width(), height() - half), QStyle::PE_IndicatorArrowDown}}) {
+      option.rect = area;
+      style()->drawPrimitive(QStyle::PE_PanelButtonTool, &option, &painter, this);
+      style()->drawPrimitive(arrow, &option, &painter, this);
+    }
+  }
+};
+
+// The tip shows its window's text by the mouse while there is one (the window itself is a
+// hidden popup).
+class CToolTipPeer : public CPeer {
+ public:
+  CToolTipPeer(HWND hwnd, QLabel* label) : CPeer(hwnd, label), m_pLabel(label) {
+    label->setWindowFlags(Qt::ToolTip);
+    label->setTextFormat(Qt::PlainText);
+    label->setMargin(kTipMargin);
+    label->setAutoFillBackground(true);
+    label->setBackgroundRole(QPalette::ToolTipBase);
+    label->setForegroundRole(QPalette::ToolTipText);
+  }
+
+ protected:
+  void ShowText(const std::string& text) override {
+    m_pLabel->setText(QStringFromGbk(text));
+    m_pLabel->adjustSize();
+    m_pLabel->move(QCursor::pos() + QPoint(kTipOffset, kTipOffset));
+  }
+  QRect WantedGeometry() const override { return m_pLabel->geometry(); }
+  bool WantedVisible() const override { return !LastText().empty(); }
+
+ private:
+  static constexpr int kTipMargin = 2;
+  static constexpr int kTipOffset = 16;
+  QLabel* m_pLabel;
+};
 // Shows the text and types into the window; it never edits itself.
 class CTypingView : public QPlainTextEdit {
  public:
@@ -176,6 +232,14 @@ class CPanePeer : public CPeer {
 
 std::unique_ptr<CPeer> MakeTopLevelPeer(HWND hwnd) {
   return std::make_unique<CTopLevelPeer>(hwnd, new CTopLevelWidget(hwnd));
+}
+
+std::unique_ptr<CPeer> MakeSpinPeer(HWND hwnd) {
+  return std::make_unique<CPanePeer>(hwnd, new CSpinWidget(hwnd), false);
+}
+
+std::unique_ptr<CPeer> MakeToolTipPeer(HWND hwnd) {
+  return std::make_unique<CToolTipPeer>(hwnd, new QLabel);
 }
 
 std::unique_ptr<CPeer> MakePanePeer(HWND hwnd, bool typing) {

@@ -12,3 +12,7 @@ std::unique_ptr<CPeer> MakeTopLevelPeer(HWND hwnd);
 // A typing pane without children of its own shows the window's text and hands typed
 // characters on as WM_CHAR, one per GBK byte; the window's text then comes back to it.
 std::unique_ptr<CPeer> MakePanePeer(HWND hwnd, bool typing);
+// The spin's arrows; a click goes to the window as on a pane.
+std::unique_ptr<CPeer> MakeSpinPeer(HWND hwnd);
+// A tooltip: the window's text shown as a tip by the mouse while it is not empty.
+std::unique_ptr<CPeer> MakeToolTipPeer(HWND hwnd);

@@ -3,11 +3,15 @@
 // on a row reaches the window as on the window itself, a topmost window stays on top.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QTest>
 #include <vector>
 
 #include "platform/mfc/list_view.h"
+#include "platform/mfc/spin_button_ctrl.h"
+#include "platform/mfc/tool_tip_ctrl.h"
 #include "platform/win/text.h"
 #include "tests/platform/display/test_display.h"
 
@@ -21,9 +25,11 @@ class CHostWnd : public CWnd {
                     RECT{50, 50, 450, 250}, nullptr, 0);
   }
   std::vector<int> m_doubleClickedRows;
+  std::vector<WPARAM> m_scrolls;
 
  protected:
   LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override {
+    if (msg == WM_VSCROLL) m_scrolls.push_back(wParam);
     if (msg == WM_NOTIFY && reinterpret_cast<const NMHDR*>(lParam)->code == NM_DBLCLK) {
       m_doubleClickedRows.push_back(reinterpret_cast<const NMITEMACTIVATE*>(lParam)->iItem);
     }
@@ -31,9 +37,11 @@ class CHostWnd : public CWnd {
   }
 };
 
-// A flat button: a pane with a caption that counts the clicks it gets.
+// A flat button: a pane with a caption that counts the clicks it gets and relays the mouse to
+// its tip.
 class CFlatButton : public CWnd {
  public:
+  CToolTipCtrl* m_pTip = nullptr;
   BOOL CreateIn(CWnd* parent, const std::string& caption) {
     return Create(AfxRegisterWndClass(0), caption.c_str(), WS_CHILD | WS_VISIBLE,
                   RECT{300, 2, 360, 22}, parent, 154);
@@ -43,6 +51,10 @@ class CFlatButton : public CWnd {
  protected:
   LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override {
     if (msg == WM_LBUTTONUP) m_clicks.push_back(lParam);
+    if (m_pTip != nullptr && (msg == WM_MOUSEMOVE || msg == WM_LBUTTONDOWN)) {
+      const MSG relayed{m_hWnd, msg, wParam, lParam, 0, {0, 0}};
+      m_pTip->RelayEvent(&relayed);
+    }
     return CWnd::WindowProc(msg, wParam, lParam);
   }
 };
@@ -93,6 +105,53 @@ TEST(Panes, AReportListIsDrawnAndClickedWhereTheWindowHasItsRows) {
   EXPECT_EQ(list.GetSelectedItem(), 2);
   TheDisplay().Sync();
   EXPECT_EQ(peer->grab().toImage().pixelColor(200, 32 + 1), highlight) << "the selection moved";
+}
+
+TEST(Panes, TheSpinStepsByTheArrowClicked) {
+  CScopedDisplay installed{TheDisplay()};
+  CHostWnd host;
+  ASSERT_TRUE(host.CreateTop());
+  CSpinButtonCtrl spin;
+  ASSERT_TRUE(spin.Create(WS_CHILD | WS_VISIBLE, RECT{10, 10, 26, 30}, &host, 10));
+  spin.SetRange(0, 100);
+  spin.SetPos(50);
+  TheDisplay().Sync();
+  QWidget* peer = TheDisplay().PeerWidget(spin.GetSafeHwnd());
+  ASSERT_NE(peer, nullptr);
+  QTest::mouseClick(peer, Qt::LeftButton, Qt::NoModifier, QPoint(8, 3));
+  EXPECT_EQ(spin.GetPos(), 51);
+  QTest::mouseClick(peer, Qt::LeftButton, Qt::NoModifier, QPoint(8, 17));
+  QTest::mouseClick(peer, Qt::LeftButton, Qt::NoModifier, QPoint(8, 17));
+  EXPECT_EQ(spin.GetPos(), 49);
+  EXPECT_EQ(host.m_scrolls.size(), 3u);
+}
+
+TEST(Panes, AToolsTipShowsWhileTheMouseRestsOnTheTool) {
+  CScopedDisplay installed{TheDisplay()};
+  CHostWnd host;
+  ASSERT_TRUE(host.CreateTop());
+  CFlatButton flat;
+  ASSERT_TRUE(flat.CreateIn(&host, "bold"));
+  CToolTipCtrl tip;
+  ASSERT_TRUE(tip.Create(&host));
+  tip.AddTool(&flat, Utf8ToGbk("添加关于当前选中的操作项的操作").c_str());
+  tip.Activate(TRUE);
+  flat.m_pTip = &tip;
+  TheDisplay().Sync();
+  QWidget* peer = TheDisplay().PeerWidget(flat.GetSafeHwnd());
+  ASSERT_NE(peer, nullptr);
+  QMouseEvent move(QEvent::MouseMove, QPointF(10, 10), peer->mapToGlobal(QPointF(10, 10)),
+                   Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(peer, &move);
+  TheDisplay().Sync();
+  auto* shown = qobject_cast<QLabel*>(TheDisplay().PeerWidget(tip.GetSafeHwnd()));
+  ASSERT_NE(shown, nullptr);
+  EXPECT_TRUE(shown->isVisible());
+  EXPECT_TRUE(shown->windowFlags() & Qt::ToolTip);
+  EXPECT_EQ(shown->text(), QString::fromUtf8("添加关于当前选中的操作项的操作"));
+  QTest::mouseClick(peer, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+  TheDisplay().Sync();
+  EXPECT_FALSE(shown->isVisible()) << "a press hides the tip";
 }
 
 TEST(TopLevel, ATopmostWindowIsKeptOnTop) {

@@ -161,6 +161,25 @@ TEST(SpinButton, StaysInItsRangeAndTellsTheParentOfAClick) {
   EXPECT_EQ(parent.m_scrolls[1], MAKEWPARAM(SB_THUMBPOSITION, 100));
 }
 
+TEST(SpinButton, AClickOnTheUpperHalfStepsUpAndOnTheLowerHalfDown) {
+  CParentWnd parent;
+  ASSERT_TRUE(parent.CreateTop());
+  CSpinButtonCtrl spin;
+  ASSERT_TRUE(spin.Create(WS_CHILD | WS_VISIBLE, RECT{0, 0, 16, 20}, &parent, 10));
+  spin.SetRange(0, 100);
+  spin.SetPos(50);
+  struct Case {
+    int y;
+    int pos;
+  };
+  const Case cases[] = {{0, 51}, {9, 52}, {10, 51}, {19, 50}};
+  for (const Case& c : cases) {
+    spin.SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(8, c.y));
+    EXPECT_EQ(spin.GetPos(), c.pos) << "y " << c.y;
+  }
+  EXPECT_EQ(parent.m_scrolls.size(), 4u);
+}
+
 TEST(ToolTip, ShowsTheTextOfARegisteredToolOnlyWhileActive) {
   CParentWnd parent;
   ASSERT_TRUE(parent.CreateTop());
@@ -180,9 +199,14 @@ TEST(ToolTip, ShowsTheTextOfARegisteredToolOnlyWhileActive) {
   EXPECT_EQ(std::string(tip.GetShownText()), "") << "not a tool";
   tip.RelayEvent(&move);
   EXPECT_EQ(std::string(tip.GetShownText()), "字体");
+  EXPECT_EQ(std::string(tip.GetWindowText()), "字体") << "a display reads the tip's window text";
   MSG press{tool.m_hWnd, WM_LBUTTONDOWN, 0, 0, 0, {0, 0}};
   tip.RelayEvent(&press);
   EXPECT_EQ(std::string(tip.GetShownText()), "");
+  EXPECT_EQ(std::string(tip.GetWindowText()), "");
+  tip.RelayEvent(&move);
+  tip.Activate(FALSE);
+  EXPECT_EQ(std::string(tip.GetWindowText()), "") << "deactivating hides the text";
 }
 
 TEST(Menu, PutsItsItemsToTheUserAndRefusesAGreyedChoice) {
