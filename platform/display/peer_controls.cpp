@@ -3,6 +3,8 @@
 #include "platform/display/peer_controls.h"
 
 #include <QCheckBox>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +15,7 @@
 
 #include "platform/display/peer_messages.h"
 #include "platform/display/peer_text.h"
+#include "platform/display/peer_typing.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
 
@@ -82,17 +85,41 @@ class CStaticPeer : public CPeer {
   QLabel* m_pLabel;
 };
 
+// A one-line field: typing goes to the window as characters, and the parent hears of each
+// change of the text as EN_CHANGE.
+class CTypingLineEdit : public QLineEdit {
+ public:
+  explicit CTypingLineEdit(HWND hwnd) : m_hWnd(hwnd) { setAttribute(Qt::WA_InputMethodEnabled); }
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    const std::string before = WindowTextOf(m_hWnd);
+    if (!TypeKey(m_hWnd, *event)) {
+      QLineEdit::keyPressEvent(event);  // moving the cursor, selecting
+      return;
+    }
+    AfterTyping(before);
+  }
+  void inputMethodEvent(QInputMethodEvent* event) override {
+    const std::string before = WindowTextOf(m_hWnd);
+    if (!event->commitString().isEmpty()) TypeText(m_hWnd, event->commitString());
+    event->accept();
+    AfterTyping(before);
+  }
+
+ private:
+  void AfterTyping(const std::string& before) {
+    if (IsWindow(m_hWnd) && WindowTextOf(m_hWnd) != before) NotifyParent(m_hWnd, kEditChange);
+    if (IsWindow(m_hWnd)) setText(QStringFromGbk(WindowTextOf(m_hWnd)));
+  }
+
+  HWND m_hWnd;
+};
+
 class CEditPeer : public CPeer {
  public:
   CEditPeer(HWND hwnd, QLineEdit* edit) : CPeer(hwnd, edit), m_pEdit(edit) {
     edit->setReadOnly((StyleOf(hwnd) & kReadOnly) != 0);
-    QObject::connect(edit, &QLineEdit::textEdited, [hwnd](const QString& text) {
-      SetWindowTextA(hwnd, GbkFromQString(text).c_str());
-      NotifyParent(hwnd, kEditChange);
-    });
-    QObject::connect(edit, &QLineEdit::returnPressed, [hwnd] {
-      SendMessageA(hwnd, WM_CHAR, '\r', 0);
-    });
   }
 
   std::string ShownText() const override { return GbkFromQString(m_pEdit->text()); }
@@ -193,7 +220,7 @@ std::unique_ptr<CPeer> MakeStaticPeer(HWND hwnd) {
 }
 
 std::unique_ptr<CPeer> MakeEditPeer(HWND hwnd) {
-  return std::make_unique<CEditPeer>(hwnd, new QLineEdit);
+  return std::make_unique<CEditPeer>(hwnd, new CTypingLineEdit(hwnd));
 }
 
 std::unique_ptr<CPeer> MakeComboPeer(HWND hwnd) {

@@ -14,14 +14,13 @@
 #include <utility>
 
 #include "platform/display/peer_text.h"
+#include "platform/display/peer_typing.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
 #include "platform/win/window_pos.h"
 
 namespace {
 
-constexpr WPARAM kBackspace = 0x08;
-constexpr WPARAM kEnter = 0x0D;
 constexpr DWORD kMultiLine = 0x0004;  // ES_MULTILINE: a text view, not a caption
 
 DWORD StyleOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE)); }
@@ -30,9 +29,6 @@ LPARAM PointParam(const QPoint& point) {
   return MAKELPARAM(static_cast<WORD>(point.x()), static_cast<WORD>(point.y()));
 }
 
-void SendCharacters(HWND hwnd, const QString& text) {
-  for (unsigned char byte : GbkFromQString(text)) SendMessageA(hwnd, WM_CHAR, byte, 0);
-}
 
 class CTopLevelWidget : public QWidget {
  public:
@@ -133,17 +129,9 @@ class CTypingView : public QPlainTextEdit {
   }
 
  protected:
-  void keyPressEvent(QKeyEvent* event) override {
-    if (event->key() == Qt::Key_Backspace) {
-      SendMessageA(m_hWnd, WM_CHAR, kBackspace, 0);
-    } else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-      SendMessageA(m_hWnd, WM_CHAR, kEnter, 0);
-    } else if (!event->text().isEmpty() && event->text().at(0).isPrint()) {
-      SendCharacters(m_hWnd, event->text());
-    }
-  }
+  void keyPressEvent(QKeyEvent* event) override { TypeKey(m_hWnd, *event); }
   void inputMethodEvent(QInputMethodEvent* event) override {
-    if (!event->commitString().isEmpty()) SendCharacters(m_hWnd, event->commitString());
+    if (!event->commitString().isEmpty()) TypeText(m_hWnd, event->commitString());
     event->accept();
   }
   void mousePressEvent(QMouseEvent* event) override {

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <vector>
 
 #include "platform/display/qt_display.h"
@@ -69,6 +70,15 @@ class CTypedPane : public CWnd {
     if (msg != WM_CHAR) return CWnd::WindowProc(msg, wParam, lParam);
     SetWindowText(GetWindowText() + CString(std::string(1, static_cast<char>(wParam)).c_str()));
     return 0;
+  }
+};
+
+// A field that takes digits only, as the weight editor does.
+class CDigitsEdit : public CEdit {
+ protected:
+  LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override {
+    if (msg == WM_CHAR && wParam >= 0x20 && (wParam < '0' || wParam > '9')) return 0;
+    return CEdit::WindowProc(msg, wParam, lParam);
   }
 };
 
@@ -238,6 +248,22 @@ TEST_F(PeersTest, ChineseTypedIntoAPaneReachesTheWindowAsGbk) {
   EXPECT_EQ(std::string(pane.GetWindowText()), Gbk("成绩ab表"));
   TheDisplay().Sync();
   EXPECT_EQ(view->toPlainText(), Text("成绩ab表")) << "the pane shows the window's text back";
+}
+
+TEST_F(PeersTest, TypingInAFieldIsTheCharactersAWindowMayRefuse) {
+  CDigitsEdit digits;
+  ASSERT_TRUE(digits.Create(WS_CHILD | WS_VISIBLE, RECT{210, 40, 260, 60}, &top, 6));
+  TheDisplay().Sync();
+  auto* field = qobject_cast<QLineEdit*>(TheDisplay().PeerWidget(digits.GetSafeHwnd()));
+  ASSERT_NE(field, nullptr);
+  QTest::keyClicks(field, "1a2");
+  EXPECT_EQ(std::string(digits.GetWindowText()), "12");
+  EXPECT_EQ(field->text(), "12") << "the field shows what the window kept";
+  const auto changes = std::count(top.m_commands.begin(), top.m_commands.end(),
+                                  MAKEWPARAM(6, 0x0300));
+  EXPECT_EQ(changes, 2) << "EN_CHANGE for each change, none for the refused letter";
+  QTest::keyClick(field, Qt::Key_Backspace);
+  EXPECT_EQ(std::string(digits.GetWindowText()), "1");
 }
 
 TEST(DisplayLoop, GetMessageServesTheDisplayWhileItWaits) {
