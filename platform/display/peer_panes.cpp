@@ -2,6 +2,10 @@
 #include "platform/display/peer_panes.h"
 
 #include <QCloseEvent>
+#include <QMoveEvent>
+#include <QResizeEvent>
+#include <algorithm>
+#include <deque>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -30,9 +34,18 @@ LPARAM PointParam(const QPoint& point) {
 }
 
 
+// A person's move or resize of the Qt window goes to the window as SetWindowPos (the module
+// gets WM_MOVE and WM_SIZE); the window system's answers to the display's own requests do not.
 class CTopLevelWidget : public QWidget {
  public:
   explicit CTopLevelWidget(HWND hwnd) : m_hWnd(hwnd) {}
+
+  // The display is about to ask for rect (the window's client area on the screen).
+  void Requesting(const QRect& rect) {
+    if (!m_dqRequested.empty() && m_dqRequested.back() == rect) return;
+    m_dqRequested.push_back(rect);
+    if (m_dqRequested.size() > kRemembered) m_dqRequested.pop_front();
+  }
 
  protected:
   void closeEvent(QCloseEvent* event) override {
@@ -40,11 +53,41 @@ class CTopLevelWidget : public QWidget {
     event->ignore();
     PostMessageA(m_hWnd, WM_CLOSE, 0, 0);
   }
+  void moveEvent(QMoveEvent* event) override {
+    if (event->spontaneous()) FollowPerson();
+  }
+  void resizeEvent(QResizeEvent* event) override {
+    if (event->spontaneous()) FollowPerson();
+  }
 
  private:
-  HWND m_hWnd;
-};
+  static constexpr size_t kRemembered = 8;
 
+  void FollowPerson() {
+    const QRect client = geometry();
+    if (std::find(m_dqRequested.begin(), m_dqRequested.end(), client) != m_dqRequested.end()) {
+      return;
+    }
+    // The frame around the client area stays as the window manager has it.
+    RECT window{};
+    GetWindowRect(m_hWnd, &window);
+    RECT inside{};
+    GetClientRect(m_hWnd, &inside);
+    POINT origin{0, 0};
+    ClientToScreen(m_hWnd, &origin);
+    const int left = static_cast<int>(origin.x - window.left);
+    const int top = static_cast<int>(origin.y - window.top);
+    const int right = static_cast<int>(window.right - origin.x - inside.right);
+    const int bottom = static_cast<int>(window.bottom - origin.y - inside.bottom);
+    m_dqRequested.push_back(client);
+    SetWindowPos(m_hWnd, nullptr, client.x() - left, client.y() - top,
+                 client.width() + left + right, client.height() + top + bottom,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+
+  HWND m_hWnd;
+  std::deque<QRect> m_dqRequested;
+};
 class CPaneWidget : public QWidget {
  public:
   explicit CPaneWidget(HWND hwnd) : m_hWnd(hwnd) { setMouseTracking(true); }
@@ -165,8 +208,10 @@ class CTopLevelPeer : public CPeer {
     GetClientRect(Window(), &client);
     POINT origin{0, 0};
     ClientToScreen(Window(), &origin);
-    return QRect(static_cast<int>(origin.x), static_cast<int>(origin.y),
-                 static_cast<int>(client.right), static_cast<int>(client.bottom));
+    const QRect rect(static_cast<int>(origin.x), static_cast<int>(origin.y),
+                     static_cast<int>(client.right), static_cast<int>(client.bottom));
+    static_cast<CTopLevelWidget*>(Widget())->Requesting(rect);
+    return rect;
   }
 };
 

@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTest>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "platform/mfc/list_view.h"
@@ -26,9 +28,11 @@ class CHostWnd : public CWnd {
   }
   std::vector<int> m_doubleClickedRows;
   std::vector<WPARAM> m_scrolls;
+  int m_nMoves = 0;
 
  protected:
   LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override {
+    if (msg == WM_MOVE) ++m_nMoves;
     if (msg == WM_VSCROLL) m_scrolls.push_back(wParam);
     if (msg == WM_NOTIFY && reinterpret_cast<const NMHDR*>(lParam)->code == NM_DBLCLK) {
       m_doubleClickedRows.push_back(reinterpret_cast<const NMITEMACTIVATE*>(lParam)->iItem);
@@ -168,6 +172,32 @@ TEST(TopLevel, ATopmostWindowIsKeptOnTop) {
   QWidget* peer = TheDisplay().PeerWidget(topmost.GetSafeHwnd());
   EXPECT_TRUE(peer->windowFlags() & Qt::WindowStaysOnTopHint);
   EXPECT_TRUE(peer->isVisible()) << "shown again after the flag changed";
+}
+
+TEST(TopLevel, APersonsMoveOfTheWindowReachesTheWindowManager) {
+  CScopedDisplay installed{TheDisplay()};
+  CHostWnd host;
+  ASSERT_TRUE(host.CreateTop());
+  TheDisplay().Sync();
+  QWidget* peer = TheDisplay().PeerWidget(host.GetSafeHwnd());
+  ASSERT_NE(peer, nullptr);
+  const int moves = host.m_nMoves;
+  for (int i = 0; i < 20; ++i) QTest::qWait(10);  // mapped, and the window system's answers in
+  EXPECT_EQ(host.m_nMoves, moves) << "the display's own placing is no person's move";
+  const std::string command = "xdotool windowmove " + std::to_string(peer->winId()) + " 300 220";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  RECT rect{};
+  for (int i = 0; i < 200 && rect.left != 300; ++i) {
+    QTest::qWait(10);
+    TheDisplay().ServeEvents();
+    host.GetWindowRect(&rect);
+  }
+  EXPECT_EQ(rect.left, 300);
+  EXPECT_EQ(rect.top, 220);
+  EXPECT_EQ(rect.right - rect.left, 400) << "the size stays";
+  EXPECT_GT(host.m_nMoves, moves) << "the module hears of the move";
+  TheDisplay().Sync();
+  EXPECT_EQ(peer->geometry().topLeft(), QPoint(300, 220)) << "the peer is not moved back";
 }
 
 }  // namespace
