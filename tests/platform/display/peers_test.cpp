@@ -24,6 +24,7 @@
 #include "platform/mfc/combo_box.h"
 #include "platform/mfc/edit.h"
 #include "platform/mfc/static_ctrl.h"
+#include "platform/win/metrics.h"
 #include "platform/win/text.h"
 
 namespace {
@@ -264,6 +265,13 @@ TEST_F(PeersTest, TypingInAFieldIsTheCharactersAWindowMayRefuse) {
   EXPECT_EQ(changes, 2) << "EN_CHANGE for each change, none for the refused letter";
   QTest::keyClick(field, Qt::Key_Backspace);
   EXPECT_EQ(std::string(digits.GetWindowText()), "1");
+}
+
+TEST(DisplayScreen, TheScreensSizeIsTheWindowManagersScreen) {
+  TheDisplay();
+  // The tests run on a 1440x900 screen, not the window manager's standard 1280x1024.
+  EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1440);
+  EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 900);
 }
 
 TEST(DisplayLoop, GetMessageServesTheDisplayWhileItWaits) {
