@@ -4,15 +4,23 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QFileDialog>
+#include <QMenu>
 #include <QApplication>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <vector>
 
 #include "platform/display/qt_user.h"
+#include "platform/win/paths.h"
 #include "platform/win/text.h"
 #include "tests/platform/display/test_display.h"
 
@@ -97,6 +105,79 @@ TEST(QtUser, TheInputDialogGivesItsTextOrNothingWhenCancelled) {
   EXPECT_EQ(user.AskText(request), Utf8ToGbk("第3行"));
   WhenModal([](QWidget* dialog) { qobject_cast<QDialog*>(dialog)->reject(); });
   EXPECT_EQ(user.AskText(request), std::nullopt);
+}
+
+TEST(QtUser, APopupMenuGivesTheChosenItemsIdAndGreysWhatCannotBeChosen) {
+  TheDisplay();
+  CQtUser user;
+  POPUPMENUREQUEST request;
+  request.pt = POINT{200, 200};
+  request.items = {{461, Utf8ToGbk("删除"), false, false, false},
+                   {0, "", false, false, true},
+                   {462, Utf8ToGbk("上移"), true, false, false},
+                   {463, Utf8ToGbk("下移"), false, true, false}};
+  struct Shown {
+    QString text;
+    bool separator;
+    bool enabled;
+    bool checked;
+  };
+  std::vector<Shown> shown;
+  const auto chooseLast = [&shown] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    for (QAction* action : menu->actions()) {
+      shown.push_back({action->text(), action->isSeparator(), action->isEnabled(),
+                       action->isChecked()});
+    }
+    menu->setActiveAction(menu->actions().last());
+    QTest::keyClick(menu, Qt::Key_Return);
+  };
+  QTimer::singleShot(50, chooseLast);
+  EXPECT_EQ(user.AskMenuChoice(request), 463u);
+  ASSERT_EQ(shown.size(), 4u);
+  EXPECT_EQ(shown[0].text, QString::fromUtf8("删除"));
+  EXPECT_TRUE(shown[1].separator);
+  EXPECT_FALSE(shown[2].enabled) << "greyed";
+  EXPECT_TRUE(shown[3].checked);
+  QTimer::singleShot(50, [] { QApplication::activePopupWidget()->close(); });
+  EXPECT_EQ(user.AskMenuChoice(request), 0u) << "dismissed";
+}
+
+TEST(QtUser, TheFileDialogShowsTheFiltersAndGivesTheModulesPath) {
+  TheDisplay();
+  CQtUser user;
+  const std::string folder = ::testing::TempDir() + "qt_user_file";
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder + "/成绩表.xlsx") << "x";
+  FILEDIALOGREQUEST request;
+  request.bOpen = true;
+  request.strTitle = Utf8ToGbk("打开工作簿");
+  request.strFilter = Utf8ToGbk("工作簿|*.xls;*.xlsx|所有文件|*.*||");
+  request.strInitialDir = LinuxToModulePath(folder);
+  QStringList filters;
+  QString title;
+  WhenModal([&](QWidget* dialog) {
+    auto* files = qobject_cast<QFileDialog*>(dialog);
+    if (files == nullptr) qobject_cast<QDialog*>(dialog)->reject();
+    ASSERT_NE(files, nullptr) << dialog->metaObject()->className();
+    filters = files->nameFilters();
+    title = files->windowTitle();
+    // As a person types the name into the dialog's name field.
+    auto* name = files->findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(name, nullptr);
+    name->setText(QString::fromUtf8("成绩表.xlsx"));
+    static_cast<QDialog*>(files)->accept();
+    if (files->isVisible()) files->reject();
+  });
+  const std::optional<std::string> chosen = user.AskFileName(request);
+  EXPECT_EQ(title, QString::fromUtf8("打开工作簿"));
+  EXPECT_EQ(filters, QStringList({QString::fromUtf8("工作簿 (*.xls *.xlsx)"),
+                                  QString::fromUtf8("所有文件 (*.*)")}));
+  ASSERT_TRUE(chosen.has_value());
+  EXPECT_EQ(*chosen, LinuxToModulePath(folder + "/成绩表.xlsx")) << "the module's own path";
+  WhenModal([](QWidget* dialog) { qobject_cast<QDialog*>(dialog)->reject(); });
+  EXPECT_EQ(user.AskFileName(request), std::nullopt);
 }
 
 }  // namespace
