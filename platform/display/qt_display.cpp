@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "platform/display/display_probe.h"
 #include "platform/display/peer_kinds.h"
 #include "platform/win/metrics.h"
 #include "platform/win/window.h"
@@ -39,6 +40,12 @@ bool DisplayAvailable() { return IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY"); }
 
 CQtDisplay::CQtDisplay() {
   if (!DisplayAvailable()) throw std::runtime_error("no display: DISPLAY is not set");
+  const std::string platform = UsablePlatform();
+  if (platform.empty()) {
+    throw std::runtime_error("the display named by DISPLAY or WAYLAND_DISPLAY cannot be opened");
+  }
+  // Only that platform: Qt may not fall back to one that ends the process.
+  setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
   m_pApp = std::make_unique<QApplication>(g_nArgc, g_rgArgv);
   QApplication::setQuitOnLastWindowClosed(false);
   AdoptScreenSize();

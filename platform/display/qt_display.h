@@ -27,8 +27,9 @@ struct PEERVIEW {
 
 class CQtDisplay : public IDisplayHook {
  public:
-  // Starts Qt on the display named by the environment; throws std::runtime_error when there is
-  // none. The screen's size becomes the window manager's screen.
+  // Starts Qt on the display named by the environment; throws std::runtime_error when none is
+  // named or it cannot be opened (UsablePlatform). The screen's size becomes the window
+  // manager's screen.
   CQtDisplay();
   ~CQtDisplay() override;
   CQtDisplay(const CQtDisplay&) = delete;

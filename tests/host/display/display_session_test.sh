@@ -147,6 +147,13 @@ headless)
     > "$scratch/out.txt" 2> "$scratch/err.txt"
   [ $? -eq 2 ] || fail "without a script and a display answer must refuse (exit 2)"
   expect_line "$scratch/err.txt" "QUESTION.dat, --dir and --script are needed"
+  # A display that does not answer: headless, said once, and the run as before.
+  printf 'press 完成\n' > "$scratch/done.script"
+  DISPLAY=:999 "$examhost" answer "$scratch/q.dat" --dir "$scratch/exam3" \
+    --script "$scratch/done.script" > "$scratch/out.txt" 2> "$scratch/err.txt" ||
+    fail "with a display that does not answer examhost exited $?"
+  expect_line "$scratch/err.txt" "cannot be opened; running headless"
+  expect_line "$scratch/out.txt" "end: answering window closed"
   ;;
 *)
   fail "unknown case $case"
