@@ -64,6 +64,7 @@ class CListViewWidget : public QWidget {
   explicit CListViewWidget(HWND hwnd) : m_hWnd(hwnd) {
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Base);
+    setFocusPolicy(Qt::ClickFocus);  // a click gives the list the focus, as the control takes it
   }
   void SetRows(const Rows& rows) {
     if (rows == m_rows) return;

@@ -49,6 +49,12 @@ CQtDisplay::CQtDisplay() {
   m_pApp = std::make_unique<QApplication>(g_nArgc, g_rgArgv);
   QApplication::setQuitOnLastWindowClosed(false);
   AdoptScreenSize();
+  // A person's click into a peer moves the window manager's focus there (WM_KILLFOCUS and
+  // WM_SETFOCUS reach the windows), as it moves the display's.
+  QObject::connect(m_pApp.get(), &QApplication::focusChanged, [this](QWidget*, QWidget* now) {
+    HWND hwnd = WindowOf(now);
+    if (hwnd != nullptr && GetFocus() != hwnd && IsWindow(hwnd)) SetFocus(hwnd);
+  });
 }
 
 CQtDisplay::~CQtDisplay() {
@@ -110,6 +116,15 @@ void CQtDisplay::StackTopLevel(const std::vector<HWND>& order) {
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
     if (QWidget* widget = PeerWidget(*it)) widget->raise();
   }
+}
+
+HWND CQtDisplay::WindowOf(const QWidget* widget) const {
+  for (; widget != nullptr; widget = widget->parentWidget()) {
+    for (const auto& [hwnd, peer] : m_mapPeers) {
+      if (peer->Widget() == widget) return hwnd;
+    }
+  }
+  return nullptr;
 }
 
 QWidget* CQtDisplay::PeerWidget(HWND hwnd) const {

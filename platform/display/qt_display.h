@@ -40,6 +40,8 @@ class CQtDisplay : public IDisplayHook {
   void Sync();
   // The widget that shows hwnd, or null.
   QWidget* PeerWidget(HWND hwnd) const;
+  // The window whose peer is widget or holds it, or null.
+  HWND WindowOf(const QWidget* widget) const;
   // The peers under top-level window top, depth first as the window tree.
   std::vector<PEERVIEW> PeersOf(HWND top) const;
 

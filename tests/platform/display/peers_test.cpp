@@ -25,6 +25,7 @@
 #include "platform/mfc/edit.h"
 #include "platform/mfc/static_ctrl.h"
 #include "platform/win/metrics.h"
+#include "platform/win/window_focus.h"
 #include "platform/win/text.h"
 
 namespace {
@@ -265,6 +266,39 @@ TEST_F(PeersTest, TypingInAFieldIsTheCharactersAWindowMayRefuse) {
   EXPECT_EQ(changes, 2) << "EN_CHANGE for each change, none for the refused letter";
   QTest::keyClick(field, Qt::Key_Backspace);
   EXPECT_EQ(std::string(digits.GetWindowText()), "1");
+}
+
+// A field that tells when it gets and loses the focus, as the weight editor commits on leaving.
+class CFocusLoggingEdit : public CEdit {
+ public:
+  std::vector<UINT> m_focusMessages;
+
+ protected:
+  LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override {
+    if (msg == WM_SETFOCUS || msg == WM_KILLFOCUS) m_focusMessages.push_back(msg);
+    return CEdit::WindowProc(msg, wParam, lParam);
+  }
+};
+
+TEST_F(PeersTest, TheFocusFollowsThePersonAndTheWindowManagerBothWays) {
+  CFocusLoggingEdit field;
+  ASSERT_TRUE(field.Create(WS_CHILD | WS_VISIBLE, RECT{210, 40, 260, 60}, &top, 8));
+  top.SetForegroundWindow();
+  TheDisplay().Sync();
+  QWidget* fieldPeer = TheDisplay().PeerWidget(field.GetSafeHwnd());
+  QWidget* editPeer = TheDisplay().PeerWidget(edit.GetSafeHwnd());
+  ASSERT_NE(fieldPeer, nullptr);
+  ASSERT_NE(editPeer, nullptr);
+  QApplication::setActiveWindow(TheDisplay().PeerWidget(top.GetSafeHwnd()));
+
+  SetFocus(field.GetSafeHwnd());  // the module moves the focus
+  TheDisplay().Sync();
+  EXPECT_TRUE(fieldPeer->hasFocus());
+  QTest::mouseClick(editPeer, Qt::LeftButton);  // the person moves it
+  EXPECT_EQ(GetFocus(), edit.GetSafeHwnd());
+  ASSERT_EQ(field.m_focusMessages.size(), 2u);
+  EXPECT_EQ(field.m_focusMessages[0], WM_SETFOCUS);
+  EXPECT_EQ(field.m_focusMessages[1], WM_KILLFOCUS) << "the field hears it lost the focus";
 }
 
 TEST(DisplayScreen, TheScreensSizeIsTheWindowManagersScreen) {
