@@ -34,9 +34,7 @@ std::string CPeer::ShownText() const { return m_strText; }
 
 void CPeer::ShowText(const std::string& /*text*/) {}
 
-bool CPeer::WantedVisible() const {
-  return (GetWindowLongA(m_hWnd, GWL_STYLE) & WS_VISIBLE) != 0;
-}
+bool CPeer::WantedVisible() const { return (GetWindowLongA(m_hWnd, GWL_STYLE) & WS_VISIBLE) != 0; }
 
 QRect CPeer::WantedGeometry() const {
   RECT rect{};

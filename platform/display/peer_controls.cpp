@@ -3,9 +3,9 @@
 #include "platform/display/peer_controls.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
-#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -41,8 +41,8 @@ std::vector<std::string> ItemTexts(HWND hwnd, UINT countMessage, UINT lengthMess
   for (LRESULT i = 0; i < count; ++i) {
     const LRESULT length = SendMessageA(hwnd, lengthMessage, static_cast<WPARAM>(i), 0);
     std::string text(static_cast<size_t>(length > 0 ? length : 0) + 1, '\0');
-    if (length < 0 ||
-        SendMessageA(hwnd, textMessage, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text.data())) < 0) {
+    if (length < 0 || SendMessageA(hwnd, textMessage, static_cast<WPARAM>(i),
+                                   reinterpret_cast<LPARAM>(text.data())) < 0) {
       text.clear();
     }
     text.resize(static_cast<size_t>(length > 0 ? length : 0));
@@ -54,9 +54,8 @@ std::vector<std::string> ItemTexts(HWND hwnd, UINT countMessage, UINT lengthMess
 class CButtonPeer : public CPeer {
  public:
   CButtonPeer(HWND hwnd, QAbstractButton* button) : CPeer(hwnd, button), m_pButton(button) {
-    QObject::connect(button, &QAbstractButton::clicked, [hwnd] {
-      SendMessageA(hwnd, kButtonClick, 0, 0);
-    });
+    QObject::connect(button, &QAbstractButton::clicked,
+                     [hwnd] { SendMessageA(hwnd, kButtonClick, 0, 0); });
   }
 
   std::string ShownText() const override { return GbkFromQString(m_pButton->text()); }

@@ -2,19 +2,19 @@
 #include "platform/display/peer_panes.h"
 
 #include <QCloseEvent>
-#include <QMoveEvent>
-#include <QResizeEvent>
-#include <algorithm>
-#include <deque>
+#include <QCursor>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QCursor>
+#include <QMoveEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QResizeEvent>
 #include <QStyle>
 #include <QStyleOption>
+#include <algorithm>
+#include <deque>
 #include <utility>
 
 #include "platform/display/peer_text.h"
@@ -32,7 +32,6 @@ DWORD StyleOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLongA(hwnd, GWL_ST
 LPARAM PointParam(const QPoint& point) {
   return MAKELPARAM(static_cast<WORD>(point.x()), static_cast<WORD>(point.y()));
 }
-
 
 // A person's move or resize of the Qt window goes to the window as SetWindowPos (the module
 // gets WM_MOVE and WM_SIZE); the window system's answers to the display's own requests do not.
@@ -224,6 +223,7 @@ class CPanePeer : public CPeer {
     if ((StyleOf(hwnd) & kMultiLine) != 0) {
       m_pView = new CTypingView(hwnd, pane);
       m_pContent = m_pView;
+      pane->setFocusProxy(m_pView);
     } else {
       m_pCaption = new QLabel(pane);
       m_pCaption->setTextFormat(Qt::PlainText);

@@ -84,9 +84,9 @@ void CQtDisplay::Sync() {
   m_mapPeers.swap(kept);
   kept.clear();
   StackTopLevel(order);
-  if (HWND focus = GetFocus(); focus != nullptr) {
+  if (HWND focus = GetFocus(); focus != nullptr && WindowOf(QApplication::focusWidget()) != focus) {
     QWidget* widget = PeerWidget(focus);
-    if (widget != nullptr && widget->isVisible() && !widget->hasFocus()) widget->setFocus();
+    if (widget != nullptr && widget->isVisible()) widget->setFocus();
   }
 }
 
@@ -138,8 +138,7 @@ std::vector<PEERVIEW> CQtDisplay::PeersOf(HWND top) const {
   return out;
 }
 
-void CQtDisplay::CollectPeers(HWND top, HWND parent, int depth,
-                              std::vector<PEERVIEW>& out) const {
+void CQtDisplay::CollectPeers(HWND top, HWND parent, int depth, std::vector<PEERVIEW>& out) const {
   QWidget* topWidget = PeerWidget(top);
   for (HWND child = GetWindow(parent, GW_CHILD); child != nullptr;
        child = GetWindow(child, GW_HWNDNEXT)) {

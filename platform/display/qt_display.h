@@ -4,12 +4,11 @@
 // the thread that made the display, which must be the thread of the windows it shows.
 #pragma once
 
+#include <QRect>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <QRect>
 
 #include "platform/display/peer.h"
 #include "platform/win/display_hook.h"
@@ -19,9 +18,9 @@ class QApplication;
 // One peer as the display shows it, for checking a window against its peer.
 struct PEERVIEW {
   HWND hwnd = nullptr;
-  int depth = 0;            // 1 for a child of the top-level window
-  QRect rect;               // in the top-level window's client coordinates
-  std::string text;         // GBK
+  int depth = 0;     // 1 for a child of the top-level window
+  QRect rect;        // in the top-level window's client coordinates
+  std::string text;  // GBK
   bool visible = false;
 };
 

@@ -95,20 +95,18 @@ std::optional<std::string> CQtUser::AskFileName(const FILEDIALOGREQUEST& request
   const QString filter = QtFilter(request.strFilter);
   QFileDialog::Options options;
   if ((request.dwFlags & OFN_OVERWRITEPROMPT) == 0) options |= QFileDialog::DontConfirmOverwrite;
-  const QString path = request.bOpen
-                           ? QFileDialog::getOpenFileName(nullptr, title, start, filter)
-                           : QFileDialog::getSaveFileName(nullptr, title, start, filter, nullptr,
-                                                          options);
+  const QString path =
+      request.bOpen ? QFileDialog::getOpenFileName(nullptr, title, start, filter)
+                    : QFileDialog::getSaveFileName(nullptr, title, start, filter, nullptr, options);
   if (path.isEmpty()) return std::nullopt;
   return LinuxToModulePath(path.toStdString());
 }
 
 std::optional<std::string> CQtUser::AskText(const INPUTREQUEST& request) {
   bool ok = false;
-  const QString text =
-      QInputDialog::getText(nullptr, QStringFromGbk(request.strCaption),
-                            QStringFromGbk(request.strPrompt), QLineEdit::Normal,
-                            QStringFromGbk(request.strInitial), &ok);
+  const QString text = QInputDialog::getText(nullptr, QStringFromGbk(request.strCaption),
+                                             QStringFromGbk(request.strPrompt), QLineEdit::Normal,
+                                             QStringFromGbk(request.strInitial), &ok);
   if (!ok) return std::nullopt;
   return GbkFromQString(text);
 }
@@ -158,7 +156,8 @@ UINT CQtUser::AskMenuChoice(const POPUPMENUREQUEST& request) {
     action->setChecked(item.bChecked);
     ids[action] = item.nId;
   }
-  QAction* chosen = menu.exec(QPoint(static_cast<int>(request.pt.x), static_cast<int>(request.pt.y)));
+  QAction* chosen =
+      menu.exec(QPoint(static_cast<int>(request.pt.x), static_cast<int>(request.pt.y)));
   auto found = ids.find(chosen);
   return found != ids.end() ? found->second : 0;
 }

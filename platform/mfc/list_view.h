@@ -21,7 +21,7 @@ constexpr UINT LVIR_LABEL = 2;
 
 // The messages a display reads the rows with; the answers are the calls' below.
 constexpr UINT LVM_GETITEMCOUNT = 0x1004;
-constexpr UINT LVM_GETNEXTITEM = 0x100C;    // wParam the row after which (-1: from the top)
+constexpr UINT LVM_GETNEXTITEM = 0x100C;     // wParam the row after which (-1: from the top)
 constexpr UINT LVM_GETCOLUMNWIDTH = 0x101D;  // wParam the column; 0 for none
 constexpr UINT LVM_GETITEMTEXTA = 0x102D;    // wParam the row, lParam an LVITEMA
 constexpr LPARAM LVNI_SELECTED = 0x0002;

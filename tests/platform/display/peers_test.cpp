@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -18,15 +18,15 @@
 #include <vector>
 
 #include "platform/display/qt_display.h"
-#include "tests/platform/display/test_display.h"
 #include "platform/mfc/button.h"
 #include "platform/mfc/check_list_box.h"
 #include "platform/mfc/combo_box.h"
 #include "platform/mfc/edit.h"
 #include "platform/mfc/static_ctrl.h"
 #include "platform/win/metrics.h"
-#include "platform/win/window_focus.h"
 #include "platform/win/text.h"
+#include "platform/win/window_focus.h"
+#include "tests/platform/display/test_display.h"
 
 namespace {
 
@@ -112,8 +112,8 @@ class PeersTest : public ::testing::Test {
     ASSERT_TRUE(label.Create(G("本题剩余时间:"), WS_CHILD | WS_VISIBLE, RECT{10, 40, 140, 58}, &top,
                              0xFFFF));
     ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE, RECT{150, 40, 200, 60}, &top, 5));
-    ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, RECT{10, 70, 190, 92}, &top,
-                             0));
+    ASSERT_TRUE(
+        combo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, RECT{10, 70, 190, 92}, &top, 0));
     combo.AddString(G("单元格字体"));
     combo.AddString(G("页面设置"));
     combo.SetCurSel(0);
@@ -166,8 +166,8 @@ TEST_F(PeersTest, EachControlIsShownAtItsWindowsRectangleWithItsText) {
   EXPECT_EQ(items->item(0)->checkState(), Qt::Unchecked);
   EXPECT_EQ(items->item(1)->checkState(), Qt::Checked);
 
-  for (const CWnd* control : std::vector<const CWnd*>{&button, &check, &label, &edit, &combo,
-                                                       &list, &pane}) {
+  for (const CWnd* control :
+       std::vector<const CWnd*>{&button, &check, &label, &edit, &combo, &list, &pane}) {
     QWidget* peer = TheDisplay().PeerWidget(control->GetSafeHwnd());
     ASSERT_NE(peer, nullptr);
     EXPECT_EQ(peer->parentWidget(), window);
@@ -240,6 +240,11 @@ TEST_F(PeersTest, ChineseTypedIntoAPaneReachesTheWindowAsGbk) {
   ASSERT_NE(peer, nullptr);
   auto* view = peer->findChild<QPlainTextEdit*>();
   ASSERT_NE(view, nullptr);
+  QApplication::setActiveWindow(TheDisplay().PeerWidget(top.GetSafeHwnd()));
+  QTest::mouseClick(view->viewport(), Qt::LeftButton);
+  TheDisplay().Sync();
+  EXPECT_EQ(GetFocus(), pane.GetSafeHwnd()) << "a click into the text gives the pane the focus";
+  EXPECT_TRUE(view->hasFocus()) << "and the keys keep going to the text";
   for (const char* typed : {"成", "绩", "a", "b"}) {
     QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf8(typed));
     QApplication::sendEvent(view, &key);
@@ -261,8 +266,8 @@ TEST_F(PeersTest, TypingInAFieldIsTheCharactersAWindowMayRefuse) {
   QTest::keyClicks(field, "1a2");
   EXPECT_EQ(std::string(digits.GetWindowText()), "12");
   EXPECT_EQ(field->text(), "12") << "the field shows what the window kept";
-  const auto changes = std::count(top.m_commands.begin(), top.m_commands.end(),
-                                  MAKEWPARAM(6, 0x0300));
+  const auto changes =
+      std::count(top.m_commands.begin(), top.m_commands.end(), MAKEWPARAM(6, 0x0300));
   EXPECT_EQ(changes, 2) << "EN_CHANGE for each change, none for the refused letter";
   QTest::keyClick(field, Qt::Key_Backspace);
   EXPECT_EQ(std::string(digits.GetWindowText()), "1");

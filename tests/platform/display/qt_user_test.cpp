@@ -1,15 +1,17 @@
 // The Qt user: a message box shows its caption, text, icon and the type's buttons, and returns
 // the button the person pressed; dismissing it gives the default button; the input dialog
 // hands its text back as GBK.
+#include "platform/display/qt_user.h"
+
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QFileDialog>
-#include <QMenu>
 #include <QApplication>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -19,7 +21,6 @@
 #include <functional>
 #include <vector>
 
-#include "platform/display/qt_user.h"
 #include "platform/win/paths.h"
 #include "platform/win/text.h"
 #include "tests/platform/display/test_display.h"
@@ -127,8 +128,8 @@ TEST(QtUser, APopupMenuGivesTheChosenItemsIdAndGreysWhatCannotBeChosen) {
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     ASSERT_NE(menu, nullptr);
     for (QAction* action : menu->actions()) {
-      shown.push_back({action->text(), action->isSeparator(), action->isEnabled(),
-                       action->isChecked()});
+      shown.push_back(
+          {action->text(), action->isSeparator(), action->isEnabled(), action->isChecked()});
     }
     menu->setActiveAction(menu->actions().last());
     QTest::keyClick(menu, Qt::Key_Return);

@@ -110,7 +110,6 @@ TEST_F(ListView, ADoubleClickSelectsTheRowAndTellsTheParentWhichOne) {
   EXPECT_EQ(m_list.GetSelectedItem(), -1) << "a click below the rows selects none";
 }
 
-
 TEST_F(ListView, ADisplayReadsTheRowsByMessage) {
   m_list.GetListCtrl().SetItemText(1, 1, "单元格字体");
   m_list.SetSelectedItem(1);
@@ -125,14 +124,16 @@ TEST_F(ListView, ADisplayReadsTheRowsByMessage) {
     int buffer;  // cchTextMax
     const char* expected;
   };
+  // Cut before a character that would not fit with the terminator; nothing for no such row or
+  // column.
   const Case cases[] = {
       {1, 1, 64, "单元格字体"},
-      {1, 1, 6, "单元"},   // cut before a character that would not fit with the terminator
+      {1, 1, 6, "单元"},
       {1, 1, 5, "单元"},
       {1, 1, 1, ""},
       {0, 0, 64, "33"},
-      {5, 0, 64, ""},  // no such row
-      {0, 7, 64, ""},  // no such column
+      {5, 0, 64, ""},
+      {0, 7, 64, ""},
   };
   for (const Case& c : cases) {
     char text[64] = "untouched";
