@@ -35,6 +35,15 @@ wait_window() {
   timeout 20 xdotool search --sync --name "^$1\$" | head -1
 }
 
+# Waits until examhost has printed a line containing $1.
+wait_output() {
+  for _ in $(seq 200); do
+    grep -qF -- "$1" "$scratch/out.txt" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  fail "examhost never printed '$1'"
+}
+
 # Clicks at client point x,y of window id.
 click_at() {
   local X Y WIDTH HEIGHT SCREEN WINDOW
@@ -80,9 +89,10 @@ answer_click)
     # The buttons' places in the window's client area: 评分 166,114, 重做 270,114, 完成 334,114.
     click_at "$window" $((166 + 28)) $((114 + 11))
     answer_box "评分"
+    wait_output "prompt 评分:"
     click_at "$window" $((270 + 28)) $((114 + 11))
     answer_box "提示"
-    sleep 0.5
+    wait_output "prompt 提示:"
     click_at "$window" $((334 + 28)) $((114 + 11))
   fi
   timeout 30 tail --pid=$host -f /dev/null || { kill $host; fail "examhost did not end"; }
