@@ -129,7 +129,7 @@ author_type)
   cp "$source/samples/source/start.xlsx" "$scratch/teacher/成绩表.xlsx"
   workbook="Z:$(printf '%s' "$scratch/teacher/成绩表.xlsx" | tr / '\\')"
   script=$(sed '/^press 保存试题/d;/^type /d' "$source/samples/author-teacher.script")
-  { printf '%s\n' "${script//@WORKBOOK@/$workbook}"; printf 'wait 4\npress 保存试题\n'; } \
+  { printf '%s\n' "${script//@WORKBOOK@/$workbook}"; printf 'wait 6\npress 保存试题\n'; } \
     > "$scratch/a.script"
   "$examhost" author --questions "$scratch/questions" --descriptions "$scratch/descriptions" \
     --script "$scratch/a.script" > "$scratch/out.txt" 2> "$scratch/err.txt" &
@@ -138,6 +138,7 @@ author_type)
   if [ -z "$window" ]; then
     fail "the authoring window was not shown"
   else
+    sleep 1  # the window settles where it docks
     click_at "$window" 900 60  # inside the description (710,25 570x92)
     sleep 0.3
     xdotool type --delay 50 '成绩ab'
@@ -147,6 +148,21 @@ author_type)
   [ -n "$rtf" ] || fail "no description was saved"
   # 成绩 in GBK, as the description's RTF writes it.
   [ -n "$rtf" ] && expect_line "$rtf" "\\'b3\\'c9\\'bc\\'a8ab"
+  ;;
+author_quit)
+  # Without a script the teacher works at the display; "退出" closes the window and ends the run.
+  mkdir -p "$scratch/questions" "$scratch/descriptions"
+  "$examhost" author --questions "$scratch/questions" --descriptions "$scratch/descriptions" \
+    > "$scratch/out.txt" 2> "$scratch/err.txt" &
+  host=$!
+  window=$(wait_window "Excel出题工具")
+  if [ -z "$window" ]; then
+    fail "the authoring window was not shown"
+  else
+    click_at "$window" $((332 + 15)) $((2 + 10))  # 退出 332,2 30x20
+  fi
+  timeout 30 tail --pid=$host -f /dev/null || { kill $host; fail "examhost did not end"; }
+  wait $host || fail "examhost author exited $?"
   ;;
 headless)
   printf 'print display\n' > "$scratch/s.script"
