@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMenu>
@@ -179,6 +180,38 @@ TEST(QtUser, TheFileDialogShowsTheFiltersAndGivesTheModulesPath) {
   EXPECT_EQ(*chosen, LinuxToModulePath(folder + "/成绩表.xlsx")) << "the module's own path";
   WhenModal([](QWidget* dialog) { qobject_cast<QDialog*>(dialog)->reject(); });
   EXPECT_EQ(user.AskFileName(request), std::nullopt);
+}
+
+TEST(QtUser, TheFontDialogStartsAtTheGivenFontAndGivesTheChosenOne) {
+  TheDisplay();
+  CQtUser user;
+  FONTREQUEST request;
+  request.initial.strFaceName = Utf8ToGbk("宋体");
+  request.initial.nPointSizeTenths = 120;
+  request.initial.lWeight = 700;
+  request.initial.crColor = 0x0000FF;
+  QFont shown;
+  WhenModal([&](QWidget* dialog) {
+    auto* fonts = qobject_cast<QFontDialog*>(dialog);
+    if (fonts == nullptr) qobject_cast<QDialog*>(dialog)->reject();
+    ASSERT_NE(fonts, nullptr);
+    shown = fonts->currentFont();
+    QFont chosen = fonts->currentFont();
+    chosen.setPointSize(14);
+    chosen.setBold(false);
+    chosen.setItalic(true);
+    fonts->setCurrentFont(chosen);
+    fonts->accept();
+  });
+  const std::optional<FONTCHOICE> choice = user.AskFont(request);
+  EXPECT_EQ(shown.pointSize(), 12);  // (the face and its styles depend on the fonts installed)
+  ASSERT_TRUE(choice.has_value());
+  EXPECT_EQ(choice->nPointSizeTenths, 140);
+  EXPECT_EQ(choice->lWeight, 400);
+  EXPECT_TRUE(choice->bItalic);
+  EXPECT_EQ(choice->crColor, 0x0000FFu) << "the colour is kept: the dialog does not choose one";
+  WhenModal([](QWidget* dialog) { qobject_cast<QDialog*>(dialog)->reject(); });
+  EXPECT_EQ(user.AskFont(request), std::nullopt);
 }
 
 }  // namespace
