@@ -9,6 +9,7 @@
 
 #include "platform/display/display_probe.h"
 #include "platform/display/peer_kinds.h"
+#include "platform/win/message.h"
 #include "platform/win/metrics.h"
 #include "platform/win/window.h"
 #include "platform/win/window_focus.h"
@@ -75,8 +76,11 @@ void CQtDisplay::ServeEvents() {
 void CQtDisplay::Sync() {
   std::map<HWND, std::unique_ptr<CPeer>> kept;
   std::vector<HWND> order;
+  const DWORD thread = GetCurrentThreadId();
   for (HWND top = GetWindow(GetDesktopWindow(), GW_CHILD); top != nullptr;
        top = GetWindow(top, GW_HWNDNEXT)) {
+    // Asking another thread's windows would wait for that thread: they get no peers.
+    if (GetWindowThreadProcessId(top, nullptr) != thread) continue;
     SyncTree(top, nullptr, kept);
     if (IsWindowVisible(top)) order.push_back(top);
   }

@@ -1,7 +1,7 @@
 // The display: a Qt application whose windows mirror the window manager's. Installed, it is
 // served by the thread's message loop (display_hook.h): each turn handles Qt's events and then
 // brings the peers up to date (new windows get a peer, gone ones lose it). Everything runs on
-// the thread that made the display, which must be the thread of the windows it shows.
+// the thread that made the display; it shows the windows of that thread only.
 #pragma once
 
 #include <QRect>

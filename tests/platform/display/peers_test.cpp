@@ -15,6 +15,8 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <future>
+#include <thread>
 #include <vector>
 
 #include "platform/display/qt_display.h"
@@ -304,6 +306,29 @@ TEST_F(PeersTest, TheFocusFollowsThePersonAndTheWindowManagerBothWays) {
   ASSERT_EQ(field.m_focusMessages.size(), 2u);
   EXPECT_EQ(field.m_focusMessages[0], WM_SETFOCUS);
   EXPECT_EQ(field.m_focusMessages[1], WM_KILLFOCUS) << "the field hears it lost the focus";
+}
+
+TEST(DisplayThreads, WindowsOfAnotherThreadGetNoPeerAndNeverMakeTheDisplayWait) {
+  CScopedDisplay installed{TheDisplay()};
+  std::promise<HWND> created;
+  std::promise<void> done;
+  std::thread other([&] {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.lpszClassName = "OtherThreadWindow";
+    RegisterClassA(&wc);
+    HWND window = CreateWindowExA(0, "OtherThreadWindow", "other", WS_POPUP | WS_VISIBLE, 0, 0,
+                                  50, 50, nullptr, nullptr, nullptr, nullptr);
+    created.set_value(window);
+    done.get_future().wait();  // not reading its messages meanwhile
+    DestroyWindow(window);
+  });
+  const HWND hwnd = created.get_future().get();
+  ASSERT_NE(hwnd, nullptr);
+  TheDisplay().Sync();
+  EXPECT_EQ(TheDisplay().PeerWidget(hwnd), nullptr);
+  done.set_value();
+  other.join();
 }
 
 TEST(DisplayScreen, TheScreensSizeIsTheWindowManagersScreen) {
