@@ -248,7 +248,14 @@ class CPanePeer : public CPeer {
   }
   void UpdateContent() override {
     if (m_pContent == nullptr) return;
-    if (m_pContent->size() != Widget()->size()) m_pContent->resize(Widget()->size());
+    QSize size = Widget()->size();
+    // A caption is centred in what its parent lets be seen of the pane (a hint laid over a
+    // drop-down list shows in the list's field).
+    if (m_pCaption != nullptr && Widget()->parentWidget() != nullptr) {
+      const int seen = Widget()->parentWidget()->height() - Widget()->y();
+      size.setHeight(std::clamp(seen, 0, size.height()));
+    }
+    if (m_pContent->size() != size) m_pContent->resize(size);
     // A caption shows only on a pane without children (a flat button, a title).
     const bool shown = m_pView != nullptr || GetWindow(Window(), GW_CHILD) == nullptr;
     if (m_pContent->isHidden() == shown) m_pContent->setVisible(shown);
