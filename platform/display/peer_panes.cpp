@@ -197,10 +197,12 @@ class CTopLevelPeer : public CPeer {
     Widget()->setWindowTitle(QStringFromGbk(text));
   }
   void UpdateContent() override {
-    const bool topmost = (GetWindowLongA(Window(), GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
-    const bool onTop = Widget()->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
     // Changing a flag hides the window; the visibility is set again right after.
-    if (topmost != onTop) Widget()->setWindowFlag(Qt::WindowStaysOnTopHint, topmost);
+    const bool topmost = (GetWindowLongA(Window(), GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+    SetFlag(Qt::WindowStaysOnTopHint, topmost);
+    // A window without a caption has no frame, on the desktop either.
+    const bool frameless = (GetWindowLongA(Window(), GWL_STYLE) & WS_CAPTION) != WS_CAPTION;
+    SetFlag(Qt::FramelessWindowHint, frameless);
   }
   QRect WantedGeometry() const override {
     RECT client{};
@@ -211,6 +213,11 @@ class CTopLevelPeer : public CPeer {
                      static_cast<int>(client.right), static_cast<int>(client.bottom));
     static_cast<CTopLevelWidget*>(Widget())->Requesting(rect);
     return rect;
+  }
+
+ private:
+  void SetFlag(Qt::WindowType flag, bool on) {
+    if (Widget()->windowFlags().testFlag(flag) != on) Widget()->setWindowFlag(flag, on);
   }
 };
 

@@ -158,6 +158,24 @@ TEST(Panes, AToolsTipShowsWhileTheMouseRestsOnTheTool) {
   EXPECT_FALSE(shown->isVisible()) << "a press hides the tip";
 }
 
+TEST(TopLevel, AWindowWithoutACaptionHasNoFrame) {
+  CScopedDisplay installed{TheDisplay()};
+  CHostWnd popup;
+  ASSERT_TRUE(popup.CreateTop());
+  CWnd overlapped;
+  ASSERT_TRUE(overlapped.CreateEx(0, AfxRegisterWndClass(0), "overlapped",
+                                  WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{60, 60, 300, 200}, nullptr,
+                                  0));
+  TheDisplay().Sync();
+  EXPECT_TRUE(TheDisplay().PeerWidget(popup.GetSafeHwnd())->windowFlags() &
+              Qt::FramelessWindowHint);
+  QWidget* framed = TheDisplay().PeerWidget(overlapped.GetSafeHwnd());
+  EXPECT_FALSE(framed->windowFlags() & Qt::FramelessWindowHint);
+  RECT client{};
+  overlapped.GetClientRect(&client);
+  EXPECT_EQ(framed->size(), QSize(client.right, client.bottom)) << "the peer is the client area";
+}
+
 TEST(TopLevel, ATopmostWindowIsKeptOnTop) {
   CScopedDisplay installed{TheDisplay()};
   CHostWnd plain;
