@@ -133,8 +133,10 @@ class DismissingUser : public IUser {
   UINT AskMenuChoice(const POPUPMENUREQUEST&) override { return 0; }
 };
 
-// Lets time pass with the windows alive on the display: what a person does meanwhile counts.
+// Lets time pass with the windows alive on the display: what a person does meanwhile counts,
+// and what the module asks meanwhile is asked of that person.
 void ServeFor(DWORD ms) {
+  CScopedUser person(*HostDisplayUser());
   const DWORD end = GetTickCount() + ms;
   while (static_cast<int>(end - GetTickCount()) > 0) {
     PumpMessages();

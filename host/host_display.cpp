@@ -17,6 +17,7 @@
 namespace {
 
 CQtDisplay* g_display = nullptr;
+IUser* g_user = nullptr;
 
 std::string Utf8TextOf(HWND hwnd) {
   std::string buffer(static_cast<size_t>(GetWindowTextLengthA(hwnd)) + 1, '\0');
@@ -86,15 +87,19 @@ bool HostHasDisplay() { return g_display != nullptr; }
 HostDisplay::HostDisplay()
     : display_(std::make_unique<CQtDisplay>()), user_(std::make_unique<PrintingQtUser>()) {
   g_display = display_.get();
+  g_user = user_.get();
   SetDisplayHook(display_.get());
 }
 
 HostDisplay::~HostDisplay() {
   SetDisplayHook(nullptr);
   g_display = nullptr;
+  g_user = nullptr;
 }
 
 IUser& HostDisplay::user() { return *user_; }
+
+IUser* HostDisplayUser() { return g_user; }
 
 void ServeHostDisplay() {
   if (g_display != nullptr) g_display->ServeEvents();

@@ -33,6 +33,8 @@ class HostDisplay {
   std::unique_ptr<IUser> user_;
 };
 
+// The person at the display (HostDisplay::user), or null headless.
+IUser* HostDisplayUser();
 // Gives the display one turn (its events, then its peers brought up to date); nothing headless.
 void ServeHostDisplay();
 // Waits in the message loop, the display served, until stillOpen() turns false after a
