@@ -13,6 +13,7 @@
 #include <QResizeEvent>
 #include <QStyle>
 #include <QStyleOption>
+#include <QTextCursor>
 #include <algorithm>
 #include <deque>
 #include <utility>
@@ -157,7 +158,10 @@ class CToolTipPeer : public CPeer {
   static constexpr int kTipOffset = 16;
   QLabel* m_pLabel;
 };
-// Shows the text and types into the window; it never edits itself.
+// Shows the text and types into the window; it never edits itself. The window lays its text
+// out in cells of a fixed size (its headless layout), so the mouse reaches it at the cell of the
+// character under the pointer, and a click places the window's caret there (EM_SETSEL); the
+// caret shown is the window's (EM_GETSEL).
 class CTypingView : public QPlainTextEdit {
  public:
   CTypingView(HWND hwnd, QWidget* parent) : QPlainTextEdit(parent), m_hWnd(hwnd) {
@@ -168,6 +172,21 @@ class CTypingView : public QPlainTextEdit {
     setHorizontalScrollBarPolicy((style & WS_HSCROLL) != 0 ? Qt::ScrollBarAsNeeded
                                                            : Qt::ScrollBarAlwaysOff);
     setAttribute(Qt::WA_InputMethodEnabled);
+    viewport()->setMouseTracking(true);
+  }
+
+  // Shows the window's selection as the cursor; nothing for a window that keeps none.
+  void ShowWindowSelection() {
+    DWORD start = kNoSelection;
+    DWORD end = kNoSelection;
+    SendMessageA(m_hWnd, kGetSelection, reinterpret_cast<WPARAM>(&start),
+                 reinterpret_cast<LPARAM>(&end));
+    if (start == kNoSelection || end == kNoSelection) return;
+    const int last = document()->characterCount() - 1;
+    QTextCursor cursor(document());
+    cursor.setPosition(std::min(static_cast<int>(start), last));
+    cursor.setPosition(std::min(static_cast<int>(end), last), QTextCursor::KeepAnchor);
+    if (cursor != textCursor()) setTextCursor(cursor);
   }
 
  protected:
@@ -178,13 +197,36 @@ class CTypingView : public QPlainTextEdit {
   }
   void mousePressEvent(QMouseEvent* event) override {
     setFocus();
-    SendMessageA(m_hWnd, WM_LBUTTONDOWN, 0, PointParam(event->position().toPoint()));
+    const QTextCursor at = cursorForPosition(event->position().toPoint());
+    SendMessageA(m_hWnd, kSetSelection, static_cast<WPARAM>(at.position()),
+                 static_cast<LPARAM>(at.position()));
+    SendMessageA(m_hWnd, WM_LBUTTONDOWN, 0, CellOf(at));
+    ShowWindowSelection();
   }
   void mouseReleaseEvent(QMouseEvent* event) override {
-    SendMessageA(m_hWnd, WM_LBUTTONUP, 0, PointParam(event->position().toPoint()));
+    SendMessageA(m_hWnd, WM_LBUTTONUP, 0, CellOf(cursorForPosition(event->position().toPoint())));
+  }
+  void mouseDoubleClickEvent(QMouseEvent* event) override {
+    SendMessageA(m_hWnd, WM_LBUTTONDBLCLK, 0,
+                 CellOf(cursorForPosition(event->position().toPoint())));
+  }
+  void mouseMoveEvent(QMouseEvent* event) override {
+    SendMessageA(m_hWnd, WM_MOUSEMOVE, 0, CellOf(cursorForPosition(event->position().toPoint())));
   }
 
  private:
+  static constexpr UINT kGetSelection = 0x00B0;  // EM_GETSEL
+  static constexpr UINT kSetSelection = 0x00B1;  // EM_SETSEL
+  static constexpr DWORD kNoSelection = 0xFFFFFFFF;
+  static constexpr int kCellWidth = 8;  // the window's character cells
+  static constexpr int kCellHeight = 16;
+
+  // The middle of the window's cell for the character at.
+  static LPARAM CellOf(const QTextCursor& at) {
+    return PointParam(QPoint(at.positionInBlock() * kCellWidth + kCellWidth / 2,
+                             at.blockNumber() * kCellHeight + kCellHeight / 2));
+  }
+
   HWND m_hWnd;
 };
 
@@ -255,6 +297,7 @@ class CPanePeer : public CPeer {
   }
   void UpdateContent() override {
     if (m_pContent == nullptr) return;
+    if (m_pView != nullptr) m_pView->ShowWindowSelection();
     QSize size = Widget()->size();
     // A caption is centred in what its parent lets be seen of the pane (a hint laid over a
     // drop-down list shows in the list's field).

@@ -6,12 +6,14 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "platform/mfc/list_view.h"
+#include "platform/mfc/rich_edit_view.h"
 #include "platform/mfc/spin_button_ctrl.h"
 #include "platform/mfc/tool_tip_ctrl.h"
 #include "platform/win/text.h"
@@ -109,6 +111,53 @@ TEST(Panes, AReportListIsDrawnAndClickedWhereTheWindowHasItsRows) {
   EXPECT_EQ(list.GetSelectedItem(), 2);
   TheDisplay().Sync();
   EXPECT_EQ(peer->grab().toImage().pixelColor(200, 32 + 1), highlight) << "the selection moved";
+}
+
+// A rich edit view that logs where the mouse reaches it.
+class CClickedView : public CRichEditView {
+ public:
+  std::vector<LPARAM> m_presses;
+
+ protected:
+  LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override {
+    if (msg == WM_LBUTTONDOWN) m_presses.push_back(lParam);
+    return CRichEditView::WindowProc(msg, wParam, lParam);
+  }
+};
+
+TEST(Panes, AClickInTheTextPlacesTheWindowsCaretAndReachesItAtItsCharacter) {
+  CScopedDisplay installed{TheDisplay()};
+  CHostWnd host;
+  ASSERT_TRUE(host.CreateTop());
+  CClickedView view;
+  view.m_bAutoDelete = false;
+  ASSERT_TRUE(view.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_MULTILINE, RECT{10, 10, 390, 190},
+                          &host, 23));
+  for (unsigned char key : Utf8ToGbk("成绩\rAB")) view.SendMessage(WM_CHAR, key);
+  view.GetRichEditCtrl().SetSel(0, 0);
+  TheDisplay().Sync();
+  auto* text = TheDisplay().PeerWidget(view.GetSafeHwnd())->findChild<QPlainTextEdit*>();
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->textCursor().position(), 0) << "the caret shown is the window's";
+
+  // Before "B": the fifth character (成 绩 break A B), second line, second column.
+  QTextCursor beforeB(text->document());
+  beforeB.setPosition(4);
+  const QPoint point = text->cursorRect(beforeB).center() + QPoint(1, 0);
+  QTest::mouseClick(text->viewport(), Qt::LeftButton, Qt::NoModifier, point);
+  long start = -1;
+  long end = -1;
+  view.GetRichEditCtrl().GetSel(start, end);
+  EXPECT_EQ(start, 4);
+  EXPECT_EQ(end, 4);
+  ASSERT_FALSE(view.m_presses.empty());
+  EXPECT_EQ(view.m_presses.back(), MAKELPARAM(1 * 8 + 4, 1 * 16 + 8))
+      << "the middle of the window's own cell for that character";
+  QTest::keyClick(text, Qt::Key_X);
+  EXPECT_EQ(view.GetRichEditCtrl().GetWindowText(), Utf8ToGbk("成绩\r\nAxB"));
+  TheDisplay().Sync();
+  EXPECT_EQ(text->textCursor().position(), 5) << "the caret follows the typing";
+  view.DestroyWindow();
 }
 
 TEST(Panes, TheSpinStepsByTheArrowClicked) {

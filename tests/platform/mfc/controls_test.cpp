@@ -310,6 +310,38 @@ TEST(RichEditViewTyping, CharactersGoInAtTheSelectionUnlessTheViewIsReadOnly) {
   }
 }
 
+TEST(RichEditViewTyping, ADisplayPlacesTheCaretByMessage) {
+  CParentWnd parent;
+  ASSERT_TRUE(parent.CreateTop());
+  CRichEditView view;
+  view.m_bAutoDelete = false;
+  ASSERT_TRUE(view.Create(WS_CHILD | ES_MULTILINE, kRect, &parent, 23));
+  for (unsigned char key : std::string("成绩\rAB")) view.SendMessage(WM_CHAR, key);
+  struct Case {
+    long start;
+    long end;
+    long gotStart;
+    long gotEnd;
+  };
+  // Positions count characters: a Chinese character and a paragraph break are one each.
+  const Case cases[] = {{1, 1, 1, 1}, {3, 5, 3, 5}, {0, -1, 0, 5}, {4, 4, 4, 4}};
+  for (const Case& c : cases) {
+    view.SendMessage(EM_SETSEL, static_cast<WPARAM>(c.start), static_cast<LPARAM>(c.end));
+    DWORD start = 99;
+    DWORD end = 99;
+    const LRESULT both = view.SendMessage(EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                                          reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, static_cast<DWORD>(c.gotStart)) << c.start << "," << c.end;
+    EXPECT_EQ(end, static_cast<DWORD>(c.gotEnd)) << c.start << "," << c.end;
+    EXPECT_EQ(both, MAKELONG(c.gotStart, c.gotEnd));
+  }
+  EXPECT_EQ(view.SendMessage(EM_GETSEL, 0, 0), MAKELONG(4, 4)) << "no buffers";
+  view.SendMessage(EM_SETSEL, 1, 1);
+  view.SendMessage(WM_CHAR, 'x');
+  EXPECT_EQ(view.GetRichEditCtrl().GetWindowText(), "成x绩\r\nAB") << "typing goes in there";
+  view.DestroyWindow();
+}
+
 TEST(Dialog, TheBaseDialogAsksNothingAndIsCancelled) {
   CDialog dialog(4011);
   EXPECT_EQ(dialog.DoModal(), IDCANCEL);
