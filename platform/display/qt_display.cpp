@@ -41,12 +41,15 @@ bool DisplayAvailable() { return IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY"); }
 
 CQtDisplay::CQtDisplay() {
   if (!DisplayAvailable()) throw std::runtime_error("no display: DISPLAY is not set");
-  const std::string platform = UsablePlatform();
-  if (platform.empty()) {
-    throw std::runtime_error("the display named by DISPLAY or WAYLAND_DISPLAY cannot be opened");
+  // A platform the person chose (QT_QPA_PLATFORM) is theirs; otherwise only one that answers,
+  // as Qt ends the process on a display it cannot open.
+  if (!IsSet("QT_QPA_PLATFORM")) {
+    const std::string platform = UsablePlatform();
+    if (platform.empty()) {
+      throw std::runtime_error("the display named by DISPLAY or WAYLAND_DISPLAY cannot be opened");
+    }
+    setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
   }
-  // Only that platform: Qt may not fall back to one that ends the process.
-  setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
   m_pApp = std::make_unique<QApplication>(g_nArgc, g_rgArgv);
   QApplication::setQuitOnLastWindowClosed(false);
   AdoptScreenSize();
@@ -66,11 +69,14 @@ CQtDisplay::~CQtDisplay() {
 void CQtDisplay::ServeEvents() {
   // A Qt event may send messages whose handling waits in a loop again: one turn at a time.
   if (m_bServing) return;
-  m_bServing = true;
+  struct CServing {
+    bool& m_bFlag;
+    explicit CServing(bool& flag) : m_bFlag(flag) { m_bFlag = true; }
+    ~CServing() { m_bFlag = false; }
+  } serving(m_bServing);
   Sync();
   QApplication::processEvents();
   Sync();
-  m_bServing = false;
 }
 
 void CQtDisplay::Sync() {

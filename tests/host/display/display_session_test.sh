@@ -141,13 +141,17 @@ author_type)
     sleep 1  # the window settles where it docks
     click_at "$window" 900 60  # inside the description (710,25 570x92)
     sleep 0.3
-    xdotool type --delay 50 '成绩ab'
+    # xdotool maps a spare key to each character it types; the first mapping may come too
+    # late for the first character, so one is typed before the text checked for.
+    xdotool type --delay 80 '表成绩ab'
   fi
   wait $host || fail "examhost author exited $?"
   rtf=$(ls "$scratch/descriptions"/*.rtf 2>/dev/null | head -1)
   [ -n "$rtf" ] || fail "no description was saved"
-  # 成绩 in GBK, as the description's RTF writes it.
-  [ -n "$rtf" ] && expect_line "$rtf" "\\'b3\\'c9\\'bc\\'a8ab"
+  # 成绩ab in GBK, as the description's RTF writes it.
+  if [ -n "$rtf" ] && ! grep -qF -- "\\'b3\\'c9\\'bc\\'a8ab" "$rtf"; then
+    fail "the description does not hold what was typed: $(tail -c 120 "$rtf" | tr "\n" " ")"
+  fi
   ;;
 author_quit)
   # Without a script the teacher works at the display; "退出" closes the window and ends the run.
