@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "host/host_display.h"
 #include "host/host_window.h"
 #include "host/script.h"
 #include "host/script_runner.h"
@@ -17,7 +18,7 @@
 #include "platform/win/user.h"
 
 const char* const kAnswerSynopsis =
-    "QUESTION.dat --dir DIR [--question-time S] [--exam-time S] [--grading] --script FILE";
+    "QUESTION.dat --dir DIR [--question-time S] [--exam-time S] [--grading] [--script FILE]";
 
 const char* const kAnswerHelp =
     "Answers QUESTION.dat (an answer file: it gets the results) in the module's answering\n"
@@ -31,7 +32,10 @@ const char* const kAnswerHelp =
     "the window still open, the host closes it (ClearBefExit); the last line tells whether\n"
     "the window or a spreadsheet is left. Exit 0 when the whole script\n"
     "ran, 1 when Answer failed or an action or an unexpected prompt stopped it, 2 for bad\n"
-    "arguments or a script that does not parse.\n";
+    "arguments or a script that does not parse.\n"
+    "On a display the window is shown; without --script the candidate at the display answers\n"
+    "until the window closes, on the real clock. A script may then also `print display` (the\n"
+    "window's children as shown, in the form of `print window`) and `shot FILE` (a PNG).\n";
 
 namespace {
 
@@ -65,7 +69,8 @@ bool ParseAnswerOptions(const std::vector<std::string>& args, AnswerOptions& opt
       return false;
     }
   }
-  if (options.question.empty() || options.dir.empty() || options.script.empty()) {
+  if (options.question.empty() || options.dir.empty() ||
+      (options.script.empty() && !HostHasDisplay())) {
     std::fputs("examhost answer: QUESTION.dat, --dir and --script are needed\n", stderr);
     return false;
   }
@@ -78,10 +83,44 @@ std::string ModulePathOf(const std::string& user_path) {
   return LinuxToModulePath(ec ? user_path : absolute.string());
 }
 
-// The answering window's own actions: press CAPTION, print window.
+// The answering window's own actions: press CAPTION, shot FILE, print window, print display.
 void AnsweringWindowAction(const ScriptAction& action) {
-  if (action.verb == "press") return PressButton(FindAnsweringWindow(), action.args[0]);
-  PrintWindow(FindAnsweringWindow());
+  HWND window = FindAnsweringWindow();
+  if (action.verb == "press") return PressButton(window, action.args[0]);
+  if (action.verb == "shot") return WriteScreenshot(window, action.args[0]);
+  if (action.args[0] == "display") return PrintDisplay(window);
+  PrintWindow(window);
+}
+
+void PrintEnd() {
+  std::printf("end: answering window %s, spreadsheets running %zu\n",
+              FindAnsweringWindow() != nullptr ? "open" : "closed",
+              tabrix::excel::om::RunningInstances().size());
+  std::fflush(stdout);
+}
+
+// Answer with a host window of its own; what it returned is printed.
+int StartAnswer(const ModuleExports& m, const AnswerOptions& options, HWND host) {
+  const std::string question = ModulePathOf(options.question);
+  std::string dir = ModulePathOf(options.dir);
+  if (dir.back() != '\\') dir += '\\';
+  const int rc = m.Answer(host, question.c_str(), dir.c_str(), options.questionTime,
+                          options.examTime, 0, options.grading ? 1 : 0);
+  PumpMessages();
+  std::printf("answer %d\n", rc);
+  std::fflush(stdout);
+  return rc;
+}
+
+// The candidate at the display answers until the window closes.
+int AnswerAtDisplay(const ModuleExports& m, const AnswerOptions& options) {
+  HostWindow host;
+  const int rc = StartAnswer(m, options, host.handle());
+  if (rc == 0) RunUntilClosed([] { return FindAnsweringWindow() != nullptr; });
+  m.ClearBefExit();
+  PumpMessages();
+  PrintEnd();
+  return rc == 0 ? 0 : 1;
 }
 
 }  // namespace
@@ -89,6 +128,7 @@ void AnsweringWindowAction(const ScriptAction& action) {
 int RunAnswer(const ModuleExports& m, const std::vector<std::string>& args) {
   AnswerOptions options;
   if (!ParseAnswerOptions(args, options)) return 2;
+  if (options.script.empty()) return AnswerAtDisplay(m, options);
   std::vector<ScriptAction> actions;
   try {
     actions = ReadScript(options.script, ScriptWindow::kAnswering);
@@ -102,14 +142,7 @@ int RunAnswer(const ModuleExports& m, const std::vector<std::string>& args) {
   ScriptRunner runner(user, AnsweringWindowAction);
   const size_t first = runner.QueueLeadingExpects(actions);
   HostWindow host;
-  const std::string question = ModulePathOf(options.question);
-  std::string dir = ModulePathOf(options.dir);
-  if (dir.back() != '\\') dir += '\\';
-  const int rc = m.Answer(host.handle(), question.c_str(), dir.c_str(), options.questionTime,
-                          options.examTime, 0, options.grading ? 1 : 0);
-  PumpMessages();
-  std::printf("answer %d\n", rc);
-  std::fflush(stdout);
+  const int rc = StartAnswer(m, options, host.handle());
   std::string failure = rc != 0 ? "Answer failed" : runner.Run(actions, first, options.script);
   if (failure.empty() && user.HasPending()) {
     failure = options.script + ": an expected prompt never came";
@@ -120,10 +153,7 @@ int RunAnswer(const ModuleExports& m, const std::vector<std::string>& args) {
   }
   m.ClearBefExit();
   PumpMessages();
-  std::printf("end: answering window %s, spreadsheets running %zu\n",
-              FindAnsweringWindow() != nullptr ? "open" : "closed",
-              tabrix::excel::om::RunningInstances().size());
-  std::fflush(stdout);
+  PrintEnd();
   if (reported.empty()) return 0;
   std::fprintf(stderr, "examhost answer: %s\n", reported.c_str());
   return 1;

@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "host/author_window.h"
+#include "host/host_display.h"
 #include "host/host_window.h"
 #include "host/script.h"
 #include "host/script_runner.h"
@@ -61,6 +62,8 @@ void AuthoringWindowAction(const ScriptAction& action) {
   if (verb == "weight") return window.Weight(std::stoi(a[0]), a[1]);
   if (verb == "type") return window.Type(a[0]);
   if (verb == "close") return window.Close();
+  if (verb == "shot") return WriteScreenshot(window.handle(), a[0]);
+  if (a[0] == "display") return PrintDisplay(window.handle());
   window.Print();
 }
 
@@ -86,7 +89,7 @@ int RunSession(const ModuleExports& module, const std::string& script_path, cons
   }
   ScriptUser user;
   CScopedUser scoped(user);
-  ScriptRunner runner(user, AuthoringWindowAction);
+  ScriptRunner runner(user, AuthoringWindowAction, true);
   const size_t first = runner.QueueLeadingExpects(actions);
   std::string failure;
   {
@@ -105,6 +108,34 @@ int RunSession(const ModuleExports& module, const std::string& script_path, cons
   if (failure.empty()) return 0;
   std::fprintf(stderr, "examhost %s: %s\n", name, failure.c_str());
   return 1;
+}
+
+// The teacher at the display works until the authoring window closes.
+int RunAtDisplay(const ModuleExports& module, const char* name,
+                 const std::function<int(HWND)>& start) {
+  bool opened = false;
+  {
+    HostWindow host;
+    opened = start(host.handle()) != 0;
+    if (opened) RunUntilClosed(AuthoringWindow::IsOpen);
+    module.ClearBefExit();
+    PumpMessages();
+  }
+  std::fflush(stdout);
+  if (opened) return 0;
+  std::fprintf(stderr, "examhost %s: %s returned 0\n", name, name);
+  return 1;
+}
+
+// Runs the script, or without one lets the person at the display work.
+int RunSessionOrDisplay(const ModuleExports& module,
+                        const std::map<std::string, std::string>& options, const char* command,
+                        const char* name, const std::function<int(HWND)>& start) {
+  const auto script = options.find("script");
+  if (script != options.end()) return RunSession(module, script->second, name, start);
+  if (HostHasDisplay()) return RunAtDisplay(module, name, start);
+  std::fprintf(stderr, "examhost %s: --script FILE is required\n", command);
+  return 2;
 }
 
 // The value of each --name option of args; throws std::invalid_argument for anything else.
@@ -129,15 +160,11 @@ int RunAuthor(const ModuleExports& module, const std::vector<std::string>& args)
     std::fprintf(stderr, "examhost author: %s\n", e.what());
     return 2;
   }
-  if (options.count("script") == 0) {
-    std::fprintf(stderr, "examhost author: --script FILE is required\n");
-    return 2;
-  }
   const std::string questions =
       options.count("questions") ? ModuleFolder(options["questions"]) : "";
   const std::string descriptions =
       options.count("descriptions") ? ModuleFolder(options["descriptions"]) : "";
-  return RunSession(module, options["script"], "SetTQ", [&](HWND host) {
+  return RunSessionOrDisplay(module, options, "author", "SetTQ", [&](HWND host) {
     return module.SetTQ(host, questions.c_str(), descriptions.c_str(), "");
   });
 }
@@ -151,14 +178,10 @@ int RunEdit(const ModuleExports& module, const std::vector<std::string>& args) {
     std::fprintf(stderr, "examhost edit: %s\n", e.what());
     return 2;
   }
-  if (options.count("script") == 0) {
-    std::fprintf(stderr, "examhost edit: --script FILE is required\n");
-    return 2;
-  }
   const std::string question = ModulePath(args[0]);
   const std::string descriptions =
       options.count("descriptions") ? ModuleFolder(options["descriptions"]) : "";
-  return RunSession(module, options["script"], "EditDatFile", [&](HWND host) {
+  return RunSessionOrDisplay(module, options, "edit", "EditDatFile", [&](HWND host) {
     return module.EditDatFile(host, question.c_str(),
                               descriptions.empty() ? nullptr : descriptions.c_str());
   });

@@ -38,6 +38,8 @@ void SendCharacters(HWND hwnd, const std::string& gbk) {
 
 }  // namespace
 
+bool AuthoringWindow::IsOpen() { return FindTopWindow("Excel出题工具") != nullptr; }
+
 AuthoringWindow AuthoringWindow::Find() {
   HWND hwnd = FindTopWindow("Excel出题工具");
   if (hwnd == nullptr) throw std::runtime_error("the authoring window is not open");

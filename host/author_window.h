@@ -22,6 +22,9 @@ class AuthoringWindow {
   void Type(const std::string& text) const;
   void Close() const;
   void Print() const;
+  HWND handle() const { return hwnd_; }
+  // Whether an authoring window is on the screen.
+  static bool IsOpen();
 
  private:
   explicit AuthoringWindow(HWND hwnd) : hwnd_(hwnd) {}

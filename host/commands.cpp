@@ -119,12 +119,14 @@ const std::map<std::string, Command>& Commands() {
         ResultFile}},
       {"answer", {kAnswerSynopsis, kAnswerHelp, kOwnArguments, RunAnswer}},
       {"author",
-       {"--questions DIR --descriptions DIR --script FILE",
-        "Author a new question in the authoring window (SetTQ), as the session script says.",
+       {"--questions DIR --descriptions DIR [--script FILE]",
+        "Author a new question in the authoring window (SetTQ), as the session script says\n"
+        "                        (without one: the teacher at the display).",
         kOwnArguments, RunAuthor}},
       {"edit",
-       {"QUESTION.dat --descriptions DIR --script FILE",
-        "Edit a question in the authoring window (EditDatFile), as the session script says.",
+       {"QUESTION.dat --descriptions DIR [--script FILE]",
+        "Edit a question in the authoring window (EditDatFile), as the session script says\n"
+        "                        (without one: the teacher at the display).",
         kOwnArguments, RunEdit}},
       {"clear",
        {"FILE DIR", "Delete the working files a test of FILE left, and empty DIR (ClearTest).", 2,
@@ -139,10 +141,12 @@ bool IsCommand(const std::string& name) { return Commands().count(name) != 0; }
 
 std::string UsageText() {
   std::string text =
-      "usage: examhost [--module LIB] [--no-spreadsheet] COMMAND [ARGS]\n"
+      "usage: examhost [--module LIB] [--no-spreadsheet] [--headless] COMMAND [ARGS]\n"
       "Plays the examination host: loads the module (default: ../lib/libTabrix.so from\n"
       "examhost's folder, or $TABRIX_MODULE) and calls its exports. The embedded spreadsheet\n"
       "application answers \"Excel.Application\"; with --no-spreadsheet only a registered one does.\n"
+      "When DISPLAY or WAYLAND_DISPLAY is set, answer, author and edit show the module's windows\n"
+      "there and ask their questions in dialogs; --headless (or no display) keeps them unseen.\n"
       "\ncommands:\n";
   for (const auto& [name, command] : Commands()) {
     std::string synopsis = name + (command.args.empty() ? "" : " " + command.args);
@@ -166,6 +170,7 @@ std::string CommandHelp(const std::string& name) {
         "  open PATH | select TARGET | set TARGET MEMBER.PATH VALUE\n"
         "  call TARGET MEMBER.PATH ARGS...\n"
         "  print inspect TARGET PROPS | print window | wait SECONDS | press CAPTION\n"
+        "  print display | shot FILE   (on a display: the window as shown, a PNG of it)\n"
         "  expect TEXT -> ANSWER   (a message box's button, an input text, a file dialog's\n"
         "                          path, a font, an object, a menu item; Cancel cancels)\n"
         "  authoring only: choose CATEGORY | tick SUBITEM | untick SUBITEM | weight ROW N |\n"

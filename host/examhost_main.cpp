@@ -1,18 +1,42 @@
 // examhost: the examination host stand-in. Parses the command line, loads the module and runs
 // one subcommand.
+#include <algorithm>
 #include <cstdio>
+#include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "host/commands.h"
+#include "host/host_display.h"
 #include "host/module_library.h"
 #include "platform/excel/object_model/registration.h"
 #include "platform/panefit/panefit.h"
 #include "platform/win/user.h"
 #include "platform/win/user_terminal.h"
+#include "platform/display/qt_display.h"
+
+namespace {
+
+// The commands that open the module's windows.
+bool ShowsWindows(const std::string& command) {
+  return command == "answer" || command == "author" || command == "edit";
+}
+
+// Removes --headless wherever it is; true when it was there.
+bool TakeHeadless(std::vector<std::string>& args) {
+  const auto end = std::remove(args.begin(), args.end(), std::string("--headless"));
+  const bool found = end != args.end();
+  args.erase(end, args.end());
+  return found;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
+  const bool headless = TakeHeadless(args);
   std::string module_path = ModuleLibrary::DefaultPath();
   bool spreadsheet = true;
   for (bool more = true; more;) {
@@ -57,6 +81,17 @@ int main(int argc, char** argv) {
   // the terminal.
   CTerminalUser terminal_user;
   CScopedUser scoped_user(terminal_user);
+  // On a display the windows are shown and the person answers there.
+  std::unique_ptr<HostDisplay> display;
+  if (!headless && ShowsWindows(name) && DisplayAvailable()) {
+    try {
+      display = std::make_unique<HostDisplay>();
+    } catch (const std::runtime_error& e) {
+      std::fprintf(stderr, "examhost: %s; running headless\n", e.what());
+    }
+  }
+  std::optional<CScopedUser> display_user;
+  if (display) display_user.emplace(display->user());
   try {
     ModuleLibrary module(module_path);
     int rc = RunCommand(module.exports(), name, args);

@@ -27,7 +27,7 @@ const std::map<std::string, VerbRule>& Verbs() {
       {"tick", {ArgShape::kText, 1, 1, true}},      {"untick", {ArgShape::kText, 1, 1, true}},
       {"type", {ArgShape::kText, 1, 1, true}},      {"weight", {ArgShape::kWords, 2, 2, true}},
       {"close", {ArgShape::kWords, 0, 0, true}},    {"drop", {ArgShape::kText, 1, 1, true}},
-      {"open", {ArgShape::kText, 1, 1, false}},
+      {"open", {ArgShape::kText, 1, 1, false}},     {"shot", {ArgShape::kText, 1, 1, false}},
   };
   return verbs;
 }
@@ -66,9 +66,11 @@ std::vector<std::string> ArgsOf(const VerbRule& rule, const std::string& rest) {
 void CheckArgs(const ScriptAction& action) {
   const std::vector<std::string>& args = action.args;
   if (action.verb == "print") {
-    const bool window = args.size() == 1 && args[0] == "window";
+    const bool window = args.size() == 1 && (args[0] == "window" || args[0] == "display");
     const bool inspect = args.size() == 3 && args[0] == "inspect";
-    if (!window && !inspect) throw ScriptError("print window | print inspect TARGET PROPS");
+    if (!window && !inspect) {
+      throw ScriptError("print window | print display | print inspect TARGET PROPS");
+    }
   } else if (action.verb == "wait" || action.verb == "weight") {
     if (args[0].find_first_not_of("0123456789") != std::string::npos) {
       throw ScriptError(action.verb + " takes a whole number");

@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
+#include "host/host_display.h"
 #include "host/spreadsheet_actions.h"
 #include "host/window_actions.h"
 #include "platform/com/dispatch_exception.h"
@@ -12,13 +14,14 @@
 
 namespace {
 
-// Time passes in steps, so that the window timers due meanwhile run in order.
-constexpr std::uint64_t kWaitStepMs = 100;
+// Time passes in steps, so that the window timers due meanwhile run in order and a display is
+// served often enough for a person to work at it.
+constexpr std::uint64_t kWaitStepMs = 10;
 
 }  // namespace
 
-ScriptRunner::ScriptRunner(ScriptUser& user, WindowAction window_action)
-    : user_(user), window_action_(std::move(window_action)) {}
+ScriptRunner::ScriptRunner(ScriptUser& user, WindowAction window_action, bool person_in_waits)
+    : user_(user), window_action_(std::move(window_action)), person_in_waits_(person_in_waits) {}
 
 size_t ScriptRunner::QueueLeadingExpects(const std::vector<ScriptAction>& actions) {
   size_t next = 0;
@@ -73,6 +76,8 @@ void ScriptRunner::RunOne(const ScriptAction& action) {
 }
 
 void ScriptRunner::Wait(const std::string& seconds) {
+  std::optional<CScopedUser> person;
+  if (person_in_waits_ && HostDisplayUser() != nullptr) person.emplace(*HostDisplayUser());
   IClock& clock = CurrentClock();
   const std::uint64_t until = clock.NowMs() + std::stoull(seconds) * 1000;
   for (std::uint64_t now = clock.NowMs(); now < until; now = clock.NowMs()) {

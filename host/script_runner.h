@@ -13,7 +13,9 @@
 class ScriptRunner {
  public:
   using WindowAction = std::function<void(const ScriptAction&)>;
-  ScriptRunner(ScriptUser& user, WindowAction window_action);
+  // With person_in_waits, a wait on a display lets the person there work, and what the module
+  // asks meanwhile is asked of that person (the authoring window's waits run on the real clock).
+  ScriptRunner(ScriptUser& user, WindowAction window_action, bool person_in_waits = false);
 
   // Queues the expectations the script starts with, so that what the export that opens the
   // window asks can be answered; returns the index of the first action left to run.
@@ -30,4 +32,5 @@ class ScriptRunner {
 
   ScriptUser& user_;
   WindowAction window_action_;
+  bool person_in_waits_;
 };

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "host/host_display.h"
 #include "host/script.h"
 #include "host/script_user.h"
 #include "platform/win/message.h"
@@ -66,6 +67,7 @@ void PumpMessages() {
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
   }
+  ServeHostDisplay();
 }
 
 HWND FindTopWindow(const std::string& title) {

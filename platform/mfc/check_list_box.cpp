@@ -1,6 +1,8 @@
 // CCheckListBox: the items, their check states and the notification of a person's tick.
 #include "platform/mfc/check_list_box.h"
 
+#include <cstring>
+
 BOOL CCheckListBox::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
   return CWnd::Create("ListBox", "", style, rect, parent, id);
 }
@@ -60,11 +62,22 @@ BOOL CCheckListBox::SetCheckByUser(int index, int check) {
   return TRUE;
 }
 
+int CCheckListBox::CopyItemText(int index, LPSTR buffer) const {
+  if (!IsItem(index) || buffer == nullptr) return LB_ERR;
+  const CString text = GetText(index);
+  std::memcpy(buffer, text.c_str(), static_cast<size_t>(text.GetLength()) + 1);
+  return text.GetLength();
+}
+
 LRESULT CCheckListBox::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   const int index = static_cast<int>(wParam);
   switch (msg) {
     case LB_GETCOUNT:
       return GetCount();
+    case LB_GETTEXTLEN:
+      return IsItem(index) ? GetText(index).GetLength() : LB_ERR;
+    case LB_GETTEXT:
+      return CopyItemText(index, reinterpret_cast<LPSTR>(lParam));
     case LB_FINDSTRINGEXACT:
       return FindStringExact(reinterpret_cast<LPCSTR>(lParam));
     case CLB_GETCHECK:

@@ -17,6 +17,8 @@ constexpr int LB_ERR = -1;
 // message of the platform's own (it belongs to the control's drawing), so the list answers two
 // of its own: CLB_GETCHECK (wParam the item) and CLB_SETCHECK (wParam the item, lParam the
 // state), which acts as a person's tick does.
+constexpr UINT LB_GETTEXT = 0x0189;     // wParam the item, lParam a buffer of its length + 1
+constexpr UINT LB_GETTEXTLEN = 0x018A;  // wParam the item
 constexpr UINT LB_GETCOUNT = 0x018B;
 constexpr UINT LB_FINDSTRINGEXACT = 0x01A2;  // wParam ignored (the whole list), lParam the text
 constexpr UINT CLB_GETCHECK = WM_USER + 0x100;
@@ -56,6 +58,8 @@ class CCheckListBox : public CWnd {
     int check = 0;
   };
   bool IsItem(int index) const { return index >= 0 && index < GetCount(); }
+  // LB_GETTEXT: the item's text with its terminator into buffer; its length or LB_ERR.
+  int CopyItemText(int index, LPSTR buffer) const;
 
   std::vector<Item> m_items;
 };

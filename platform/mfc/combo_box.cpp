@@ -1,6 +1,8 @@
 // CComboBox: the items, the selection and the notification of a person's choice.
 #include "platform/mfc/combo_box.h"
 
+#include <cstring>
+
 BOOL CComboBox::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
   return CWnd::Create("ComboBox", "", style, rect, parent, id);
 }
@@ -54,6 +56,13 @@ int CComboBox::SetCurSel(int index) {
   return m_nCurSel;
 }
 
+int CComboBox::CopyItemText(int index, LPSTR buffer) const {
+  if (!IsItem(index) || buffer == nullptr) return CB_ERR;
+  const CString text = GetLBText(index);
+  std::memcpy(buffer, text.c_str(), static_cast<size_t>(text.GetLength()) + 1);
+  return text.GetLength();
+}
+
 BOOL CComboBox::SelectByUser(int index) {
   if (!IsItem(index) || (m_hWnd != nullptr && !::IsWindowEnabled(m_hWnd))) return FALSE;
   m_nCurSel = index;
@@ -73,6 +82,11 @@ LRESULT CComboBox::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       return GetCurSel();
     case CB_SETCURSEL:
       return SetCurSel(static_cast<int>(wParam));
+    case CB_GETLBTEXTLEN:
+      return IsItem(static_cast<int>(wParam)) ? GetLBText(static_cast<int>(wParam)).GetLength()
+                                              : CB_ERR;
+    case CB_GETLBTEXT:
+      return CopyItemText(static_cast<int>(wParam), reinterpret_cast<LPSTR>(lParam));
     case CB_FINDSTRINGEXACT:
       return FindStringExact(reinterpret_cast<LPCSTR>(lParam));
     default:

@@ -13,6 +13,8 @@ constexpr int CB_ERR = -1;
 // The messages a display or a script reaches the box with; the answers are the calls' below.
 constexpr UINT CB_GETCOUNT = 0x0146;
 constexpr UINT CB_GETCURSEL = 0x0147;
+constexpr UINT CB_GETLBTEXT = 0x0148;     // wParam the item, lParam a buffer of its length + 1
+constexpr UINT CB_GETLBTEXTLEN = 0x0149;  // wParam the item
 constexpr UINT CB_SETCURSEL = 0x014E;
 constexpr UINT CB_FINDSTRINGEXACT = 0x0158;  // wParam ignored (the whole list), lParam the text
 
@@ -50,6 +52,8 @@ class CComboBox : public CWnd {
     DWORD_PTR data = 0;
   };
   bool IsItem(int index) const { return index >= 0 && index < GetCount(); }
+  // CB_GETLBTEXT: the item's text with its terminator into buffer; its length or CB_ERR.
+  int CopyItemText(int index, LPSTR buffer) const;
 
   std::vector<Item> m_items;
   int m_nCurSel = CB_ERR;

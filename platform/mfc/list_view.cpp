@@ -1,6 +1,10 @@
 // CListView: the selection, the fixed-height row geometry and the mouse of the list window.
 #include "platform/mfc/list_view.h"
 
+#include <cstring>
+
+#include "platform/win/text.h"
+
 BOOL CListView::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
   return CWnd::Create("SysListView32", "", style | LVS_REPORT, rect, parent, id);
 }
@@ -65,9 +69,37 @@ LRESULT CListView::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       m_nSelected = HitTest(point);
       NotifyDoubleClick(m_nSelected, point);
       return 0;
+    case LVM_GETITEMCOUNT:
+      return m_list.GetItemCount();
+    case LVM_GETNEXTITEM:
+      return (lParam & LVNI_SELECTED) != 0 ? NextSelected(static_cast<int>(wParam)) : -1;
+    case LVM_GETCOLUMNWIDTH:
+      return m_list.GetColumnWidth(static_cast<int>(wParam));
+    case LVM_GETITEMTEXTA:
+      return CopyItemText(static_cast<int>(wParam), reinterpret_cast<LVITEMA*>(lParam));
     default:
       return CWnd::WindowProc(msg, wParam, lParam);
   }
+}
+
+LRESULT CListView::CopyItemText(int row, LVITEMA* item) const {
+  if (item == nullptr || item->pszText == nullptr || item->cchTextMax <= 0) return 0;
+  const CString text = m_list.GetItemText(row, item->iSubItem);
+  int length = 0;
+  // Whole characters only, leaving room for the terminator.
+  while (length < text.GetLength()) {
+    const int next = length + (IsGbkLeadByte(static_cast<unsigned char>(text[length])) ? 2 : 1);
+    if (next > item->cchTextMax - 1 || next > text.GetLength()) break;
+    length = next;
+  }
+  std::memcpy(item->pszText, text.c_str(), static_cast<size_t>(length));
+  item->pszText[length] = '\0';
+  return length;
+}
+
+int CListView::NextSelected(int start) const {
+  const int selected = GetSelectedItem();
+  return selected > start ? selected : -1;
 }
 
 void CListView::NotifyDoubleClick(int row, POINT point) {

@@ -19,6 +19,26 @@ constexpr UINT NM_DBLCLK = static_cast<UINT>(-3);
 constexpr UINT LVIR_BOUNDS = 0;
 constexpr UINT LVIR_LABEL = 2;
 
+// The messages a display reads the rows with; the answers are the calls' below.
+constexpr UINT LVM_GETITEMCOUNT = 0x1004;
+constexpr UINT LVM_GETNEXTITEM = 0x100C;     // wParam the row after which (-1: from the top)
+constexpr UINT LVM_GETCOLUMNWIDTH = 0x101D;  // wParam the column; 0 for none
+constexpr UINT LVM_GETITEMTEXTA = 0x102D;    // wParam the row, lParam an LVITEMA
+constexpr LPARAM LVNI_SELECTED = 0x0002;
+
+// lParam of LVM_GETITEMTEXTA: iSubItem names the column, pszText / cchTextMax the buffer.
+struct LVITEMA {
+  UINT mask;
+  int iItem;
+  int iSubItem;
+  UINT state;
+  UINT stateMask;
+  LPSTR pszText;
+  int cchTextMax;
+  int iImage;
+  LPARAM lParam;
+};
+
 // lParam of NM_DBLCLK.
 struct NMITEMACTIVATE {
   NMHDR hdr;
@@ -64,6 +84,11 @@ class CListView : public CWnd {
 
  private:
   void NotifyDoubleClick(int row, POINT point);
+  // LVM_GETITEMTEXTA: the text of row and item->iSubItem into item's buffer, cut to fit
+  // (never half a double-byte character); the length copied, 0 for no such cell.
+  LRESULT CopyItemText(int row, LVITEMA* item) const;
+  // LVM_GETNEXTITEM with LVNI_SELECTED: the selected row when it comes after start, else -1.
+  int NextSelected(int start) const;
 
   CListCtrl m_list;
   DWORD m_dwExStyle = 0;

@@ -32,6 +32,18 @@ LRESULT CRichEditView::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     if (!m_ctrl.IsReadOnly()) TypeCharacter(wParam);
     return 0;
   }
+  if (msg == EM_SETSEL) {
+    m_ctrl.SetSel(static_cast<long>(static_cast<int>(wParam)), static_cast<long>(lParam));
+    return 0;
+  }
+  if (msg == EM_GETSEL) {
+    long start = 0;
+    long end = 0;
+    m_ctrl.GetSel(start, end);
+    if (wParam != 0) *reinterpret_cast<DWORD*>(wParam) = static_cast<DWORD>(start);
+    if (lParam != 0) *reinterpret_cast<DWORD*>(lParam) = static_cast<DWORD>(end);
+    return MAKELONG(static_cast<WORD>(start), static_cast<WORD>(end));
+  }
   if (msg != WM_GETTEXT && msg != WM_GETTEXTLENGTH) return CWnd::WindowProc(msg, wParam, lParam);
   const std::string text = m_ctrl.GetWindowText();
   if (msg == WM_GETTEXTLENGTH) return static_cast<LRESULT>(text.size());

@@ -14,6 +14,11 @@
 
 constexpr DWORD ES_MULTILINE = 0x00000004;
 constexpr DWORD ES_READONLY = 0x00000800;
+// The selection by message, as a display places the caret where a person clicks: EM_GETSEL
+// (wParam, lParam: DWORD* for the start and the end, either null; the result holds both in its
+// words), EM_SETSEL (wParam the start, lParam the end; -1 the end of the text).
+constexpr UINT EM_GETSEL = 0x00B0;
+constexpr UINT EM_SETSEL = 0x00B1;
 
 class CRichEditView : public CWnd {
  public:

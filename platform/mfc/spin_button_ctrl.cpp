@@ -27,6 +27,14 @@ void CSpinButtonCtrl::Step(int delta) {
                  reinterpret_cast<LPARAM>(m_hWnd));
 }
 
+LRESULT CSpinButtonCtrl::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg != WM_LBUTTONDOWN) return CWnd::WindowProc(msg, wParam, lParam);
+  RECT client{};
+  GetClientRect(&client);
+  Step(GET_Y_LPARAM(lParam) < client.bottom / 2 ? 1 : -1);
+  return 0;
+}
+
 int CSpinButtonCtrl::Clamp(int pos) const {
   return std::clamp(pos, std::min(m_nLower, m_nUpper), std::max(m_nLower, m_nUpper));
 }

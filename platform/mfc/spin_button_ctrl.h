@@ -26,6 +26,11 @@ class CSpinButtonCtrl : public CWnd {
   // parent is told.
   void Step(int delta);
 
+ protected:
+  // A click on the upper half of the window is a click on the up arrow (+1), on the lower half
+  // one on the down arrow (-1).
+  LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
  private:
   int Clamp(int pos) const;
 

@@ -20,17 +20,22 @@ CString CToolTipCtrl::GetToolText(const CWnd* tool) const {
 
 void CToolTipCtrl::Activate(BOOL active) {
   m_bActive = active != FALSE;
-  if (!m_bActive) m_hShownTool = nullptr;
+  if (!m_bActive) ShowTool(nullptr);
 }
 
 void CToolTipCtrl::RelayEvent(const MSG* msg) {
   if (msg == nullptr) return;
   if (msg->message == WM_LBUTTONDOWN || msg->message == WM_RBUTTONDOWN) {
-    m_hShownTool = nullptr;
+    ShowTool(nullptr);
     return;
   }
   if (msg->message != WM_MOUSEMOVE || !m_bActive) return;
-  if (m_tools.count(msg->hwnd) != 0) m_hShownTool = msg->hwnd;
+  if (m_tools.count(msg->hwnd) != 0) ShowTool(msg->hwnd);
+}
+
+void CToolTipCtrl::ShowTool(HWND tool) {
+  m_hShownTool = tool;
+  if (m_hWnd != nullptr && GetWindowText() != GetShownText()) SetWindowText(GetShownText());
 }
 
 CString CToolTipCtrl::GetShownText() const {

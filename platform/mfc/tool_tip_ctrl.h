@@ -1,6 +1,7 @@
 // CToolTipCtrl: the small popup that names a tool when the mouse rests on it. Tools are windows,
 // each with its text. Headless nothing pops up: a mouse move relayed from a tool while the tip
-// is active makes that tool's text the one shown, which tests and a display read.
+// is active makes that tool's text the one shown, which tests and a display read (it is also
+// the tip window's text).
 // This header must not include anything from OptTopic or platform/excel.
 #pragma once
 
@@ -28,6 +29,9 @@ class CToolTipCtrl : public CWnd {
   CString GetShownText() const;
 
  private:
+  // Shows tool's text (null: none) and keeps the window text the shown text.
+  void ShowTool(HWND tool);
+
   std::map<HWND, CString> m_tools;
   bool m_bActive = false;
   HWND m_hShownTool = nullptr;

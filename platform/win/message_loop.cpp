@@ -7,6 +7,7 @@
 #include <set>
 
 #include "platform/win/clock.h"
+#include "platform/win/display_hook.h"
 #include "platform/win/keyboard.h"
 #include "platform/win/message.h"
 #include "platform/win/message_queue.h"
@@ -52,6 +53,9 @@ bool IsValidFilterWindow(HWND hwnd) {
 }
 
 enum class EFound { None, Message, Quit };
+
+// How long a waiting loop leaves an installed display without a turn.
+constexpr std::uint64_t kDisplayTurnMs = 10;
 
 // Requires the queue mutex.
 EFound TakePosted(CThreadQueue& q, const CFilter& f, bool remove, MSG* out) {
@@ -116,6 +120,16 @@ void WaitForNews(CThreadQueue& q, const CFilter& f) {
   }
   std::unique_lock<std::mutex> lock(q.m_mutex);
   const auto news = [&] { return q.m_nChanges != seen; };
+  if (IDisplayHook* display = CurrentDisplayHook()) {
+    // Short turns: the display's events, then a short wait for the thread's own news.
+    lock.unlock();
+    display->ServeEvents();
+    lock.lock();
+    std::uint64_t turn = kDisplayTurnMs;
+    if (due) turn = std::min<std::uint64_t>(turn, *due > clock.NowMs() ? *due - clock.NowMs() : 0);
+    q.m_cvChanged.wait_for(lock, std::chrono::milliseconds(turn), news);
+    return;
+  }
   if (due) {
     q.m_cvChanged.wait_for(lock, std::chrono::milliseconds(*due - now), news);
   } else {

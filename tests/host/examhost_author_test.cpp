@@ -193,7 +193,7 @@ TEST(ExamhostAuthor, AScriptWithAFaultRunsNothingAndNamesTheLine) {
       {"choose 单元格字体\njump 3\n", "line 2: unknown action jump"},
       {"set Sheet1!A1 Value two\n", "line 1: bad value two"},
       {"wait soon\n", "line 1: wait takes a whole number"},
-      {"print everything\n", "line 1: print window | print inspect TARGET PROPS"},
+      {"print everything\n", "line 1: print window | print display | print inspect TARGET PROPS"},
       {"expect 提示\n", "line 1: expect TEXT -> ANSWER"},
       {"call app \"Workbooks.Open\n", "line 1: unterminated string"},
   };

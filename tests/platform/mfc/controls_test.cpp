@@ -161,6 +161,25 @@ TEST(SpinButton, StaysInItsRangeAndTellsTheParentOfAClick) {
   EXPECT_EQ(parent.m_scrolls[1], MAKEWPARAM(SB_THUMBPOSITION, 100));
 }
 
+TEST(SpinButton, AClickOnTheUpperHalfStepsUpAndOnTheLowerHalfDown) {
+  CParentWnd parent;
+  ASSERT_TRUE(parent.CreateTop());
+  CSpinButtonCtrl spin;
+  ASSERT_TRUE(spin.Create(WS_CHILD | WS_VISIBLE, RECT{0, 0, 16, 20}, &parent, 10));
+  spin.SetRange(0, 100);
+  spin.SetPos(50);
+  struct Case {
+    int y;
+    int pos;
+  };
+  const Case cases[] = {{0, 51}, {9, 52}, {10, 51}, {19, 50}};
+  for (const Case& c : cases) {
+    spin.SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(8, c.y));
+    EXPECT_EQ(spin.GetPos(), c.pos) << "y " << c.y;
+  }
+  EXPECT_EQ(parent.m_scrolls.size(), 4u);
+}
+
 TEST(ToolTip, ShowsTheTextOfARegisteredToolOnlyWhileActive) {
   CParentWnd parent;
   ASSERT_TRUE(parent.CreateTop());
@@ -180,9 +199,14 @@ TEST(ToolTip, ShowsTheTextOfARegisteredToolOnlyWhileActive) {
   EXPECT_EQ(std::string(tip.GetShownText()), "") << "not a tool";
   tip.RelayEvent(&move);
   EXPECT_EQ(std::string(tip.GetShownText()), "字体");
+  EXPECT_EQ(std::string(tip.GetWindowText()), "字体") << "a display reads the tip's window text";
   MSG press{tool.m_hWnd, WM_LBUTTONDOWN, 0, 0, 0, {0, 0}};
   tip.RelayEvent(&press);
   EXPECT_EQ(std::string(tip.GetShownText()), "");
+  EXPECT_EQ(std::string(tip.GetWindowText()), "");
+  tip.RelayEvent(&move);
+  tip.Activate(FALSE);
+  EXPECT_EQ(std::string(tip.GetWindowText()), "") << "deactivating hides the text";
 }
 
 TEST(Menu, PutsItsItemsToTheUserAndRefusesAGreyedChoice) {
@@ -229,6 +253,43 @@ TEST(Controls, ADisplayOrAScriptReachesTheItemsByMessage) {
   EXPECT_EQ(list.SendMessage(CLB_SETCHECK, 5, 1), LB_ERR);
 }
 
+TEST(Controls, ADisplayReadsTheItemTextsByMessage) {
+  CParentWnd parent;
+  ASSERT_TRUE(parent.CreateTop());
+  CComboBox combo;
+  ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE, kRect, &parent, 0));
+  combo.AddString("工作表");
+  CCheckListBox list;
+  ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE, kRect, &parent, 1));
+  list.AddString("");
+  list.AddString("字形");
+  struct Case {
+    CWnd* control;
+    UINT lengthMessage;
+    UINT textMessage;
+    int index;
+    int expected;  // the length, or -1 for no item
+    const char* text;
+  };
+  const Case cases[] = {
+      {&combo, CB_GETLBTEXTLEN, CB_GETLBTEXT, 0, 6, "工作表"},
+      {&combo, CB_GETLBTEXTLEN, CB_GETLBTEXT, 1, CB_ERR, ""},
+      {&combo, CB_GETLBTEXTLEN, CB_GETLBTEXT, -1, CB_ERR, ""},
+      {&list, LB_GETTEXTLEN, LB_GETTEXT, 0, 0, ""},
+      {&list, LB_GETTEXTLEN, LB_GETTEXT, 1, 4, "字形"},
+      {&list, LB_GETTEXTLEN, LB_GETTEXT, 2, LB_ERR, ""},
+  };
+  for (const Case& c : cases) {
+    const auto index = static_cast<WPARAM>(c.index);
+    EXPECT_EQ(c.control->SendMessage(c.lengthMessage, index), c.expected) << c.index;
+    char buffer[16] = "untouched";
+    EXPECT_EQ(c.control->SendMessage(c.textMessage, index, reinterpret_cast<LPARAM>(buffer)),
+              c.expected);
+    EXPECT_STREQ(buffer, c.expected < 0 ? "untouched" : c.text) << c.index;
+    EXPECT_EQ(c.control->SendMessage(c.textMessage, index, 0), CB_ERR) << "no buffer";
+  }
+}
+
 TEST(RichEditViewTyping, CharactersGoInAtTheSelectionUnlessTheViewIsReadOnly) {
   CParentWnd parent;
   ASSERT_TRUE(parent.CreateTop());
@@ -247,6 +308,38 @@ TEST(RichEditViewTyping, CharactersGoInAtTheSelectionUnlessTheViewIsReadOnly) {
     EXPECT_EQ(view.GetRichEditCtrl().GetWindowText(), c.expected);
     view.DestroyWindow();
   }
+}
+
+TEST(RichEditViewTyping, ADisplayPlacesTheCaretByMessage) {
+  CParentWnd parent;
+  ASSERT_TRUE(parent.CreateTop());
+  CRichEditView view;
+  view.m_bAutoDelete = false;
+  ASSERT_TRUE(view.Create(WS_CHILD | ES_MULTILINE, kRect, &parent, 23));
+  for (unsigned char key : std::string("成绩\rAB")) view.SendMessage(WM_CHAR, key);
+  struct Case {
+    long start;
+    long end;
+    long gotStart;
+    long gotEnd;
+  };
+  // Positions count characters: a Chinese character and a paragraph break are one each.
+  const Case cases[] = {{1, 1, 1, 1}, {3, 5, 3, 5}, {0, -1, 0, 5}, {4, 4, 4, 4}};
+  for (const Case& c : cases) {
+    view.SendMessage(EM_SETSEL, static_cast<WPARAM>(c.start), static_cast<LPARAM>(c.end));
+    DWORD start = 99;
+    DWORD end = 99;
+    const LRESULT both = view.SendMessage(EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                                          reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, static_cast<DWORD>(c.gotStart)) << c.start << "," << c.end;
+    EXPECT_EQ(end, static_cast<DWORD>(c.gotEnd)) << c.start << "," << c.end;
+    EXPECT_EQ(both, MAKELONG(c.gotStart, c.gotEnd));
+  }
+  EXPECT_EQ(view.SendMessage(EM_GETSEL, 0, 0), MAKELONG(4, 4)) << "no buffers";
+  view.SendMessage(EM_SETSEL, 1, 1);
+  view.SendMessage(WM_CHAR, 'x');
+  EXPECT_EQ(view.GetRichEditCtrl().GetWindowText(), "成x绩\r\nAB") << "typing goes in there";
+  view.DestroyWindow();
 }
 
 TEST(Dialog, TheBaseDialogAsksNothingAndIsCancelled) {

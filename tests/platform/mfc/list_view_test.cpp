@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -107,6 +108,45 @@ TEST_F(ListView, ADoubleClickSelectsTheRowAndTellsTheParentWhichOne) {
   EXPECT_EQ(m_parent.m_doubleClicks[0].ptAction.x, 10);
   m_list.SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(10, 100));
   EXPECT_EQ(m_list.GetSelectedItem(), -1) << "a click below the rows selects none";
+}
+
+TEST_F(ListView, ADisplayReadsTheRowsByMessage) {
+  m_list.GetListCtrl().SetItemText(1, 1, "单元格字体");
+  m_list.SetSelectedItem(1);
+  EXPECT_EQ(m_list.SendMessage(LVM_GETITEMCOUNT), 3);
+  EXPECT_EQ(m_list.SendMessage(LVM_GETCOLUMNWIDTH, 1), 1500);
+  EXPECT_EQ(m_list.SendMessage(LVM_GETCOLUMNWIDTH, 2), 0) << "no third column";
+  EXPECT_EQ(m_list.SendMessage(LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED), 1);
+  EXPECT_EQ(m_list.SendMessage(LVM_GETNEXTITEM, 1, LVNI_SELECTED), -1);
+  struct Case {
+    int row;
+    int column;
+    int buffer;  // cchTextMax
+    const char* expected;
+  };
+  // Cut before a character that would not fit with the terminator; nothing for no such row or
+  // column.
+  const Case cases[] = {
+      {1, 1, 64, "单元格字体"},
+      {1, 1, 6, "单元"},
+      {1, 1, 5, "单元"},
+      {1, 1, 1, ""},
+      {0, 0, 64, "33"},
+      {5, 0, 64, ""},
+      {0, 7, 64, ""},
+  };
+  for (const Case& c : cases) {
+    char text[64] = "untouched";
+    LVITEMA item{};
+    item.iSubItem = c.column;
+    item.pszText = text;
+    item.cchTextMax = c.buffer;
+    const LRESULT length = m_list.SendMessage(LVM_GETITEMTEXTA, static_cast<WPARAM>(c.row),
+                                              reinterpret_cast<LPARAM>(&item));
+    EXPECT_STREQ(text, c.expected) << c.row << "," << c.column << " in " << c.buffer;
+    EXPECT_EQ(length, static_cast<LRESULT>(std::strlen(c.expected)));
+  }
+  EXPECT_EQ(m_list.SendMessage(LVM_GETITEMTEXTA, 0, 0), 0) << "no item";
 }
 
 }  // namespace
