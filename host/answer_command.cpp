@@ -16,6 +16,7 @@
 #include "platform/win/clock.h"
 #include "platform/win/paths.h"
 #include "platform/win/user.h"
+#include "tools/command_options.h"
 
 const char* const kAnswerSynopsis =
     "QUESTION.dat --dir DIR [--question-time S] [--exam-time S] [--grading] [--script FILE]";
@@ -48,27 +49,41 @@ struct AnswerOptions {
   bool grading = false;
 };
 
-bool ParseAnswerOptions(const std::vector<std::string>& args, AnswerOptions& options) {
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    const bool hasValue = i + 1 < args.size();
-    if (arg == "--grading") {
-      options.grading = true;
-    } else if (arg == "--dir" && hasValue) {
-      options.dir = args[++i];
-    } else if (arg == "--script" && hasValue) {
-      options.script = args[++i];
-    } else if (arg == "--question-time" && hasValue) {
-      options.questionTime = std::atoi(args[++i].c_str());
-    } else if (arg == "--exam-time" && hasValue) {
-      options.examTime = std::atoi(args[++i].c_str());
-    } else if (arg.rfind("--", 0) != 0 && options.question.empty()) {
-      options.question = arg;
-    } else {
-      std::fprintf(stderr, "examhost answer: unexpected argument %s\n", arg.c_str());
-      return false;
-    }
+// Whole seconds, 0 or more, into seconds; false for anything else.
+bool ParseSeconds(const std::string& text, int& seconds) {
+  if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos) {
+    return false;
   }
+  seconds = std::stoi(text);
+  return true;
+}
+
+bool ParseAnswerOptions(const std::vector<std::string>& args, AnswerOptions& options) {
+  static const std::vector<OptionDef> defs = {{"dir", 'd', true},
+                                              {"script", 's', true},
+                                              {"question-time", 0, true},
+                                              {"exam-time", 0, true},
+                                              {"grading", 'g', false}};
+  auto take = [&](const std::string& name, const std::string& value) -> std::string {
+    if (name == "grading") {
+      options.grading = true;
+    } else if (name == "dir") {
+      options.dir = value;
+    } else if (name == "script") {
+      options.script = value;
+    } else if (!ParseSeconds(value,
+                             name == "question-time" ? options.questionTime : options.examTime)) {
+      return "--" + name + " needs whole seconds, not '" + value + "'";
+    }
+    return "";
+  };
+  std::vector<std::string> operands;
+  if (!ParseCommandLine("examhost answer", args, defs, take, operands)) return false;
+  if (operands.size() > 1) {
+    std::fprintf(stderr, "examhost answer: unexpected argument %s\n", operands[1].c_str());
+    return false;
+  }
+  if (!operands.empty()) options.question = operands[0];
   if (options.question.empty() || options.dir.empty() ||
       (options.script.empty() && !HostHasDisplay())) {
     std::fputs("examhost answer: QUESTION.dat, --dir and --script are needed\n", stderr);

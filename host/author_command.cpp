@@ -7,7 +7,6 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <stdexcept>
 
 #include "host/author_window.h"
 #include "host/host_display.h"
@@ -18,6 +17,7 @@
 #include "host/window_actions.h"
 #include "platform/win/paths.h"
 #include "platform/win/user.h"
+#include "tools/command_options.h"
 
 namespace {
 
@@ -138,28 +138,34 @@ int RunSessionOrDisplay(const ModuleExports& module,
   return 2;
 }
 
-// The value of each --name option of args; throws std::invalid_argument for anything else.
-std::map<std::string, std::string> Options(const std::vector<std::string>& args, size_t first) {
-  std::map<std::string, std::string> options;
-  for (size_t i = first; i < args.size(); i += 2) {
-    if (args[i].rfind("--", 0) != 0 || i + 1 >= args.size()) {
-      throw std::invalid_argument("unexpected argument " + args[i]);
-    }
-    options[args[i].substr(2)] = args[i + 1];
+// The options of args by their long names, and the operands; false (with the message written)
+// for a usage mistake or when the operands are not operand_count.
+bool Options(const char* program, const std::vector<std::string>& args, size_t operand_count,
+             std::map<std::string, std::string>& options, std::vector<std::string>& operands) {
+  static const std::vector<OptionDef> defs = {
+      {"questions", 'q', true}, {"descriptions", 'd', true}, {"script", 's', true}};
+  auto take = [&](const std::string& name, const std::string& value) -> std::string {
+    if (operand_count != 0 && name == "questions") return "--questions is for a new question";
+    options[name] = value;
+    return "";
+  };
+  if (!ParseCommandLine(program, args, defs, take, operands)) return false;
+  if (operands.size() == operand_count) return true;
+  if (operands.size() < operand_count) {
+    std::fprintf(stderr, "%s: QUESTION.dat is required\n", program);
+  } else {
+    std::fprintf(stderr, "%s: unexpected argument %s\n", program,
+                 operands[operand_count].c_str());
   }
-  return options;
+  return false;
 }
 
 }  // namespace
 
 int RunAuthor(const ModuleExports& module, const std::vector<std::string>& args) {
   std::map<std::string, std::string> options;
-  try {
-    options = Options(args, 0);
-  } catch (const std::invalid_argument& e) {
-    std::fprintf(stderr, "examhost author: %s\n", e.what());
-    return 2;
-  }
+  std::vector<std::string> operands;
+  if (!Options("examhost author", args, 0, options, operands)) return 2;
   const std::string questions =
       options.count("questions") ? ModuleFolder(options["questions"]) : "";
   const std::string descriptions =
@@ -171,14 +177,9 @@ int RunAuthor(const ModuleExports& module, const std::vector<std::string>& args)
 
 int RunEdit(const ModuleExports& module, const std::vector<std::string>& args) {
   std::map<std::string, std::string> options;
-  try {
-    if (args.empty()) throw std::invalid_argument("QUESTION.dat is required");
-    options = Options(args, 1);
-  } catch (const std::invalid_argument& e) {
-    std::fprintf(stderr, "examhost edit: %s\n", e.what());
-    return 2;
-  }
-  const std::string question = ModulePath(args[0]);
+  std::vector<std::string> operands;
+  if (!Options("examhost edit", args, 1, options, operands)) return 2;
+  const std::string question = ModulePath(operands[0]);
   const std::string descriptions =
       options.count("descriptions") ? ModuleFolder(options["descriptions"]) : "";
   return RunSessionOrDisplay(module, options, "edit", "EditDatFile", [&](HWND host) {

@@ -178,6 +178,34 @@ TEST_F(AnswerSession, AMissingQuestionGetsTheModulesMessageAndLeavesNothingBehin
             std::string::npos);
 }
 
+// Options are taken as GNU programs take them: --opt=value, short forms, anywhere; mistakes
+// are refused with exit code 2 before anything runs.
+TEST_F(AnswerSession, OptionsAreTakenAsGnuProgramsTakeThem) {
+  const std::string script = Script("expect 分数统计:* -> OK\npress 评分\npress 完成\n");
+  const std::string dir = (root_ / "dir").string();
+  const CommandRun run =
+      Examhost("answer -g --dir=" + dir + " " + Quoted(root_ / "q.dat") + " -s " + script);
+  EXPECT_EQ(run.exitCode, 0) << run.out;
+  EXPECT_NE(run.out.find("prompt 评分: 分数统计:"), std::string::npos) << run.out;
+
+  const struct {
+    const char* args;
+    const char* message;
+  } refused[] = {
+      {" --question-time=soon", "--question-time needs whole seconds, not 'soon'"},
+      {" extra", "unexpected argument extra"},
+      {" --bogus", "unrecognized option '--bogus'"},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.args);
+    const CommandRun bad = Examhost("answer " + Quoted(root_ / "q.dat") + " --dir " + dir +
+                                    " --script " + script + c.args);
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_NE(bad.out.find(c.message), std::string::npos) << bad.out;
+    EXPECT_EQ(bad.out.find("answer "), std::string::npos) << "nothing ran";
+  }
+}
+
 // A run that cannot start gets the module's message and -1, and leaves nothing behind: no
 // grade or results reach the host or the answer file, no candidate's folder, no spreadsheet.
 // A candidate's folder whose parent is a file cannot be made; without a registered spreadsheet
