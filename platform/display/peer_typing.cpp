@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 
 #include "platform/display/peer_text.h"
+#include "platform/win/keyboard.h"
 #include "platform/win/message.h"
 
 namespace {
@@ -12,9 +13,32 @@ constexpr WPARAM kBackspace = 0x08;
 constexpr WPARAM kEnter = 0x0D;
 constexpr WPARAM kEscape = 0x1B;
 
+// The virtual key of a key that moves the caret or deletes, or 0.
+WPARAM EditingKey(int key) {
+  switch (key) {
+    case Qt::Key_Left:
+      return VK_LEFT;
+    case Qt::Key_Right:
+      return VK_RIGHT;
+    case Qt::Key_Home:
+      return VK_HOME;
+    case Qt::Key_End:
+      return VK_END;
+    case Qt::Key_Delete:
+      return VK_DELETE;
+    default:
+      return 0;
+  }
+}
+
 }  // namespace
 
 bool TypeKey(HWND hwnd, const QKeyEvent& event) {
+  if (const WPARAM key = EditingKey(event.key())) {
+    SendMessageA(hwnd, WM_KEYDOWN, key, 0);
+    SendMessageA(hwnd, WM_KEYUP, key, 0);
+    return true;
+  }
   switch (event.key()) {
     case Qt::Key_Backspace:
       SendMessageA(hwnd, WM_CHAR, kBackspace, 0);

@@ -1,6 +1,9 @@
 // CRichEditView: the view window, its fixed-pitch headless layout and its embedded objects.
 #include "platform/mfc/rich_edit_view.h"
 
+#include <algorithm>
+
+#include "platform/win/keyboard.h"
 #include "platform/win/text.h"
 
 CRichEditView::~CRichEditView() = default;
@@ -32,6 +35,7 @@ LRESULT CRichEditView::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     if (!m_ctrl.IsReadOnly()) TypeCharacter(wParam);
     return 0;
   }
+  if (msg == WM_KEYDOWN && PressKey(wParam)) return 0;
   if (msg == EM_SETSEL) {
     m_ctrl.SetSel(static_cast<long>(static_cast<int>(wParam)), static_cast<long>(lParam));
     return 0;
@@ -63,6 +67,39 @@ LRESULT CRichEditView::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
 
 void CRichEditView::PostNcDestroy() {
   if (m_bAutoDelete) delete this;
+}
+
+bool CRichEditView::PressKey(WPARAM key) {
+  long start = 0;
+  long end = 0;
+  m_ctrl.GetSel(start, end);
+  const long length = m_ctrl.GetTextLength();
+  long caret = 0;
+  switch (key) {
+    case VK_LEFT:
+      caret = start == end ? std::max(0L, start - 1) : start;
+      break;
+    case VK_RIGHT:
+      caret = start == end ? std::min(length, end + 1) : end;
+      break;
+    case VK_HOME:
+      caret = m_ctrl.LineIndex(m_ctrl.LineFromChar(start));
+      break;
+    case VK_END: {
+      const int next = m_ctrl.LineFromChar(end) + 1;
+      caret = next < m_ctrl.GetLineCount() ? m_ctrl.LineIndex(next) - 1 : length;
+      break;
+    }
+    case VK_DELETE:
+      if (m_ctrl.IsReadOnly()) return true;
+      if (start == end && end < length) m_ctrl.SetSel(start, end + 1);
+      m_ctrl.Clear();
+      return true;
+    default:
+      return false;
+  }
+  m_ctrl.SetSel(caret, caret);
+  return true;
 }
 
 void CRichEditView::TypeCharacter(WPARAM key) {

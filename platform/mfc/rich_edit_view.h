@@ -65,6 +65,9 @@ class CRichEditView : public CWnd {
   CRichEditCtrl m_ctrl;
   std::unique_ptr<CRichEditDoc> m_pDocument;
   void TypeCharacter(WPARAM key);
+  // The caret keys (left, right, home, end) and Delete, as an edit control takes them; false
+  // for other keys.
+  bool PressKey(WPARAM key);
 
   long m_nActiveObject = -1;
   char m_chLeadByte = 0;  // the first byte of a double-byte character, until its second comes

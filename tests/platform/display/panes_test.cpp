@@ -157,6 +157,13 @@ TEST(Panes, AClickInTheTextPlacesTheWindowsCaretAndReachesItAtItsCharacter) {
   EXPECT_EQ(view.GetRichEditCtrl().GetWindowText(), Utf8ToGbk("成绩\r\nAxB"));
   TheDisplay().Sync();
   EXPECT_EQ(text->textCursor().position(), 5) << "the caret follows the typing";
+  // The caret keys and Delete reach the window as a keyboard sends them.
+  QTest::keyClick(text, Qt::Key_Left);
+  QTest::keyClick(text, Qt::Key_Left);
+  QTest::keyClick(text, Qt::Key_Delete);
+  QTest::keyClick(text, Qt::Key_End);
+  QTest::keyClick(text, Qt::Key_Y);
+  EXPECT_EQ(view.GetRichEditCtrl().GetWindowText(), Utf8ToGbk("成绩\r\nxBy"));
   view.DestroyWindow();
 }
 

@@ -13,6 +13,7 @@
 #include "platform/mfc/rich_edit_view.h"
 #include "platform/mfc/spin_button_ctrl.h"
 #include "platform/mfc/tool_tip_ctrl.h"
+#include "platform/win/keyboard.h"
 #include "platform/win/user_scripted.h"
 
 namespace {
@@ -305,6 +306,44 @@ TEST(RichEditViewTyping, CharactersGoInAtTheSelectionUnlessTheViewIsReadOnly) {
     view.m_bAutoDelete = false;
     ASSERT_TRUE(view.Create(WS_CHILD | ES_MULTILINE | c.style, kRect, &parent, 23));
     for (unsigned char key : std::string("把AB\b\r")) view.SendMessage(WM_CHAR, key);
+    EXPECT_EQ(view.GetRichEditCtrl().GetWindowText(), c.expected);
+    view.DestroyWindow();
+  }
+}
+
+// The caret keys move the caret by characters and lines; Delete takes the next character or
+// the selection. "成绩\rAB": positions 0..5, the break at 2.
+TEST(RichEditViewTyping, CaretKeysAndDeleteWorkAsInAnEditControl) {
+  CParentWnd parent;
+  ASSERT_TRUE(parent.CreateTop());
+  struct Case {
+    long start;
+    long end;
+    std::vector<WPARAM> keys;
+    const char* typed;  // typed after the keys
+    const char* expected;
+  };
+  const Case cases[] = {
+      {5, 5, {VK_LEFT, VK_LEFT}, "x", "成绩\r\nxAB"},
+      {0, 0, {VK_LEFT}, "x", "x成绩\r\nAB"},
+      {5, 5, {VK_RIGHT}, "x", "成绩\r\nABx"},
+      {1, 4, {VK_RIGHT}, "x", "成绩\r\nAxB"},
+      {4, 4, {VK_HOME}, "x", "成绩\r\nxAB"},
+      {0, 0, {VK_END}, "x", "成绩x\r\nAB"},
+      {3, 3, {VK_END}, "x", "成绩\r\nABx"},
+      {0, 0, {VK_DELETE}, "", "绩\r\nAB"},
+      {1, 4, {VK_DELETE}, "", "成B"},
+      {5, 5, {VK_DELETE}, "", "成绩\r\nAB"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    CRichEditView view;
+    view.m_bAutoDelete = false;
+    ASSERT_TRUE(view.Create(WS_CHILD | ES_MULTILINE, kRect, &parent, 23));
+    for (unsigned char key : std::string("成绩\rAB")) view.SendMessage(WM_CHAR, key);
+    view.SendMessage(EM_SETSEL, static_cast<WPARAM>(c.start), static_cast<LPARAM>(c.end));
+    for (WPARAM key : c.keys) view.SendMessage(WM_KEYDOWN, key);
+    for (unsigned char key : std::string(c.typed)) view.SendMessage(WM_CHAR, key);
     EXPECT_EQ(view.GetRichEditCtrl().GetWindowText(), c.expected);
     view.DestroyWindow();
   }
