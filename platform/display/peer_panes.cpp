@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "platform/display/peer_text.h"
+#include "platform/display/peer_rich_text.h"
 #include "platform/display/peer_typing.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
@@ -292,12 +293,15 @@ class CPanePeer : public CPeer {
 
  protected:
   void ShowText(const std::string& text) override {
-    if (m_pView != nullptr) m_pView->setPlainText(QStringFromGbk(text));
+    if (m_pView != nullptr && !ShowFormattedText()) m_pView->setPlainText(QStringFromGbk(text));
     if (m_pCaption != nullptr) m_pCaption->setText(QStringFromGbk(text));
   }
   void UpdateContent() override {
     if (m_pContent == nullptr) return;
-    if (m_pView != nullptr) m_pView->ShowWindowSelection();
+    if (m_pView != nullptr) {
+      ShowFormattedText();  // a format may change where the text does not
+      m_pView->ShowWindowSelection();
+    }
     QSize size = Widget()->size();
     // A caption is centred in what its parent lets be seen of the pane (a hint laid over a
     // drop-down list shows in the list's field).
@@ -313,6 +317,19 @@ class CPanePeer : public CPeer {
   }
 
  private:
+  // Shows the window's text with its formats when the window gives them (a rich edit control)
+  // and they changed; false when it gives none.
+  bool ShowFormattedText() {
+    const std::string rtf = StreamedRtf(Window());
+    if (rtf.empty()) return false;
+    if (rtf != m_strRtf) {
+      m_strRtf = rtf;
+      ShowRichText(*m_pView, rtf);
+    }
+    return true;
+  }
+
+  std::string m_strRtf;
   CTypingView* m_pView = nullptr;
   QLabel* m_pCaption = nullptr;
   QWidget* m_pContent = nullptr;

@@ -36,6 +36,9 @@ LRESULT CRichEditView::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     return 0;
   }
   if (msg == WM_KEYDOWN && PressKey(wParam)) return 0;
+  if (msg == EM_STREAMOUT && lParam != 0) {
+    return m_ctrl.StreamOut(static_cast<int>(wParam), *reinterpret_cast<EDITSTREAM*>(lParam));
+  }
   if (msg == EM_SETSEL) {
     m_ctrl.SetSel(static_cast<long>(static_cast<int>(wParam)), static_cast<long>(lParam));
     return 0;

@@ -19,6 +19,9 @@ constexpr DWORD ES_READONLY = 0x00000800;
 // words), EM_SETSEL (wParam the start, lParam the end; -1 the end of the text).
 constexpr UINT EM_GETSEL = 0x00B0;
 constexpr UINT EM_SETSEL = 0x00B1;
+// The text with its formats by message, as a display shows them: EM_STREAMOUT (wParam the
+// format, SF_RTF or SF_TEXT; lParam an EDITSTREAM*), the result the number of bytes written.
+constexpr UINT EM_STREAMOUT = WM_USER + 74;
 
 class CRichEditView : public CWnd {
  public:

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTextCursor>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -164,6 +165,50 @@ TEST(Panes, AClickInTheTextPlacesTheWindowsCaretAndReachesItAtItsCharacter) {
   QTest::keyClick(text, Qt::Key_End);
   QTest::keyClick(text, Qt::Key_Y);
   EXPECT_EQ(view.GetRichEditCtrl().GetWindowText(), Utf8ToGbk("成绩\r\nxBy"));
+  view.DestroyWindow();
+}
+
+// The description shows its runs as the window formats them: bold red, then plain; a format
+// changed without the text changing shows too.
+TEST(Panes, TheTextShowsTheWindowsFormats) {
+  CScopedDisplay installed{TheDisplay()};
+  CHostWnd host;
+  ASSERT_TRUE(host.CreateTop());
+  CRichEditView view;
+  view.m_bAutoDelete = false;
+  ASSERT_TRUE(view.Create(WS_CHILD | WS_VISIBLE | ES_MULTILINE, RECT{10, 10, 390, 190}, &host, 23));
+  for (unsigned char key : Utf8ToGbk("粗体plain")) view.SendMessage(WM_CHAR, key);
+  CRichEditCtrl& ctrl = view.GetRichEditCtrl();
+  ctrl.SetSel(0, 2);
+  CHARFORMAT bold{};
+  bold.cbSize = sizeof bold;
+  bold.dwMask = CFM_BOLD | CFM_COLOR | CFM_SIZE;
+  bold.dwEffects = CFE_BOLD;
+  bold.crTextColor = RGB(255, 0, 0);
+  bold.yHeight = 14 * 20;
+  ASSERT_TRUE(ctrl.SetSelectionCharFormat(bold));
+  TheDisplay().Sync();
+  auto* text = TheDisplay().PeerWidget(view.GetSafeHwnd())->findChild<QPlainTextEdit*>();
+  ASSERT_NE(text, nullptr);
+  auto formatAt = [&](int position) {
+    QTextCursor cursor(text->document());
+    cursor.setPosition(position + 1);  // the format of the character before the cursor
+    return cursor.charFormat();
+  };
+  EXPECT_EQ(text->toPlainText(), QString::fromUtf8("粗体plain"));
+  EXPECT_EQ(formatAt(1).fontWeight(), QFont::Bold);
+  EXPECT_EQ(formatAt(1).foreground().color(), QColor(255, 0, 0));
+  EXPECT_EQ(formatAt(1).fontPointSize(), 14.0);
+  EXPECT_EQ(formatAt(3).fontWeight(), QFont::Normal);
+
+  ctrl.SetSel(2, 7);
+  CHARFORMAT italic{};
+  italic.cbSize = sizeof italic;
+  italic.dwMask = CFM_ITALIC;
+  italic.dwEffects = CFE_ITALIC;
+  ASSERT_TRUE(ctrl.SetSelectionCharFormat(italic));
+  TheDisplay().Sync();
+  EXPECT_TRUE(formatAt(3).fontItalic());
   view.DestroyWindow();
 }
 
