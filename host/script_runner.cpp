@@ -10,7 +10,6 @@
 #include "host/window_actions.h"
 #include "platform/com/dispatch_exception.h"
 #include "platform/win/clock.h"
-#include "tools/member_path.h"
 
 namespace {
 
