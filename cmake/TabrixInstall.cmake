@@ -25,6 +25,11 @@ set_target_properties(platform_win PROPERTIES OUTPUT_NAME tabrix_platform_win)
 
 set_target_properties(${TABRIX_INSTALLED_PROGRAMS} PROPERTIES INSTALL_RPATH "$ORIGIN/../lib")
 set_target_properties(${TABRIX_INSTALLED_LIBRARIES} PROPERTIES INSTALL_RPATH "$ORIGIN")
+# The build folder has the same bin/ and lib/ layout, so the build's files carry the installed
+# run paths too: a build run path padded for the rewrite at installation has empty entries,
+# which make the loader look in the current folder for every library.
+set_target_properties(${TABRIX_INSTALLED_PROGRAMS} ${TABRIX_INSTALLED_LIBRARIES}
+                      PROPERTIES BUILD_WITH_INSTALL_RPATH ON)
 install(TARGETS ${TABRIX_INSTALLED_PROGRAMS} RUNTIME DESTINATION bin)
 install(TARGETS ${TABRIX_INSTALLED_LIBRARIES} LIBRARY DESTINATION lib)
 install(FILES ${PROJECT_SOURCE_DIR}/include/tabrix/tabrix.h DESTINATION include/tabrix)

@@ -17,6 +17,7 @@
 #include "OptTopic/Tabrix/OptCatalog.h"
 #include "platform/com/dispatch_exception.h"
 #include "platform/excel/object_model/registration.h"
+#include "platform/excel/object_model/unread_copies.h"
 #include "platform/win/paths.h"
 #include "platform/win/text.h"
 #include "tools/grade_files.h"
@@ -197,6 +198,8 @@ void GradeInProcess(const GradeJob& job, GradeOutcome& outcome, std::string& tra
   setenv("TABRIX_REGISTRY_ROOT", (folder / "registry").c_str(), 1);
 
   StdoutCapture capture;
+  // The result workbook is read only to be kept: without a keep folder it is not written.
+  tabrix::excel::om::UnreadCopiesScope unreadResult(job.keep.empty());
   Run run;
   try {
     run.Grade(answer, folder / "work", job.submission);

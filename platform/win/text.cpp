@@ -87,9 +87,21 @@ class Converters {
   std::array<std::array<iconv_t, 3>, 3> cds_;
 };
 
+bool IsAscii(const char* data, size_t size) {
+  for (size_t i = 0; i < size; ++i) {
+    if (static_cast<unsigned char>(data[i]) >= 0x80) return false;
+  }
+  return true;
+}
+
 // *replaced, when given, tells whether any unit had to be replaced.
 std::string Convert(Encoding from, Encoding to, const char* data, size_t size,
                     bool* replaced = nullptr) {
+  // GBK and UTF-8 both write ASCII as ASCII: such text (paths, names, most trace lines) is
+  // already in the other form.
+  if (from != Encoding::kUtf16 && to != Encoding::kUtf16 && IsAscii(data, size)) {
+    return std::string(data, size);
+  }
   static thread_local Converters converters;
   iconv_t cd = converters.Get(from, to);
   std::string out;

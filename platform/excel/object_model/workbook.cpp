@@ -5,6 +5,7 @@
 #include "platform/excel/object_model/file_formats.h"
 #include "platform/excel/object_model/object_base.h"
 #include "platform/excel/object_model/objects.h"
+#include "platform/excel/object_model/unread_copies.h"
 #include "platform/excel/object_model/workbook_files.h"
 
 namespace tabrix::excel::om {
@@ -101,6 +102,10 @@ class WorkbookObject : public Object<WorkbookObject> {
     return VARIANT();
   }
   VARIANT SaveCopyAs(CDispParams& args) {
+    if (!SaveCopyAsWrites()) {
+      CheckStorable(ArgText(args, 1), Book().fileFormat);
+      return VARIANT();
+    }
     StoreWorkbook(*Book().book, ArgText(args, 1), Book().fileFormat);
     return VARIANT();
   }

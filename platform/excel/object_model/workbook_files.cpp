@@ -37,6 +37,13 @@ WorkbookFormat WorkbookFormatOf(long fileFormat) {
   return WorkbookFormat::kXlsx;
 }
 
+std::string StorableLinuxPath(const std::string& utf8Path, long fileFormat) {
+  if (fileFormat != kXlOpenXmlWorkbook && fileFormat != kXlExcel8 && fileFormat != kXlOpenDocumentSpreadsheet) {
+    Fail("'" + utf8Path + "' cannot be saved in file format " + std::to_string(fileFormat));
+  }
+  return LinuxPathOf(utf8Path);
+}
+
 }  // namespace
 
 ModulePath SplitModulePath(const std::string& utf8Path) {
@@ -62,16 +69,15 @@ std::unique_ptr<Workbook> LoadWorkbook(const std::string& utf8Path, long* fileFo
 }
 
 void StoreWorkbook(const Workbook& book, const std::string& utf8Path, long fileFormat) {
-  if (fileFormat != kXlOpenXmlWorkbook && fileFormat != kXlExcel8 && fileFormat != kXlOpenDocumentSpreadsheet) {
-    Fail("'" + utf8Path + "' cannot be saved in file format " + std::to_string(fileFormat));
-  }
-  std::string linux = LinuxPathOf(utf8Path);
+  std::string linux = StorableLinuxPath(utf8Path, fileFormat);
   try {
     SaveWorkbookFile(book, linux, WorkbookFormatOf(fileFormat));
   } catch (const FileError& e) {
     Fail("'" + utf8Path + "' could not be saved: " + e.what());
   }
 }
+
+void CheckStorable(const std::string& utf8Path, long fileFormat) { StorableLinuxPath(utf8Path, fileFormat); }
 
 bool SamePath(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;

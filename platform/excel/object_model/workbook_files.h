@@ -30,6 +30,8 @@ std::unique_ptr<Workbook> LoadWorkbook(const std::string& utf8Path, long* fileFo
 // when the name ends in .fods); raises the
 // application's error when it cannot or when the format is another.
 void StoreWorkbook(const Workbook& book, const std::string& utf8Path, long fileFormat = kXlOpenXmlWorkbook);
+// Raises the error StoreWorkbook would raise for the path and format, without writing.
+void CheckStorable(const std::string& utf8Path, long fileFormat);
 // Whether two UTF-8 module paths name the same file (ASCII case ignored, '/' as '\').
 bool SamePath(const std::string& a, const std::string& b);
 

@@ -70,8 +70,18 @@ std::string Megabytes(uint64_t bytes) { return std::to_string(bytes >> 20) + " M
 
 // The number of '<' in text, in a loop the compiler vectorises: the text of every part passes
 // here, and a library call for each '<' costs more than the scan.
+// memchr skips the text between tags many bytes at a time.
 uint64_t CountTagStarts(std::string_view text) {
-  return uint64_t(std::count(text.begin(), text.end(), '<'));
+  uint64_t count = 0;
+  const char* at = text.data();
+  const char* end = at + text.size();
+  while (at < end) {
+    const void* found = std::memchr(at, '<', size_t(end - at));
+    if (found == nullptr) break;
+    ++count;
+    at = static_cast<const char*>(found) + 1;
+  }
+  return count;
 }
 
 }  // namespace

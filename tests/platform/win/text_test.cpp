@@ -66,6 +66,22 @@ TEST(Text, ExactConversionsReplaceNothing) {
   EXPECT_EQ(out, "unchanged");
 }
 
+TEST(Text, AsciiIsTheSameInGbkAndUtf8) {
+  std::string ascii;
+  for (int c = 0; c < 0x80; ++c) ascii += static_cast<char>(c);  // NUL included
+  EXPECT_EQ(GbkToUtf8(ascii), ascii);
+  EXPECT_EQ(Utf8ToGbk(ascii), ascii);
+  std::string out;
+  ASSERT_TRUE(GbkToUtf8Exact(ascii, &out));
+  EXPECT_EQ(out, ascii);
+  ASSERT_TRUE(Utf8ToGbkExact(ascii, &out));
+  EXPECT_EQ(out, ascii);
+  EXPECT_EQ(GbkToUtf16("Z:\\tmp\\q.dat"), u"Z:\\tmp\\q.dat");
+  // One byte past ASCII anywhere and the whole text is converted.
+  EXPECT_EQ(GbkToUtf8("C:\\" + kGbk + ".xls"), "C:\\" + kUtf8 + ".xls");
+  EXPECT_EQ(Utf8ToGbk("C:\\" + kUtf8 + ".xls"), "C:\\" + kGbk + ".xls");
+}
+
 TEST(Text, ConvertsTextLongerThanOneBuffer) {
   std::string gbk;
   for (int i = 0; i < 5000; ++i) gbk += kGbk;
