@@ -162,6 +162,11 @@ void Office::SetActiveDocument(const Reference<css::frame::XModel>& document) {
   active_ = document;
 }
 
+void Office::TrackWindow(const Reference<css::frame::XModel>& document) {
+  std::lock_guard<std::mutex> guard(quitMutex_);
+  if (presence_) presence_->Track(document);
+}
+
 void Office::Quit() {
   std::lock_guard<std::mutex> guard(quitMutex_);
   if (!process_) return;

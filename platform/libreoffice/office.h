@@ -42,6 +42,8 @@ class Office : public std::enable_shared_from_this<Office> {
   // office's own notion of the active document leaves out hidden ones. Null when none is open.
   Reference<css::frame::XModel> ActiveDocument();
   void SetActiveDocument(const Reference<css::frame::XModel>& document);
+  // With a display, the main window "XLMAIN" follows document's window from now on.
+  void TrackWindow(const Reference<css::frame::XModel>& document);
 
   // Ends the office: its documents are closed unsaved, the process ends (killed when it does
   // not end by itself within a few seconds) and every object of the connection fails from now
