@@ -53,6 +53,8 @@ class Office : public std::enable_shared_from_this<Office> {
  private:
   Office() = default;
   void Connect();
+  // Makes the office's Application reachable by GetActiveObject while the office runs.
+  void Announce();
 
   bool headless_ = true;
   std::unique_ptr<OfficeProcess> process_;
@@ -63,6 +65,7 @@ class Office : public std::enable_shared_from_this<Office> {
   Reference<XInterface> application_;
   Reference<XInterface> invocationFactory_;
   Reference<XInterface> introspection_;
+  DWORD activeCookie_ = 0;
   std::mutex quitMutex_;
   std::mutex activeMutex_;
   css::uno::WeakReference<css::frame::XModel> active_;

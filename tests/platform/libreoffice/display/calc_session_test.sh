@@ -4,12 +4,14 @@
 # samples/answer-partial.script against Calc, with the lines the embedded spreadsheet gives;
 # screenshots of the screen show the authoring window docked above Calc and the answering
 # window beside it. Skipped (77) without the office.
-#   calc_session_test.sh EXAMHOST SOURCE_DIR ARTEFACT_DIR
+#   calc_session_test.sh EXAMHOST SOURCE_DIR ARTEFACT_DIR BUILD_REGISTRY
 set -u
-examhost=$1 source=$2 artefacts=$3
+examhost=$1 source=$2 artefacts=$3 registry=$4
 [ -x /usr/lib/libreoffice/program/soffice ] || { echo "LibreOffice is not installed"; exit 77; }
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
+# A copy of the build's store, where the office's server library is registered.
+cp -r "$registry" "$scratch/registry"
 export TABRIX_REGISTRY_ROOT="$scratch/registry" XDG_RUNTIME_DIR="$scratch/run"
 unset TABRIX_OFFICE_HEADLESS
 mkdir -p "$XDG_RUNTIME_DIR" "$artefacts"
