@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "host/script.h"
+#include "platform/com/active_objects.h"
 #include "platform/com/com.h"
 #include "platform/com/variant_text.h"
 #include "platform/excel/object_model/objects.h"
@@ -53,8 +54,13 @@ CComPtr<IDispatch> EmbeddedChart(const VARIANT& sheet, const std::string& number
 
 SpreadsheetActions::SpreadsheetActions() {
   const auto instances = tabrix::excel::om::RunningInstances();
-  if (instances.empty()) throw ScriptError("no spreadsheet is running");
-  app_ = tabrix::excel::om::NewApplication(instances.back());
+  if (!instances.empty()) {
+    app_ = tabrix::excel::om::NewApplication(instances.back());
+    return;
+  }
+  // Another server library (the office) serves the spreadsheet.
+  app_ = GetActiveObject("Excel.Application");
+  if (!app_) throw ScriptError("no spreadsheet is running");
 }
 
 CComPtr<IDispatch> SpreadsheetActions::Resolve(const std::string& target) {

@@ -21,7 +21,9 @@
 #include <cstring>
 #include <thread>
 
+#include "platform/com/active_objects.h"
 #include "platform/com/dispatch_exception.h"
+#include "platform/libreoffice/vba_object.h"
 
 namespace lo {
 namespace {
@@ -67,6 +69,7 @@ std::shared_ptr<Office> Office::Start() {
     office->process_ = OfficeProcess::Start(office->headless_);
     office->Connect();
     office->presence_ = std::make_unique<OfficePresence>(office);
+    office->Announce();
   } catch (const css::uno::Exception& e) {
     office->Quit();
     FailStart(Utf8(e.Message));
@@ -79,6 +82,15 @@ std::shared_ptr<Office> Office::Start() {
 }
 
 Office::~Office() { Quit(); }
+
+void Office::Announce() {
+  std::weak_ptr<Office> weak = shared_from_this();
+  activeCookie_ = RegisterActiveObject("Excel.Application", [weak]() -> CComPtr<IDispatch> {
+    std::shared_ptr<Office> office = weak.lock();
+    if (office == nullptr || !office->Server()->IsConnected()) return CComPtr<IDispatch>();
+    return VbaObject::New(office, office->Application());
+  });
+}
 
 void Office::Connect() {
   Reference<css::bridge::XUnoUrlResolver> resolver =
@@ -162,9 +174,16 @@ void Office::SetActiveDocument(const Reference<css::frame::XModel>& document) {
   active_ = document;
 }
 
+void Office::TrackWindow(const Reference<css::frame::XModel>& document) {
+  std::lock_guard<std::mutex> guard(quitMutex_);
+  if (presence_) presence_->Track(document);
+}
+
 void Office::Quit() {
   std::lock_guard<std::mutex> guard(quitMutex_);
   if (!process_) return;
+  if (activeCookie_ != 0) RevokeActiveObject(activeCookie_);
+  activeCookie_ = 0;
   server_->Disconnect();
   presence_.reset();
   try {

@@ -42,6 +42,8 @@ class Office : public std::enable_shared_from_this<Office> {
   // office's own notion of the active document leaves out hidden ones. Null when none is open.
   Reference<css::frame::XModel> ActiveDocument();
   void SetActiveDocument(const Reference<css::frame::XModel>& document);
+  // With a display, the main window "XLMAIN" follows document's window from now on.
+  void TrackWindow(const Reference<css::frame::XModel>& document);
 
   // Ends the office: its documents are closed unsaved, the process ends (killed when it does
   // not end by itself within a few seconds) and every object of the connection fails from now
@@ -51,6 +53,8 @@ class Office : public std::enable_shared_from_this<Office> {
  private:
   Office() = default;
   void Connect();
+  // Makes the office's Application reachable by GetActiveObject while the office runs.
+  void Announce();
 
   bool headless_ = true;
   std::unique_ptr<OfficeProcess> process_;
@@ -61,6 +65,7 @@ class Office : public std::enable_shared_from_this<Office> {
   Reference<XInterface> application_;
   Reference<XInterface> invocationFactory_;
   Reference<XInterface> introspection_;
+  DWORD activeCookie_ = 0;
   std::mutex quitMutex_;
   std::mutex activeMutex_;
   css::uno::WeakReference<css::frame::XModel> active_;

@@ -9,6 +9,7 @@
 #include "platform/win/message.h"
 #include "platform/win/processes.h"
 #include "platform/win/window.h"
+#include "platform/win/window_pos.h"
 #include "platform/win/window_styles.h"
 
 namespace lo {
@@ -32,7 +33,36 @@ std::shared_ptr<Office> OfficeOf(HWND hwnd) {
   return found == Frames().end() ? nullptr : found->second.lock();
 }
 
+// Set while the frame takes the place the office reported, so that the move is not handed back.
+bool g_followingOffice = false;
+
+void FollowOffice(HWND hwnd, WPARAM wParam, LPARAM lParam) {
+  const LPARAM origin = static_cast<LPARAM>(wParam);
+  g_followingOffice = true;
+  SetWindowPos(hwnd, nullptr, GET_X_LPARAM(origin), GET_Y_LPARAM(origin), GET_X_LPARAM(lParam),
+               GET_Y_LPARAM(lParam), SWP_NOZORDER | SWP_NOACTIVATE);
+  g_followingOffice = false;
+}
+
+// The module moved or sized the frame: the office's active document window goes there too.
+void LeadOffice(HWND hwnd) {
+  std::shared_ptr<Office> office = OfficeOf(hwnd);
+  RECT rect{};
+  if (office == nullptr || office->Headless() || !GetWindowRect(hwnd, &rect)) return;
+  try {
+    Reference<css::frame::XModel> document = office->ActiveDocument();
+    if (document.is()) FrameTracking::Place(document, rect);
+  } catch (const css::uno::Exception&) {
+    // The office is ending; its window goes with it.
+  }
+}
+
 LRESULT FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == kFramePlaced) {
+    FollowOffice(hwnd, wParam, lParam);
+    return 0;
+  }
+  if (msg == WM_WINDOWPOSCHANGED && !g_followingOffice) LeadOffice(hwnd);
   if (msg == WM_CLOSE) {
     // The person closed the spreadsheet: the office ends, and its frame with it.
     if (std::shared_ptr<Office> office = OfficeOf(hwnd)) {
@@ -68,6 +98,7 @@ OfficePresence::OfficePresence(const std::shared_ptr<Office>& office) {
       Frames()[frame_] = office;
     }
     SetWindowLongPtrA(frame_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&FrameProc));
+    if (!office->Headless()) tracking_ = std::make_unique<FrameTracking>(frame_);
   }
   std::weak_ptr<Office> weak = office;
   processId_ = RegisterVirtualProcess("excel.exe", [weak](UINT) {
@@ -75,7 +106,12 @@ OfficePresence::OfficePresence(const std::shared_ptr<Office>& office) {
   });
 }
 
+void OfficePresence::Track(const Reference<css::frame::XModel>& document) {
+  if (tracking_) tracking_->Track(document);
+}
+
 OfficePresence::~OfficePresence() {
+  tracking_.reset();
   if (processId_ != 0) UnregisterVirtualProcess(processId_);
   if (frame_ != nullptr && IsWindow(frame_)) {
     {

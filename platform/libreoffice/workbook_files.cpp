@@ -82,6 +82,7 @@ Reference<XInterface> OpenWorkbook(Office& office, const OUString& url, bool rea
     CloseDocument(model);
     FailCall("the office has no Workbook object for '" + Utf8(url) + "'");
   }
+  office.TrackWindow(model);
   ActivateDocument(office, model);
   return workbook;
 }
