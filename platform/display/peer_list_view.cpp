@@ -7,6 +7,7 @@
 
 #include "platform/display/peer_messages.h"
 #include "platform/display/peer_text.h"
+#include "platform/mfc/list_view.h"
 #include "platform/win/message.h"
 
 using namespace peer_messages;
@@ -26,11 +27,11 @@ struct Rows {
 
 QString CellText(HWND hwnd, int row, int column) {
   char buffer[1024] = {};
-  ListViewItem item{};
+  LVITEMA item{};
   item.iSubItem = column;
   item.pszText = buffer;
   item.cchTextMax = sizeof buffer;
-  SendMessageA(hwnd, kListViewGetText, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+  SendMessageA(hwnd, LVM_GETITEMTEXTA, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
   return QStringFromGbk(buffer);
 }
 
@@ -38,11 +39,11 @@ Rows ReadRows(HWND hwnd) {
   Rows rows;
   for (int column = 0; column < kMaxColumns; ++column) {
     const auto width = static_cast<int>(
-        SendMessageA(hwnd, kListViewGetColumnWidth, static_cast<WPARAM>(column), 0));
+        SendMessageA(hwnd, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(column), 0));
     if (width <= 0) break;
     rows.widths.push_back(width);
   }
-  const auto count = static_cast<int>(SendMessageA(hwnd, kListViewGetCount, 0, 0));
+  const auto count = static_cast<int>(SendMessageA(hwnd, LVM_GETITEMCOUNT, 0, 0));
   for (int row = 0; row < count; ++row) {
     std::vector<QString> cells;
     for (int column = 0; column < static_cast<int>(rows.widths.size()); ++column) {
@@ -51,7 +52,7 @@ Rows ReadRows(HWND hwnd) {
     rows.cells.push_back(cells);
   }
   rows.selected = static_cast<int>(
-      SendMessageA(hwnd, kListViewGetNext, static_cast<WPARAM>(-1), kListViewSelected));
+      SendMessageA(hwnd, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
   return rows;
 }
 
@@ -77,16 +78,16 @@ class CListViewWidget : public QWidget {
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
     for (int row = 0; row < static_cast<int>(m_rows.cells.size()); ++row) {
-      const int top = row * kListViewRowHeight;
+      const int top = row * CListView::kRowHeight;
       if (row == m_rows.selected) {
-        painter.fillRect(0, top, width(), kListViewRowHeight, palette().highlight());
+        painter.fillRect(0, top, width(), CListView::kRowHeight, palette().highlight());
       }
       painter.setPen(row == m_rows.selected ? palette().highlightedText().color()
                                             : palette().text().color());
       int left = 0;
       for (size_t column = 0; column < m_rows.widths.size(); ++column) {
         const QRect cell(left + kTextPadding, top, m_rows.widths[column] - 2 * kTextPadding,
-                         kListViewRowHeight);
+                         CListView::kRowHeight);
         painter.drawText(cell, Qt::AlignLeft | Qt::AlignVCenter, m_rows.cells[row][column]);
         left += m_rows.widths[column];
       }

@@ -1,4 +1,5 @@
-// The messages and notifications the peers send and read, by their numbers.
+// The messages and notifications the peers send and read, by their numbers (the report list's
+// and the rich edit control's are their controls' own, in platform/mfc).
 #pragma once
 
 #include "platform/win/message_ids.h"
@@ -18,30 +19,10 @@ constexpr UINT kListGetTextLength = 0x018A;   // LB_GETTEXTLEN
 constexpr UINT kListGetCount = 0x018B;        // LB_GETCOUNT
 constexpr UINT kListGetCheck = WM_USER + 0x100;
 constexpr UINT kListSetCheck = WM_USER + 0x101;   // acts as a person's tick
-constexpr UINT kListViewGetCount = 0x1004;        // LVM_GETITEMCOUNT
-constexpr UINT kListViewGetNext = 0x100C;         // LVM_GETNEXTITEM
-constexpr UINT kListViewGetColumnWidth = 0x101D;  // LVM_GETCOLUMNWIDTH
-constexpr UINT kListViewGetText = 0x102D;         // LVM_GETITEMTEXTA
-constexpr LPARAM kListViewSelected = 0x0002;      // LVNI_SELECTED
-constexpr int kListViewRowHeight = 16;            // rows from the top, without a header
 constexpr WORD kEditChange = 0x0300;              // EN_CHANGE
 constexpr DWORD kButtonTypeMask = 0x000F;
 constexpr DWORD kCheckBox = 0x0002;      // BS_CHECKBOX
 constexpr DWORD kAutoCheckBox = 0x0003;  // BS_AUTOCHECKBOX
-constexpr DWORD kMultiLine = 0x0004;     // ES_MULTILINE
 constexpr DWORD kReadOnly = 0x0800;      // ES_READONLY
-
-// lParam of LVM_GETITEMTEXTA.
-struct ListViewItem {
-  UINT mask;
-  int iItem;
-  int iSubItem;
-  UINT state;
-  UINT stateMask;
-  LPSTR pszText;
-  int cchTextMax;
-  int iImage;
-  LPARAM lParam;
-};
 
 }  // namespace peer_messages

@@ -21,13 +21,12 @@
 #include "platform/display/peer_text.h"
 #include "platform/display/peer_rich_text.h"
 #include "platform/display/peer_typing.h"
+#include "platform/mfc/rich_edit_view.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
 #include "platform/win/window_pos.h"
 
 namespace {
-
-constexpr DWORD kMultiLine = 0x0004;  // ES_MULTILINE: a text view, not a caption
 
 DWORD StyleOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE)); }
 
@@ -180,7 +179,7 @@ class CTypingView : public QPlainTextEdit {
   void ShowWindowSelection() {
     DWORD start = kNoSelection;
     DWORD end = kNoSelection;
-    SendMessageA(m_hWnd, kGetSelection, reinterpret_cast<WPARAM>(&start),
+    SendMessageA(m_hWnd, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
                  reinterpret_cast<LPARAM>(&end));
     if (start == kNoSelection || end == kNoSelection) return;
     const int last = document()->characterCount() - 1;
@@ -199,7 +198,7 @@ class CTypingView : public QPlainTextEdit {
   void mousePressEvent(QMouseEvent* event) override {
     setFocus();
     const QTextCursor at = cursorForPosition(event->position().toPoint());
-    SendMessageA(m_hWnd, kSetSelection, static_cast<WPARAM>(at.position()),
+    SendMessageA(m_hWnd, EM_SETSEL, static_cast<WPARAM>(at.position()),
                  static_cast<LPARAM>(at.position()));
     SendMessageA(m_hWnd, WM_LBUTTONDOWN, 0, CellOf(at));
     ShowWindowSelection();
@@ -216,8 +215,6 @@ class CTypingView : public QPlainTextEdit {
   }
 
  private:
-  static constexpr UINT kGetSelection = 0x00B0;  // EM_GETSEL
-  static constexpr UINT kSetSelection = 0x00B1;  // EM_SETSEL
   static constexpr DWORD kNoSelection = 0xFFFFFFFF;
   static constexpr int kCellWidth = 8;  // the window's character cells
   static constexpr int kCellHeight = 16;
@@ -270,7 +267,7 @@ class CPanePeer : public CPeer {
  public:
   CPanePeer(HWND hwnd, CPaneWidget* pane, bool typing) : CPeer(hwnd, pane) {
     if (!typing) return;
-    if ((StyleOf(hwnd) & kMultiLine) != 0) {
+    if ((StyleOf(hwnd) & ES_MULTILINE) != 0) {  // a text view, not a caption
       m_pView = new CTypingView(hwnd, pane);
       m_pContent = m_pView;
       pane->setFocusProxy(m_pView);
