@@ -6,11 +6,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <iterator>
-#include <set>
 #include <sstream>
 
 #include "excel_test_support.h"
+#include "line_sets.h"
 #include "platform/excel/model/model_dump.h"
 #include "platform/excel/xls/xls_reader.h"
 #include "platform/excel/xls/xls_writer.h"
@@ -97,24 +96,6 @@ std::string FactsOf(const Workbook& book) {
   return out.str();
 }
 
-// Compares the facts as sets of lines, so that a difference shows as the lines only one side has.
-void ExpectSameLines(const std::string& seen, const std::string& expected) {
-  auto lines = [](const std::string& text) {
-    std::multiset<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) out.insert(line);
-    return out;
-  };
-  std::multiset<std::string> a = lines(seen), b = lines(expected);
-  std::vector<std::string> onlyOurs, onlyFixture;
-  std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(onlyOurs));
-  std::set_difference(b.begin(), b.end(), a.begin(), a.end(), std::back_inserter(onlyFixture));
-  for (size_t i = 0; i < std::min<size_t>(onlyOurs.size(), 8); ++i)
-    ADD_FAILURE() << "only from ours: " << onlyOurs[i];
-  for (size_t i = 0; i < std::min<size_t>(onlyFixture.size(), 8); ++i)
-    ADD_FAILURE() << "only from the fixture: " << onlyFixture[i];
-}
-
 // LibreOffice's xlsx export of an xls file, read by our reader; nullptr when the conversion fails.
 std::unique_ptr<Workbook> ThroughLibreOffice(const std::string& xlsPath, const std::string& dir) {
   std::string command = "soffice -env:UserInstallation=file://" + dir +
@@ -141,7 +122,7 @@ TEST(XlsRoundTrip, LibreOfficeReadsOurFilesAsItReadsTheFixtures) {
     auto expected = ThroughLibreOffice(original, dir + "/fixture");
     auto seen = ThroughLibreOffice(ours, dir);
     ASSERT_TRUE(expected && seen) << "LibreOffice could not convert the files";
-    ExpectSameLines(FactsOf(*seen), FactsOf(*expected));
+    testing::ExpectSameLines(FactsOf(*seen), FactsOf(*expected));
   }
   testing::RemoveTree(dir);
 }
