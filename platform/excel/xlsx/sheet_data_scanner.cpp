@@ -187,6 +187,15 @@ TagPart NextAttribute(char*& p, char* end, Attribute& attribute) {
   return TagPart::kAttribute;
 }
 
+// Reads past the attributes of the start tag at p (none of them is wanted); how the tag ends.
+TagPart SkipAttributes(char*& p, char* end) {
+  Attribute attribute;
+  TagPart part;
+  while ((part = NextAttribute(p, end, attribute)) == TagPart::kAttribute) {
+  }
+  return part;
+}
+
 // Whether the end tag of name is at p ("</name>", space allowed before '>'); p moves past it.
 bool EndTag(char*& p, char* end, std::string_view name) {
   if (!StartsWith(p, end, "</")) return false;
@@ -460,10 +469,7 @@ bool SheetDataScanner::ReadFormula(char*& p, std::string_view name, CellParts& c
 // The <is> element at p when it holds one <t> and nothing else (rich text goes to the parser).
 bool SheetDataScanner::ReadInlineString(char*& p, std::string_view name, const char*& text) {
   char* q = p + 1 + name.size();
-  Attribute attribute;
-  TagPart part;
-  while ((part = NextAttribute(q, end_, attribute)) == TagPart::kAttribute) {
-  }
+  const TagPart part = SkipAttributes(q, end_);
   if (part == TagPart::kBroken) return false;
   text = nullptr;
   if (part == TagPart::kOpen) {
@@ -485,10 +491,7 @@ bool SheetDataScanner::ReadInlineString(char*& p, std::string_view name, const c
 // The text element at p (<v>, <t>), with its text; false when it holds anything but plain text.
 bool SheetDataScanner::ReadText(char*& p, std::string_view name, const char*& text) {
   char* q = p + 1 + name.size();
-  Attribute attribute;
-  TagPart part;
-  while ((part = NextAttribute(q, end_, attribute)) == TagPart::kAttribute) {
-  }
+  const TagPart part = SkipAttributes(q, end_);
   if (part == TagPart::kBroken) return false;
   if (part == TagPart::kClosed) {
     text = kEmpty;
