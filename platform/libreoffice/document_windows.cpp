@@ -7,16 +7,11 @@
 
 #include "platform/com/dispatch_exception.h"
 #include "platform/com/dispatch_impl.h"
+#include "platform/libreoffice/frame_tracking.h"
 #include "platform/libreoffice/office.h"
 
 namespace lo {
 namespace {
-
-Reference<css::awt::XWindow> FrameWindowOf(const Reference<css::frame::XModel>& document) {
-  Reference<css::frame::XController> controller = document->getCurrentController();
-  Reference<css::frame::XFrame> frame = controller.is() ? controller->getFrame() : nullptr;
-  return frame.is() ? frame->getContainerWindow() : nullptr;
-}
 
 class DocumentWindow : public CDispatchImpl<DocumentWindow> {
  public:

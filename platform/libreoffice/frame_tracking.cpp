@@ -18,12 +18,6 @@
 namespace lo {
 namespace {
 
-Reference<css::awt::XWindow> FrameWindowOf(const Reference<css::frame::XModel>& document) {
-  Reference<css::frame::XController> controller = document->getCurrentController();
-  Reference<css::frame::XFrame> frame = controller.is() ? controller->getFrame() : nullptr;
-  return frame.is() ? frame->getContainerWindow() : nullptr;
-}
-
 void PostPlace(HWND mainWindow, const css::awt::Rectangle& place) {
   PostMessageA(mainWindow, kFramePlaced, static_cast<WPARAM>(MAKELPARAM(place.X, place.Y)),
                MAKELPARAM(place.Width, place.Height));
@@ -59,6 +53,12 @@ class FrameListener
 };
 
 }  // namespace
+
+Reference<css::awt::XWindow> FrameWindowOf(const Reference<css::frame::XModel>& document) {
+  Reference<css::frame::XController> controller = document->getCurrentController();
+  Reference<css::frame::XFrame> frame = controller.is() ? controller->getFrame() : nullptr;
+  return frame.is() ? frame->getContainerWindow() : nullptr;
+}
 
 FrameTracking::~FrameTracking() {
   std::lock_guard<std::mutex> lock(mutex_);

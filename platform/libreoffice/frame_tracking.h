@@ -10,6 +10,7 @@
 #include <mutex>
 #include <vector>
 
+#include <com/sun/star/awt/XWindow.hpp>
 #include <com/sun/star/frame/XModel.hpp>
 
 #include "platform/libreoffice/uno.h"
@@ -20,6 +21,9 @@ namespace lo {
 // Posted to the main window when a frame's window was placed: wParam holds x and y, lParam the
 // width and height (each 16 bits, as MAKELPARAM packs them).
 inline constexpr UINT kFramePlaced = 0x8000 + 0x1f1;  // WM_APP + 0x1f1
+
+// The container window of document's frame, or null when it has none (a hidden document).
+Reference<css::awt::XWindow> FrameWindowOf(const Reference<css::frame::XModel>& document);
 
 class FrameTracking {
  public:
