@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "host/script_user.h"
+#include "host/window_actions.h"
 #include "platform/display/qt_display.h"
 #include "platform/display/qt_user.h"
 #include "platform/win/display_hook.h"
@@ -18,13 +19,6 @@ namespace {
 
 CQtDisplay* g_display = nullptr;
 IUser* g_user = nullptr;
-
-std::string Utf8TextOf(HWND hwnd) {
-  std::string buffer(static_cast<size_t>(GetWindowTextLengthA(hwnd)) + 1, '\0');
-  buffer.resize(
-      static_cast<size_t>(GetWindowTextA(hwnd, buffer.data(), static_cast<int>(buffer.size()))));
-  return OneLine(GbkToUtf8(buffer));
-}
 
 // The Qt user, with each answered prompt printed as the scripted users print theirs.
 class PrintingQtUser : public IUser {
@@ -58,9 +52,7 @@ class PrintingQtUser : public IUser {
  private:
   static void Print(const std::string& caption, const std::string& text,
                     const std::string& answer) {
-    std::printf("prompt %s: %s -> %s\n", OneLine(GbkToUtf8(caption)).c_str(),
-                OneLine(GbkToUtf8(text)).c_str(), answer.c_str());
-    std::fflush(stdout);
+    PrintPrompt(GbkToUtf8(caption), GbkToUtf8(text), answer);
   }
 
   CQtUser qt_;
@@ -115,7 +107,7 @@ void RunUntilClosed(bool (*stillOpen)()) {
 
 void PrintDisplay(HWND window) {
   ShownWindow(window);
-  std::printf("display \"%s\"\n", Utf8TextOf(window).c_str());
+  std::printf("display \"%s\"\n", WindowText(window).c_str());
   for (const PEERVIEW& peer : Display().PeersOf(window)) {
     char name[256] = {};
     GetClassNameA(peer.hwnd, name, sizeof name);

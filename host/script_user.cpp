@@ -62,7 +62,7 @@ int ScriptUser::AskMessageBox(HWND, const std::string& text, const std::string& 
     if (expectation.answer != button.name) continue;
     for (int offered : MessageBoxButtons(type)) {
       if (offered != button.result) continue;
-      Print(GbkToUtf8(caption), utf8, button.name);
+      PrintPrompt(GbkToUtf8(caption), utf8, button.name);
       return offered;
     }
   }
@@ -72,21 +72,22 @@ int ScriptUser::AskMessageBox(HWND, const std::string& text, const std::string& 
 std::optional<std::string> ScriptUser::AskText(const INPUTREQUEST& request) {
   const std::string utf8 = GbkToUtf8(request.strPrompt);
   Expectation expectation = Take(utf8);
-  Print(GbkToUtf8(request.strCaption), utf8, expectation.answer);
+  PrintPrompt(GbkToUtf8(request.strCaption), utf8, expectation.answer);
   if (expectation.answer == "Cancel") return std::nullopt;
   return Utf8ToGbk(expectation.answer);
 }
 
-void ScriptUser::Print(const std::string& caption, const std::string& text,
-                       const std::string& answer) {
-  std::printf("prompt %s: %s -> %s\n", caption.c_str(), OneLine(text).c_str(), answer.c_str());
+void PrintPrompt(const std::string& caption, const std::string& text, const std::string& answer) {
+  std::printf("prompt %s: %s -> %s\n", OneLine(caption).c_str(), OneLine(text).c_str(),
+              answer.c_str());
+  std::fflush(stdout);
 }
 
 std::optional<std::string> ScriptUser::AskFileName(const FILEDIALOGREQUEST& request) {
   std::string title = GbkToUtf8(request.strTitle);
   if (title.empty()) title = request.bOpen ? "打开" : "另存为";
   Expectation expectation = Take(title);
-  Print("file", title, expectation.answer);
+  PrintPrompt("file", title, expectation.answer);
   if (expectation.answer == "Cancel") return std::nullopt;
   const std::string& path = expectation.answer;
   return path.front() == '/' ? LinuxToModulePath(path) : Utf8ToGbk(path);
@@ -95,7 +96,7 @@ std::optional<std::string> ScriptUser::AskFileName(const FILEDIALOGREQUEST& requ
 std::optional<FONTCHOICE> ScriptUser::AskFont(const FONTREQUEST& request) {
   Expectation expectation = Take("字体");
   if (expectation.answer == "Cancel") {
-    Print("font", "字体", "Cancel");
+    PrintPrompt("font", "字体", "Cancel");
     return std::nullopt;
   }
   std::istringstream words(expectation.answer);
@@ -121,13 +122,13 @@ std::optional<FONTCHOICE> ScriptUser::AskFont(const FONTREQUEST& request) {
       Refuse("字体 (no font effect " + word + ")");
     }
   }
-  Print("font", "字体", expectation.answer);
+  PrintPrompt("font", "字体", expectation.answer);
   return font;
 }
 
 std::optional<OBJECTCHOICE> ScriptUser::AskObject(const OBJECTREQUEST&) {
   Expectation expectation = Take("插入对象");
-  Print("object", "插入对象", expectation.answer);
+  PrintPrompt("object", "插入对象", expectation.answer);
   if (expectation.answer == "Cancel") return std::nullopt;
   std::istringstream words(expectation.answer);
   std::string how;
@@ -156,7 +157,7 @@ std::optional<OBJECTCHOICE> ScriptUser::AskObject(const OBJECTREQUEST&) {
 
 UINT ScriptUser::AskMenuChoice(const POPUPMENUREQUEST& request) {
   Expectation expectation = Take("菜单");
-  Print("menu", "菜单", expectation.answer);
+  PrintPrompt("menu", "菜单", expectation.answer);
   if (expectation.answer == "Cancel") return 0;
   for (const POPUPMENUITEM& item : request.items) {
     if (item.bSeparator || GbkToUtf8(item.strText) != expectation.answer) continue;

@@ -40,8 +40,6 @@ class ScriptUser : public IUser {
   // Takes the expectation for a prompt of this UTF-8 text; throws CUnexpectedPrompt.
   Expectation Take(const std::string& text);
   [[noreturn]] void Refuse(const std::string& text);
-  // prompt CAPTION: TEXT -> ANSWER
-  static void Print(const std::string& caption, const std::string& text, const std::string& answer);
 
   std::deque<Expectation> expected_;
   std::string unexpected_;
@@ -49,3 +47,6 @@ class ScriptUser : public IUser {
 
 // A prompt's text on one line: line feeds as \n, tabs as \t.
 std::string OneLine(const std::string& text);
+// Prints a prompt answered, as every user of examhost prints it (UTF-8, the text on one line):
+//   prompt CAPTION: TEXT -> ANSWER
+void PrintPrompt(const std::string& caption, const std::string& text, const std::string& answer);

@@ -15,14 +15,6 @@ namespace {
 
 constexpr UINT kButtonClick = 0x00F5;  // BM_CLICK
 
-// The window's text on one line.
-std::string TextOf(HWND hwnd) {
-  std::string buffer(static_cast<size_t>(GetWindowTextLengthA(hwnd)) + 1, '\0');
-  buffer.resize(
-      static_cast<size_t>(GetWindowTextA(hwnd, buffer.data(), static_cast<int>(buffer.size()))));
-  return OneLine(GbkToUtf8(buffer));
-}
-
 std::string ClassOf(HWND hwnd) {
   char buffer[256] = {};
   GetClassNameA(hwnd, buffer, sizeof buffer);
@@ -33,7 +25,7 @@ std::string ClassOf(HWND hwnd) {
 HWND FindButton(HWND parent, const std::string& caption) {
   for (HWND child = GetWindow(parent, GW_CHILD); child != nullptr;
        child = GetWindow(child, GW_HWNDNEXT)) {
-    if (TextOf(child) == caption && IsWindowVisible(child) &&
+    if (WindowText(child) == caption && IsWindowVisible(child) &&
         IsWindowEnabled(child)) {
       return child;
     }
@@ -50,7 +42,7 @@ void PrintChildren(HWND top, HWND parent, int depth) {
     POINT corner{rect.left, rect.top};
     ScreenToClient(top, &corner);
     std::printf("%*s%s %ld \"%s\" %ld,%ld %ldx%ld %s\n", depth * 2, "", ClassOf(child).c_str(),
-                static_cast<long>(GetWindowLongA(child, GWL_ID)), TextOf(child).c_str(),
+                static_cast<long>(GetWindowLongA(child, GWL_ID)), WindowText(child).c_str(),
                 static_cast<long>(corner.x), static_cast<long>(corner.y),
                 static_cast<long>(rect.right - rect.left),
                 static_cast<long>(rect.bottom - rect.top),
@@ -68,6 +60,13 @@ void PumpMessages() {
     DispatchMessageA(&msg);
   }
   ServeHostDisplay();
+}
+
+std::string WindowText(HWND hwnd) {
+  std::string buffer(static_cast<size_t>(GetWindowTextLengthA(hwnd)) + 1, '\0');
+  buffer.resize(
+      static_cast<size_t>(GetWindowTextA(hwnd, buffer.data(), static_cast<int>(buffer.size()))));
+  return OneLine(GbkToUtf8(buffer));
 }
 
 HWND FindTopWindow(const std::string& title) {
@@ -101,7 +100,7 @@ void PrintWindow(HWND window) {
   if (window == nullptr) throw ScriptError("the window is not open");
   RECT rect{};
   GetWindowRect(window, &rect);
-  std::printf("window \"%s\" %ld,%ld %ldx%ld\n", TextOf(window).c_str(),
+  std::printf("window \"%s\" %ld,%ld %ldx%ld\n", WindowText(window).c_str(),
               static_cast<long>(rect.left), static_cast<long>(rect.top),
               static_cast<long>(rect.right - rect.left), static_cast<long>(rect.bottom - rect.top));
   PrintChildren(window, window, 1);

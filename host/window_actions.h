@@ -8,6 +8,8 @@
 
 // Handles every message waiting, without waiting itself.
 void PumpMessages();
+// The window's text in UTF-8, on one line.
+std::string WindowText(HWND hwnd);
 // The top-level window with this title (UTF-8), or null when it is not open.
 HWND FindTopWindow(const std::string& title);
 // The answering window ("试题描述"), or null when it is not open.
