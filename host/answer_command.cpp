@@ -4,17 +4,16 @@
 
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 
 #include "host/host_display.h"
 #include "host/host_window.h"
+#include "host/module_paths.h"
 #include "host/script.h"
 #include "host/script_runner.h"
 #include "host/script_user.h"
 #include "host/window_actions.h"
 #include "platform/excel/object_model/instance.h"
 #include "platform/win/clock.h"
-#include "platform/win/paths.h"
 #include "platform/win/user.h"
 #include "tools/command_options.h"
 
@@ -92,12 +91,6 @@ bool ParseAnswerOptions(const std::vector<std::string>& args, AnswerOptions& opt
   return true;
 }
 
-std::string ModulePathOf(const std::string& user_path) {
-  std::error_code ec;
-  std::filesystem::path absolute = std::filesystem::absolute(user_path, ec);
-  return LinuxToModulePath(ec ? user_path : absolute.string());
-}
-
 // The answering window's own actions: press CAPTION, shot FILE, print window, print display.
 void AnsweringWindowAction(const ScriptAction& action) {
   HWND window = FindAnsweringWindow();
@@ -114,11 +107,17 @@ void PrintEnd() {
   std::fflush(stdout);
 }
 
+// The question and the folder in the module's form.
+struct ModuleArguments {
+  std::string question;
+  std::string dir;
+};
+
 // Answer with a host window of its own; what it returned is printed.
-int StartAnswer(const ModuleExports& m, const AnswerOptions& options, HWND host) {
-  const std::string question = ModulePathOf(options.question);
-  std::string dir = ModulePathOf(options.dir);
-  if (dir.back() != '\\') dir += '\\';
+int StartAnswer(const ModuleExports& m, const AnswerOptions& options, const ModuleArguments& paths,
+                HWND host) {
+  const std::string& question = paths.question;
+  const std::string& dir = paths.dir;
   const int rc = m.Answer(host, question.c_str(), dir.c_str(), options.questionTime,
                           options.examTime, 0, options.grading ? 1 : 0);
   PumpMessages();
@@ -128,9 +127,10 @@ int StartAnswer(const ModuleExports& m, const AnswerOptions& options, HWND host)
 }
 
 // The candidate at the display answers until the window closes.
-int AnswerAtDisplay(const ModuleExports& m, const AnswerOptions& options) {
+int AnswerAtDisplay(const ModuleExports& m, const AnswerOptions& options,
+                    const ModuleArguments& paths) {
   HostWindow host;
-  const int rc = StartAnswer(m, options, host.handle());
+  const int rc = StartAnswer(m, options, paths, host.handle());
   if (rc == 0) RunUntilClosed([] { return FindAnsweringWindow() != nullptr; });
   m.ClearBefExit();
   PumpMessages();
@@ -143,7 +143,11 @@ int AnswerAtDisplay(const ModuleExports& m, const AnswerOptions& options) {
 int RunAnswer(const ModuleExports& m, const std::vector<std::string>& args) {
   AnswerOptions options;
   if (!ParseAnswerOptions(args, options)) return 2;
-  if (options.script.empty()) return AnswerAtDisplay(m, options);
+  ModuleArguments paths;
+  if (!ToModulePath(options.question, &paths.question) || !ToModuleFolder(options.dir, &paths.dir)) {
+    return 1;
+  }
+  if (options.script.empty()) return AnswerAtDisplay(m, options, paths);
   std::vector<ScriptAction> actions;
   try {
     actions = ReadScript(options.script, ScriptWindow::kAnswering);
@@ -157,7 +161,7 @@ int RunAnswer(const ModuleExports& m, const std::vector<std::string>& args) {
   ScriptRunner runner(user, AnsweringWindowAction);
   const size_t first = runner.QueueLeadingExpects(actions);
   HostWindow host;
-  const int rc = StartAnswer(m, options, host.handle());
+  const int rc = StartAnswer(m, options, paths, host.handle());
   std::string failure = rc != 0 ? "Answer failed" : runner.Run(actions, first, options.script);
   if (failure.empty() && user.HasPending()) {
     failure = options.script + ": an expected prompt never came";

@@ -3,7 +3,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
@@ -11,27 +10,15 @@
 #include "host/author_window.h"
 #include "host/host_display.h"
 #include "host/host_window.h"
+#include "host/module_paths.h"
 #include "host/script.h"
 #include "host/script_runner.h"
 #include "host/script_user.h"
 #include "host/window_actions.h"
-#include "platform/win/paths.h"
 #include "platform/win/user.h"
 #include "tools/command_options.h"
 
 namespace {
-
-std::string ModulePath(const std::string& user_path) {
-  std::error_code ec;
-  std::filesystem::path absolute = std::filesystem::absolute(user_path, ec);
-  return LinuxToModulePath(ec ? user_path : absolute.string());
-}
-
-std::string ModuleFolder(const std::string& user_path) {
-  std::string folder = ModulePath(user_path);
-  if (!folder.empty() && folder.back() != '\\') folder += '\\';
-  return folder;
-}
 
 // Answers everything as closing without more ado: No where offered, else the default button;
 // dialogs and menus cancelled. Used to let go after a failed run.
@@ -160,16 +147,26 @@ bool Options(const char* program, const std::vector<std::string>& args, size_t o
   return false;
 }
 
+// The module form of the folder option name names, "" when it is not given; false (the reason
+// on standard error) for a path the module cannot be given.
+bool OptionalFolder(const std::map<std::string, std::string>& options, const char* name,
+                    std::string& folder) {
+  const auto given = options.find(name);
+  return given == options.end() || ToModuleFolder(given->second, &folder);
+}
+
 }  // namespace
 
 int RunAuthor(const ModuleExports& module, const std::vector<std::string>& args) {
   std::map<std::string, std::string> options;
   std::vector<std::string> operands;
   if (!Options("examhost author", args, 0, options, operands)) return 2;
-  const std::string questions =
-      options.count("questions") ? ModuleFolder(options["questions"]) : "";
-  const std::string descriptions =
-      options.count("descriptions") ? ModuleFolder(options["descriptions"]) : "";
+  std::string questions;
+  std::string descriptions;
+  if (!OptionalFolder(options, "questions", questions) ||
+      !OptionalFolder(options, "descriptions", descriptions)) {
+    return 1;
+  }
   return RunSessionOrDisplay(module, options, "author", "SetTQ", [&](HWND host) {
     return module.SetTQ(host, questions.c_str(), descriptions.c_str(), "");
   });
@@ -179,9 +176,12 @@ int RunEdit(const ModuleExports& module, const std::vector<std::string>& args) {
   std::map<std::string, std::string> options;
   std::vector<std::string> operands;
   if (!Options("examhost edit", args, 1, options, operands)) return 2;
-  const std::string question = ModulePath(operands[0]);
-  const std::string descriptions =
-      options.count("descriptions") ? ModuleFolder(options["descriptions"]) : "";
+  std::string question;
+  std::string descriptions;
+  if (!ToModulePath(operands[0], &question) ||
+      !OptionalFolder(options, "descriptions", descriptions)) {
+    return 1;
+  }
   return RunSessionOrDisplay(module, options, "edit", "EditDatFile", [&](HWND host) {
     return module.EditDatFile(host, question.c_str(),
                               descriptions.empty() ? nullptr : descriptions.c_str());

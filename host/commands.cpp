@@ -3,13 +3,12 @@
 #include "host/commands.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <functional>
 #include <map>
 
 #include "host/answer_command.h"
 #include "host/author_command.h"
-#include "platform/win/paths.h"
+#include "host/module_paths.h"
 #include "platform/win/text.h"
 
 namespace {
@@ -23,22 +22,6 @@ struct Command {
   size_t arg_count;  // kOwnArguments: the command checks them
   std::function<int(const ModuleExports&, const std::vector<std::string>&)> run;
 };
-
-// The module form of a path the user typed. A path the module cannot be given unchanged is
-// refused (reported on the standard error) rather than passed on with a character replaced.
-bool ToModulePath(const std::string& user_path, std::string* module_path) {
-  std::error_code ec;
-  std::filesystem::path absolute = std::filesystem::absolute(user_path, ec);
-  if (LinuxToModulePath(ec ? user_path : absolute.string(), module_path)) return true;
-  std::fprintf(stderr, "examhost: %s\n", UnrepresentablePathMessage(user_path).c_str());
-  return false;
-}
-
-std::string ToUserPath(const char* module_path) {
-  std::string linux_path;
-  if (ModuleToLinuxPath(module_path, &linux_path)) return linux_path;
-  return GbkToUtf8(module_path);
-}
 
 int Desc(const ModuleExports& m, const std::vector<std::string>&) {
   short kind = 0;

@@ -1,13 +1,14 @@
 // Printing what the module tells the host.
 #include "host/host_window.h"
 
+#include "host/module_paths.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "platform/win/message.h"
-#include "platform/win/paths.h"
 #include "platform/win/text.h"
 #include "platform/win/window.h"
 
@@ -19,19 +20,13 @@ constexpr WPARAM kResultEvent = 3;
 constexpr WPARAM kTestRunEvent = 254;
 constexpr size_t kResultPathOffset = 8;
 
-std::string UserPathOf(const char* module_path) {
-  std::string linux_path;
-  if (ModuleToLinuxPath(module_path, &linux_path)) return linux_path;
-  return GbkToUtf8(module_path);
-}
-
 // The result block: the score, the result workbook's path at offset 8, then the report.
 void PrintResultBlock(const char* block) {
   std::int32_t score = 0;
   std::memcpy(&score, block, sizeof score);
   const char* path = block + kResultPathOffset;
   const char* report = path + std::strlen(path) + 1;
-  std::printf("notify 3 %d %s\n", score, UserPathOf(path).c_str());
+  std::printf("notify 3 %d %s\n", score, ToUserPath(path).c_str());
   std::string line;
   for (const char* c = report;; ++c) {
     if (*c == '\n' || *c == '\0') {

@@ -97,6 +97,11 @@ TEST(Examhost, RefusesPathsTheModuleCannotBeGiven) {
       "result-file " + path,
       "clear " + path + " /tmp",
       "clear " + AnswerFile("two_halves.dat") + " " + path,
+      // The interactive commands refuse before a window opens (they aborted on such a path).
+      "answer " + path + " --dir /tmp --script /dev/null",
+      "answer " + AnswerFile("two_halves.dat") + " --dir " + path + " --script /dev/null",
+      "author --questions " + path + " --descriptions /tmp --script /dev/null",
+      "edit " + path + " --descriptions /tmp --script /dev/null",
   };
   for (const std::string& args : cases) {
     SCOPED_TRACE(args);
