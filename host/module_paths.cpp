@@ -21,6 +21,10 @@ bool ToModuleFolder(const std::string& user_path, std::string* module_folder) {
   return true;
 }
 
+std::string ScriptPathToModule(const std::string& path) {
+  return !path.empty() && path.front() == '/' ? LinuxToModulePath(path) : Utf8ToGbk(path);
+}
+
 std::string ToUserPath(const char* module_path) {
   std::string linux_path;
   if (ModuleToLinuxPath(module_path, &linux_path)) return linux_path;

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "platform/win/paths.h"
+#include "host/module_paths.h"
 #include "platform/win/text.h"
 
 namespace {
@@ -90,7 +90,7 @@ std::optional<std::string> ScriptUser::AskFileName(const FILEDIALOGREQUEST& requ
   PrintPrompt("file", title, expectation.answer);
   if (expectation.answer == "Cancel") return std::nullopt;
   const std::string& path = expectation.answer;
-  return path.front() == '/' ? LinuxToModulePath(path) : Utf8ToGbk(path);
+  return ScriptPathToModule(path);
 }
 
 std::optional<FONTCHOICE> ScriptUser::AskFont(const FONTREQUEST& request) {
@@ -139,7 +139,7 @@ std::optional<OBJECTCHOICE> ScriptUser::AskObject(const OBJECTREQUEST&) {
     choice.strClassName = what;
   } else if (how == "file" && !what.empty()) {
     choice.bCreateNew = false;
-    choice.strFileName = what.front() == '/' ? LinuxToModulePath(what) : Utf8ToGbk(what);
+    choice.strFileName = ScriptPathToModule(what);
   } else {
     Refuse("插入对象 (answer new PROGID | file PATH [link] [icon])");
   }

@@ -5,12 +5,12 @@
 
 #include <algorithm>
 
+#include "host/module_paths.h"
 #include "host/script.h"
 #include "platform/com/active_objects.h"
 #include "platform/com/com.h"
 #include "platform/com/variant_text.h"
 #include "platform/excel/object_model/objects.h"
-#include "platform/win/paths.h"
 #include "platform/win/text.h"
 #include "tools/member_path.h"
 
@@ -86,7 +86,7 @@ CComPtr<IDispatch> SpreadsheetActions::Resolve(const std::string& target) {
 void SpreadsheetActions::Open(const std::string& quoted) {
   const bool inQuotes = quoted.size() >= 2 && quoted.front() == '"' && quoted.back() == '"';
   const std::string path = inQuotes ? quoted.substr(1, quoted.size() - 2) : quoted;
-  const std::string module_path = path.front() == '/' ? LinuxToModulePath(path) : Utf8ToGbk(path);
+  const std::string module_path = ScriptPathToModule(path);
   CComPtr<IDispatch> books = ObjectOf(Get(app_, "Workbooks"), "workbook collection");
   const VARIANT args[] = {VARIANT::BstrGbk(module_path)};
   books->Invoke("Open", DISPATCH_METHOD, args);
