@@ -3,7 +3,6 @@
 #include "host/answer_command.h"
 
 #include <cstdio>
-#include <cstring>
 
 #include "host/host_display.h"
 #include "host/host_window.h"

@@ -2,7 +2,6 @@
 #include "host/author_command.h"
 
 #include <cstdio>
-#include <cstring>
 #include <functional>
 #include <map>
 #include <optional>

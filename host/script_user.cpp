@@ -2,7 +2,6 @@
 #include "host/script_user.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <sstream>
 
 #include "host/module_paths.h"
