@@ -7,14 +7,19 @@
 #   P/share/doc/tabrix/       README.md and samples/
 #   P/share/tabrix/registry/  the installation's registry store, holding the registration of
 #                             "Excel.Application" with the installed P/lib/libTabrixSpreadsheet.so
+#   P/lib/libTabrixLibreOffice.so  when the office's SDK was found: the LibreOffice spreadsheet,
+#                             registered as the choice "libreoffice" of "Excel.Application"
 #
 # The lib folder is "lib", whatever GNUInstallDirs would choose: the run paths and the
 # installation's store (platform/com/server_registration.h) are found relative to it.
-# `cpack -G DEB` in the build folder packs the same tree under /usr.
+# `cpack -G DEB` in the build folder packs the same tree under /usr: the package tabrix, and
+# tabrix-libreoffice with the LibreOffice spreadsheet (it depends on the office, which the
+# module's own package does not need).
 
 # Installing and packing need only what is installed (make run's target `programs`), not the
 # tests and benchmarks that the build's `all` holds.
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
+set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME tabrix)
 
 set(TABRIX_INSTALLED_PROGRAMS examhost tabrix)
 set(TABRIX_INSTALLED_LIBRARIES Tabrix TabrixSpreadsheet platform_com platform_win)
@@ -44,6 +49,21 @@ install(CODE "
   include(\"${PROJECT_SOURCE_DIR}/cmake/TabrixRegisterInstalled.cmake\")
 ")
 
+set(CPACK_COMPONENTS_ALL tabrix)
+if(TABRIX_LIBREOFFICE_FOUND)
+  # The platform's libraries beside it, the office's in its program folder.
+  set_target_properties(TabrixLibreOffice PROPERTIES BUILD_WITH_INSTALL_RPATH ON
+                        INSTALL_RPATH "$ORIGIN;${TABRIX_OFFICE_PROGRAM_DIR}")
+  install(TARGETS TabrixLibreOffice LIBRARY DESTINATION lib COMPONENT libreoffice)
+  install(CODE "
+    set(TABRIX_REGISTER_PROGRAM \"$<TARGET_FILE:register_server>\")
+    set(TABRIX_SERVER_FILE_NAME \"$<TARGET_FILE_NAME:TabrixLibreOffice>\")
+    set(TABRIX_SERVER_CHOICE libreoffice)
+    include(\"${PROJECT_SOURCE_DIR}/cmake/TabrixRegisterInstalled.cmake\")
+  " COMPONENT libreoffice)
+  list(APPEND CPACK_COMPONENTS_ALL libreoffice)
+endif()
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tabrix)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -52,6 +72,15 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "spreadsheet module of an examination system, with its host stand-in and tools")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_DEBIAN_TABRIX_PACKAGE_NAME tabrix)
+set(CPACK_DEBIAN_LIBREOFFICE_PACKAGE_NAME tabrix-libreoffice)
+set(CPACK_COMPONENT_LIBREOFFICE_DESCRIPTION
+    "LibreOffice Calc as the spreadsheet of the tabrix module (TABRIX_SPREADSHEET=libreoffice)")
+# The library links the office's own libraries from its program folder, which dpkg-shlibdeps
+# cannot map to packages: the office's package brings them.
+set(CPACK_DEBIAN_LIBREOFFICE_PACKAGE_SHLIBDEPS OFF)
+set(CPACK_DEBIAN_LIBREOFFICE_PACKAGE_DEPENDS "tabrix (= ${PROJECT_VERSION}), libreoffice-calc")
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 # The package carries no debugging information: the build tree keeps it.
 set(CPACK_STRIP_FILES ON)
@@ -60,9 +89,10 @@ if(TABRIX_DPKG_SHLIBDEPS)
   # Depends from the libraries the binaries really use.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 else()
-  # What dpkg-shlibdeps finds on Debian 12: the C and C++ runtimes, libuuid1 and libminizip1
-  # (which brings zlib1g; nothing links zlib directly).
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS
-      "libc6 (>= 2.34), libgcc-s1 (>= 4.2), libminizip1 (>= 1.1), libstdc++6 (>= 12), libuuid1 (>= 2.16)")
+  # What dpkg-shlibdeps finds on Debian 12: the C and C++ runtimes, libuuid1, libminizip1
+  # (which brings zlib1g; nothing links zlib directly), libdeflate0, and Qt with libxcb1 for
+  # examhost's display.
+  set(CPACK_DEBIAN_TABRIX_PACKAGE_DEPENDS
+      "libc6 (>= 2.34), libdeflate0 (>= 1.0), libgcc-s1 (>= 4.2), libminizip1 (>= 1.1), libqt6core6 (>= 6.4.0), libqt6gui6 (>= 6.1.2), libqt6widgets6 (>= 6.3.0), libstdc++6 (>= 12), libuuid1 (>= 2.16), libxcb1")
 endif()
 include(CPack)

@@ -37,7 +37,10 @@ for program in "$prefix"/bin/*; do
   [ "$(runpath "$program")" = '$ORIGIN/../lib' ] || fail "run path of $program: $(runpath "$program")"
 done
 for library in "$prefix"/lib/*.so; do
-  [ "$(runpath "$library")" = '$ORIGIN' ] || fail "run path of $library: $(runpath "$library")"
+  expected='$ORIGIN'
+  # The LibreOffice spreadsheet also finds the office's libraries in its program folder.
+  [ "$(basename "$library")" != libTabrixLibreOffice.so ] || expected='$ORIGIN:/usr/lib/libreoffice/program'
+  [ "$(runpath "$library")" = "$expected" ] || fail "run path of $library: $(runpath "$library")"
 done
 
 # shellcheck disable=SC2086  # the flags are a list

@@ -3,10 +3,15 @@
 # use, it holds the installation's files under /usr, and unpacked into a clean folder its tabrix
 # grades the packaged samples (everything done, part of it, nothing) at 100, 46 and 0.
 #
-#   package_test.sh BUILD_DIR
+# When the build has the LibreOffice spreadsheet (WITH_LIBREOFFICE is TRUE), tabrix-libreoffice
+# holds it and its registration, and unpacked beside tabrix it grades a sample with the office.
+#
+#   package_test.sh BUILD_DIR [WITH_LIBREOFFICE REGISTER_SERVER]
 # Exits 77 (skipped) when dpkg-deb, which makes and unpacks Debian packages, is missing.
 set -euo pipefail
 build=$1
+with_libreoffice=${2:-FALSE}
+register_server=${3:-}
 if ! command -v dpkg-deb >/dev/null; then
   echo "SKIP: dpkg-deb is not installed" >&2
   exit 77
@@ -22,8 +27,8 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 cpack --config "$build/CPackConfig.cmake" -G DEB -B "$tmp/package" >"$tmp/cpack.log" 2>&1 ||
   { cat "$tmp/cpack.log"; fail "cpack"; }
-debs=("$tmp"/package/*.deb)
-[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "cpack made no single .deb: ${debs[*]}"
+debs=("$tmp"/package/tabrix_*.deb)
+[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "cpack made no single tabrix .deb: $(ls "$tmp/package")"
 deb=${debs[0]}
 echo "package: $(basename "$deb")"
 
@@ -60,3 +65,26 @@ for expected in "model.xlsx 100" "partial.xlsx 46" "start.xlsx 0"; do
     { cat "$tmp/grade.out"; fail "$name does not score $score"; }
 done
 echo "tabrix grade from the unpacked package: model 100, partial 46, start 0"
+
+office_debs=("$tmp"/package/tabrix-libreoffice_*.deb)
+if [ "$with_libreoffice" != TRUE ]; then
+  [ ! -e "${office_debs[0]}" ] || fail "a build without the office made $(basename "${office_debs[0]}")"
+  exit 0
+fi
+[ ${#office_debs[@]} -eq 1 ] && [ -f "${office_debs[0]}" ] || fail "cpack made no tabrix-libreoffice .deb"
+office_deb=${office_debs[0]}
+echo "package: $(basename "$office_deb"), Depends: $(dpkg-deb -f "$office_deb" Depends)"
+dpkg-deb -f "$office_deb" Depends | grep -q "libreoffice-calc" || fail "tabrix-libreoffice does not depend on libreoffice-calc"
+dpkg-deb -x "$office_deb" "$tmp/root"
+grep -aq "/usr/lib/libTabrixLibreOffice.so" \
+  "$tmp/root/usr/share/tabrix/registry/HKEY_CLASSES_ROOT/Excel.Application/libreoffice/\\values" ||
+  fail "the package's registration does not name /usr/lib/libTabrixLibreOffice.so"
+# The packaged registration names /usr/lib, where nothing is installed here: the user's store
+# names the unpacked library.
+"$register_server" --store "$TABRIX_REGISTRY_ROOT" --choice libreoffice Excel.Application \
+  "$tmp/root/usr/lib/libTabrixLibreOffice.so" || fail "register_server"
+TABRIX_SPREADSHEET=libreoffice "$tmp/root/usr/bin/tabrix" grade samples/question.dat \
+  samples/source/partial.xlsx --json >"$tmp/office.out" 2>"$tmp/office.err" ||
+  { cat "$tmp/office.out" "$tmp/office.err"; fail "tabrix grade with the packaged LibreOffice spreadsheet"; }
+grep -q '"score": 46,' "$tmp/office.out" || { cat "$tmp/office.out"; fail "partial.xlsx does not score 46 with LibreOffice"; }
+echo "tabrix grade with the packaged LibreOffice spreadsheet: partial 46"
