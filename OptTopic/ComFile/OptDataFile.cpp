@@ -17,6 +17,7 @@
 #include "OptTopic/ComFile/OptData.h"
 #include "OptTopic/ComFile/OptFileCheck.h"
 #include "OptTopic/Tabrix/SysTool.h"
+#include "platform/win/files.h"
 #include "platform/win/plain_name.h"
 
 namespace {
@@ -146,8 +147,12 @@ BOOL COptData::ImportFile(CString path) {
 
 BOOL COptData::SaveDatFile(CString datPath, CString answerBookPath, CString descPath) {
   CSysTool().CreatePath(m_strQuestionDir);
+  // The file is written under a name of its own beside the question file and put in its place
+  // once complete: a save that fails part-way leaves the file that was there as it was (an
+  // edited question's own file among them) and no partly written question file.
+  const CString partPath = datPath + ".part";
   CFile dat;
-  if (!dat.Open(datPath, CFile::modeCreate | CFile::modeReadWrite | CFile::typeBinary)) {
+  if (!dat.Open(partPath, CFile::modeCreate | CFile::modeReadWrite | CFile::typeBinary)) {
     TraceFailure("保存文件失败，无法建立新文件", 526, OPTDATA_SOURCE);
     return FALSE;
   }
@@ -157,17 +162,22 @@ BOOL COptData::SaveDatFile(CString datPath, CString answerBookPath, CString desc
     WriteAttachments(dat);
     if (!AppendModelAnswer(dat, answerBookPath)) {
       dat.Abort();
+      DeleteFileA(partPath);
       TraceFailure("保存最终答案文件失败，无法打开文件", 581, OPTDATA_SOURCE);
       return FALSE;
     }
     WriteHeader(dat);
     dat.Close();
   } catch (const CFileException& error) {
-    // The file could not be written in full: a question file that says it was saved would be
-    // damaged. The partly written file stays, as after the other failures.
     dat.Abort();
+    DeleteFileA(partPath);
     TraceFailure("SaveDatFile", error.m_cause,
                  error.m_strFileName.IsEmpty() ? datPath : error.m_strFileName);
+    return FALSE;
+  }
+  if (!MoveFileExA(partPath, datPath, MOVEFILE_REPLACE_EXISTING)) {
+    DeleteFileA(partPath);
+    TraceFailure("保存文件失败，无法建立新文件", 526, OPTDATA_SOURCE);
     return FALSE;
   }
   return TRUE;

@@ -224,6 +224,20 @@ BOOL CopyFileA(LPCSTR existingFileName, LPCSTR newFileName, BOOL failIfExists) {
   return TRUE;
 }
 
+BOOL MoveFileExA(LPCSTR existingFileName, LPCSTR newFileName, DWORD flags) {
+  std::string from, to;
+  if (!MapPathArgument(existingFileName, &from) || !MapPathArgument(newFileName, &to)) {
+    return FALSE;
+  }
+  CFileInfo existing;
+  if (!(flags & MOVEFILE_REPLACE_EXISTING) && CurrentFileSystem().Status(to, &existing) == 0) {
+    SetLastError(ERROR_ALREADY_EXISTS);
+    return FALSE;
+  }
+  if (int error = CurrentFileSystem().Rename(from, to)) return FailWithErrno(error);
+  return TRUE;
+}
+
 BOOL CreateDirectoryA(LPCSTR pathName, LPSECURITY_ATTRIBUTES) {
   std::string path;
   if (!MapPathArgument(pathName, &path)) return FALSE;

@@ -50,6 +50,11 @@ BOOL DeleteFileA(LPCSTR fileName);
 // Copies contents, permissions and modification time. With failIfExists an existing
 // destination fails with ERROR_FILE_EXISTS; otherwise it is overwritten.
 BOOL CopyFileA(LPCSTR existingFileName, LPCSTR newFileName, BOOL failIfExists);
+// Renames a file. With MOVEFILE_REPLACE_EXISTING an existing destination is replaced in one step
+// (a reader sees the old file or the new one, never a part); without it an existing destination
+// fails with ERROR_ALREADY_EXISTS.
+constexpr DWORD MOVEFILE_REPLACE_EXISTING = 0x1;
+BOOL MoveFileExA(LPCSTR existingFileName, LPCSTR newFileName, DWORD flags);
 BOOL CreateDirectoryA(LPCSTR pathName, LPSECURITY_ATTRIBUTES securityAttributes);
 BOOL RemoveDirectoryA(LPCSTR pathName);
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
 
 #include "platform/mfc/rich_edit_ctrl.h"
@@ -190,6 +191,52 @@ TEST(FileFaults, PartWayFailuresAreReportedAsFailures) {
     EXPECT_EQ(workspace.GetCount(), 1);
     EXPECT_STREQ(workspace.m_Records[0].szText, "font");
   }
+}
+
+// A save over an existing question file that fails, whatever the step, leaves that file as it
+// was and nothing of the failed save beside it.
+TEST(FileFaults, AFailedSaveOverAQuestionKeepsTheOldFile) {
+  struct OverwriteCase {
+    const char* name;
+    CFault fault;
+    const char* modelAnswer;
+  };
+  const OverwriteCase cases[] = {
+      {"writing", FaultOn(CFsCall::kWrite, "q.dat"), "answer.xls"},
+      {"setting the length", FaultOn(CFsCall::kSetLength, "q.dat"), "answer.xls"},
+      {"reading the model answer", FaultOn(CFsCall::kRead, "answer.xls"), "answer.xls"},
+      {"no model answer", CFault{CFsCall::kAny, "nothing matches this", 0, 0}, "none.xls"},
+      {"putting the file in place", FaultOn(CFsCall::kRename, "q.dat"), "answer.xls"},
+  };
+  for (const OverwriteCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    CScratchFolder folder;
+    CTestWorkspace workspace;
+    PrepareFiles(folder, workspace);
+    const std::string before = folder.Read("q.dat");
+    ASSERT_TRUE(workspace.StoreOperation(0x07000002, "more", nullptr, nullptr, 0));
+    CFaultyFileSystem faulty(RealFileSystem());
+    CScopedFileSystem scoped(faulty);
+    faulty.AddFault(c.fault);
+    ScopedVirtualClock clock;  // a missing model answer is waited for
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(workspace.SaveDatFile(folder.Module("q.dat"), folder.Module(c.modelAnswer), ""));
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(folder.Read("q.dat"), before);
+    EXPECT_FALSE(std::filesystem::exists(folder.Linux("q.dat.part")));
+  }
+}
+
+// A save that succeeds replaces the file and leaves nothing beside it.
+TEST(FileFaults, ASaveOverAQuestionReplacesIt) {
+  CScratchFolder folder;
+  CTestWorkspace workspace;
+  PrepareFiles(folder, workspace);
+  ASSERT_TRUE(workspace.StoreOperation(0x07000002, "more", nullptr, nullptr, 0));
+  ASSERT_TRUE(workspace.SaveDatFile(folder.Module("q.dat"), folder.Module("answer.xls"), ""));
+  EXPECT_FALSE(std::filesystem::exists(folder.Linux("q.dat.part")));
+  ASSERT_TRUE(workspace.ImportFile(folder.Module("q.dat")));
+  EXPECT_EQ(workspace.GetCount(), 2);
 }
 
 TEST(FileFaults, ModelAnswerCutShortSinceLoadingIsNotPassedOn) {
