@@ -4,6 +4,23 @@
 #include <cstring>
 
 #include "OptTopic/ComFile/OptData.h"
+#include "platform/win/text.h"
+
+namespace {
+
+// The length of text's first bytes, at most limit, never ending inside a double-byte character.
+size_t TextBytesWithin(const char* text, size_t limit) {
+  size_t end = 0;
+  while (text[end] != 0) {
+    const size_t step =
+        IsGbkLeadByte(static_cast<unsigned char>(text[end])) && text[end + 1] != 0 ? 2 : 1;
+    if (end + step > limit) break;
+    end += step;
+  }
+  return end;
+}
+
+}  // namespace
 
 BOOL COptData::StoreOperationV(DWORD code, const char* text, va_list args) {
   const void* source = nullptr;
@@ -37,7 +54,7 @@ BOOL COptData::StoreOperation(DWORD code, const char* text, const void* source, 
   }
   OptRecord& record = m_Records[m_nCount];
   std::memset(record.szText, 0, sizeof record.szText);
-  if (text) std::strncpy(record.szText, text, OPT_TEXT_MAX);
+  if (text) std::memcpy(record.szText, text, TextBytesWithin(text, OPT_TEXT_MAX));
   record.dwCode = code;
   if (!StorePayload(code, source, items, number)) return FALSE;
   if (m_bEditing) {

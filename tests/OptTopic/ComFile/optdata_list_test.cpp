@@ -66,6 +66,24 @@ TEST(StoreOperation, LongTextIsCutAt191Bytes) {
   EXPECT_EQ(workspace.m_Records[0].szText[191], 0);
 }
 
+// A double-byte character across the 191st byte is left out whole: half of one would turn the
+// text's end, and every place it is shown, into a wrong character.
+TEST(StoreOperation, LongTextIsNeverCutInsideACharacter) {
+  const struct {
+    std::string text;
+    std::string stored;
+  } cases[] = {
+      {std::string(190, 'x') + "\xD6\xD0\xCE\xC4", std::string(190, 'x')},
+      {std::string(189, 'x') + "\xD6\xD0\xCE\xC4", std::string(189, 'x') + "\xD6\xD0"},
+      {std::string(191, 'x') + "\xD6\xD0", std::string(191, 'x')},
+  };
+  for (const auto& c : cases) {
+    CTestWorkspace workspace;
+    ASSERT_TRUE(workspace.StoreOperation(0x02000001, c.text.c_str(), nullptr, nullptr, 0));
+    EXPECT_EQ(std::string(workspace.m_Records[0].szText), c.stored);
+  }
+}
+
 TEST(StoreOperation, RefusesUnknownCategoriesAndTheHundredAndFirst) {
   CTestWorkspace workspace;
   EXPECT_FALSE(workspace.StoreOperation(0x15000001, "unknown", nullptr, nullptr, 0));
