@@ -280,6 +280,17 @@ int RunGrade(const std::vector<std::string>& args) {
     std::fprintf(stderr, "tabrix grade: %s\n", unusable.c_str());
     return 2;
   }
+  // A table or report that could not be written is refused now, not after the whole batch.
+  if (!options.csv.empty()) {
+    const std::string why = UnwritableFile(options.csv);
+    if (!why.empty()) return UsageError("--csv " + options.csv + ": " + why);
+  }
+  if (!options.report.empty()) {
+    std::error_code ec;
+    fs::create_directories(options.report, ec);
+    if (ec || !fs::is_directory(options.report, ec))
+      return UsageError("--report " + options.report + ": the folder cannot be created");
+  }
   std::vector<std::string> submissions;
   std::string error;
   if (!CollectSubmissions(options.submissions, options.filesFrom, submissions, error))

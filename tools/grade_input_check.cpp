@@ -45,3 +45,14 @@ std::string UnusableQuestion(const std::string& path, std::vector<uint32_t>& cod
   for (const OptRecord& r : records) codes.push_back(r.dwCode);
   return "";
 }
+
+std::string UnwritableFile(const std::string& path) {
+  std::error_code ec;
+  if (fs::is_directory(path, ec)) return path + " is a folder, not a file";
+  fs::path folder = fs::path(path).parent_path();
+  if (folder.empty()) folder = ".";
+  if (!fs::is_directory(folder, ec)) return "the folder " + folder.string() + " does not exist";
+  if (access(folder.c_str(), W_OK | X_OK) != 0) return "the folder " + folder.string() + " is not writable";
+  if (fs::exists(path, ec) && access(path.c_str(), W_OK) != 0) return path + " is not writable";
+  return "";
+}

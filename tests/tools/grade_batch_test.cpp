@@ -90,6 +90,30 @@ TEST(TabrixGradeBatch, TheCsvTableSaysWhatTheJsonLinesSay) {
   EXPECT_EQ(rows[3][5], "submission " + files / "missing.xlsx" + ": not found");
 }
 
+// A table or report folder that could not be written is refused before anything is graded.
+TEST(TabrixGradeBatch, AnUnwritableTableOrReportIsRefusedFirst) {
+  Scratch files;
+  fs::create_directories(files / "a folder");
+  std::ofstream(files / "a file") << "x";
+  const struct {
+    std::vector<std::string> option;
+    std::string message;
+  } cases[] = {
+      {{"--csv", files / "missing/results.csv"}, "does not exist"},
+      {{"--csv", files / "a folder"}, "is a folder, not a file"},
+      {{"--report", files / "a file/pages"}, "the folder cannot be created"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.option[1]);
+    std::vector<std::string> args{"grade", Question("mixed.dat"), Workbook("base.xlsx"), "--json"};
+    args.insert(args.end(), c.option.begin(), c.option.end());
+    ToolRun run = RunTabrix(args);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_TRUE(run.lines.empty()) << run.out;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+  }
+}
+
 // One page per submission named after it (Chinese letters kept), and an index linking them;
 // whatever came from a file is escaped.
 TEST(TabrixGradeBatch, ReportPagesKeepNamesAndEscapeWhatCameFromFiles) {
