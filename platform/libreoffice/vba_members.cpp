@@ -260,6 +260,8 @@ constexpr Entry kHandlers[] = {
     {"Application", "Quit", &Quit},
     {"Application", "ActiveWorkbook", &ActiveBook},
     {"Workbooks", "Open", &OpenBook},
+    {"Workbooks", "Count", &CountOpenWorkbooks},
+    {"Workbooks", "Item", &OpenWorkbookItem},
     {"Workbook", "SaveAs", &SaveBookAs},
     {"Workbook", "Save", &SaveBook},
     {"Workbook", "SaveCopyAs", &SaveBookCopyAs},

@@ -173,4 +173,34 @@ void CloseDocument(const Reference<css::frame::XModel>& document) {
   if (component.is()) component->dispose();
 }
 
+namespace {
+
+VARIANT CurrentWorkbooks(VbaObject& workbooks) {
+  VbaObject* application = workbooks.Parent();
+  if (application != nullptr && std::string_view(application->GetTypeName()) == "Application") {
+    return application->GetOffice("Workbooks");
+  }
+  CComPtr<IDispatch> office = VbaObject::New(workbooks.GetOffice(), workbooks.GetOffice()->Application());
+  return office->Invoke("Workbooks", DISPATCH_PROPERTYGET, {});
+}
+
+VARIANT CallCurrentWorkbooks(VbaObject& workbooks, std::string_view member, WORD wFlags,
+                             std::span<const VARIANT> args) {
+  VARIANT current = CurrentWorkbooks(workbooks);
+  auto* collection = current.Type() == VT_DISPATCH ? dynamic_cast<VbaObject*>(current.GetDispatch())
+                                                   : nullptr;
+  if (collection == nullptr) FailCall("the office gives no Workbooks collection");
+  return collection->CallOffice(member, wFlags, args);
+}
+
+}  // namespace
+
+VARIANT CountOpenWorkbooks(VbaObject& workbooks, WORD wFlags, std::span<const VARIANT> args) {
+  return CallCurrentWorkbooks(workbooks, "Count", wFlags, args);
+}
+
+VARIANT OpenWorkbookItem(VbaObject& workbooks, WORD wFlags, std::span<const VARIANT> args) {
+  return CallCurrentWorkbooks(workbooks, "Item", wFlags, args);
+}
+
 }  // namespace lo

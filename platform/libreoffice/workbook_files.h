@@ -2,10 +2,12 @@
 // document of a workbook object, storing it as xlsx and closing it.
 #pragma once
 
+#include <span>
 #include <string>
 
 #include <com/sun/star/frame/XModel.hpp>
 
+#include "platform/com/variant.h"
 #include "platform/libreoffice/uno.h"
 
 namespace lo {
@@ -37,5 +39,11 @@ Reference<css::frame::XModel> DocumentAbove(VbaObject& object);
 void StoreAsXlsx(const Reference<css::frame::XModel>& document, const OUString& url);
 void StoreCopyAsXlsx(const Reference<css::frame::XModel>& document, const OUString& url);
 void CloseDocument(const Reference<css::frame::XModel>& document);
+
+// Workbooks.Count and Workbooks.Item as the documents are now. The office's collection keeps
+// the documents open when it was made, and its item of one closed since takes the office down;
+// so each call asks the Application for a collection of its own.
+VARIANT CountOpenWorkbooks(VbaObject& workbooks, WORD wFlags, std::span<const VARIANT> args);
+VARIANT OpenWorkbookItem(VbaObject& workbooks, WORD wFlags, std::span<const VARIANT> args);
 
 }  // namespace lo

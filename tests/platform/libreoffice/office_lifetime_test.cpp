@@ -132,5 +132,26 @@ TEST(OfficeLifetime, EachWayOfEndingTheSpreadsheetEndsItsOffice) {
   }
 }
 
+// The module closes every workbook through one Workbooks collection, always its first item:
+// each item must be a workbook still open, and the office must outlive its last document.
+TEST(OfficeLifetime, ClosingEveryWorkbookThroughOneCollectionLeavesTheOfficeRunning) {
+  IDispatch* app = SharedOffice();
+  if (app == nullptr) GTEST_SKIP() << OfficeUnavailableReason();
+  om_test::Call(om_test::Obj(app, "Workbooks"), "Add");
+  om_test::Call(om_test::Obj(app, "Workbooks"), "Add");
+  CComPtr<IDispatch> books = om_test::Obj(app, "Workbooks");
+  const long count = om_test::Get(books, "Count").ChangeType(VT_I4).GetI4();
+  ASSERT_GE(count, 2);
+  for (long i = 0; i < count; ++i) {
+    CComPtr<IDispatch> first = om_test::CallObj(books, "Item", {VARIANT::I2(1)});
+    om_test::Call(first, "Close", {VARIANT::I2(0)});
+  }
+  EXPECT_EQ(om_test::Get(books, "Count").ChangeType(VT_I4).GetI4(), 0);
+  EXPECT_EQ(om_test::Get(om_test::Obj(app, "Workbooks"), "Count").ChangeType(VT_I4).GetI4(), 0);
+  CComPtr<IDispatch> added = om_test::CallObj(om_test::Obj(app, "Workbooks"), "Add");
+  EXPECT_EQ(om_test::Get(books, "Count").ChangeType(VT_I4).GetI4(), 1);  // the office still answers
+  om_test::Call(added, "Close", {VARIANT::I2(0)});
+}
+
 }  // namespace
 }  // namespace backend_test
