@@ -9,6 +9,8 @@
 #include "platform/com/dispatch_impl.h"
 #include "platform/libreoffice/frame_tracking.h"
 #include "platform/libreoffice/office.h"
+#include "platform/libreoffice/office_ending.h"
+#include "platform/libreoffice/workbook_files.h"
 
 namespace lo {
 namespace {
@@ -18,7 +20,10 @@ class DocumentWindow : public CDispatchImpl<DocumentWindow> {
   static constexpr const char* s_szTypeName = "Window";
   static std::span<const CDispMember<DocumentWindow>> GetMemberTable();
   DocumentWindow(const std::shared_ptr<Office>& office, Reference<css::frame::XModel> document)
-      : CDispatchImpl(office->Server()), document_(std::move(document)) {}
+      : CDispatchImpl(office->Server()), office_(office), document_(std::move(document)) {}
+  ~DocumentWindow() override {
+    if (ProcessEnding()) Forget(document_);
+  }
 
  private:
   VARIANT GetVisible(CDispParams&) {
@@ -30,9 +35,12 @@ class DocumentWindow : public CDispatchImpl<DocumentWindow> {
   void PutVisible(CDispParams&, const VARIANT& value) {
     visible_ = value.ChangeType(VT_BOOL).GetBool() != VARIANT_FALSE;
     Reference<css::awt::XWindow> window = FrameWindowOf(document_);
-    if (window.is()) window->setVisible(visible_);
+    if (!window.is()) return;
+    window->setVisible(visible_);
+    if (!visible_) ActivateShownDocumentInsteadOf(*office_, document_);
   }
 
+  std::shared_ptr<Office> office_;
   Reference<css::frame::XModel> document_;
   bool visible_ = true;
 };
@@ -51,6 +59,9 @@ class DocumentWindows : public CDispatchImpl<DocumentWindows> {
   static std::span<const CDispMember<DocumentWindows>> GetMemberTable();
   DocumentWindows(const std::shared_ptr<Office>& office, Reference<css::frame::XModel> document)
       : CDispatchImpl(office->Server()), office_(office), document_(std::move(document)) {}
+  ~DocumentWindows() override {
+    if (ProcessEnding()) Forget(document_);
+  }
 
  private:
   VARIANT GetCount(CDispParams&) { return VARIANT::I4(1); }

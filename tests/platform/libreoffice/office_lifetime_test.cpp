@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -129,6 +130,28 @@ TEST(OfficeLifetime, EachWayOfEndingTheSpreadsheetEndsItsOffice) {
     } catch (const CDispatchException& e) {
       EXPECT_EQ(e.GetHResult(), RPC_E_DISCONNECTED) << e.ToString();
     }
+  }
+}
+
+// The module keeps office objects in globals made before the office starts: they are released
+// when the process ends, after the runtime that reached the office has been torn down. The
+// process must end cleanly, whether the office was quit before or ends with it.
+TEST(OfficeLifetime, ObjectsReleasedAsTheProcessEndsLetItEndCleanly) {
+  if (SharedOffice() == nullptr) GTEST_SKIP() << OfficeUnavailableReason();
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  for (const bool quit : {true, false}) {
+    SCOPED_TRACE(quit ? "quit before the end" : "never quit");
+    EXPECT_EXIT(
+        {
+          static CComPtr<IDispatch> kept;  // made first, so released last
+          CComPtr<IDispatch> app;
+          if (CreateSpreadsheet(Backend::kLibreOffice, &app) != S_OK) std::_Exit(3);
+          CComPtr<IDispatch> books = om_test::Obj(app, "Workbooks");
+          kept = om_test::CallObj(books, "Add");
+          if (quit) om_test::Call(app, "Quit");
+          std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
   }
 }
 
