@@ -2,6 +2,7 @@
 // document's file name or, for one never saved, its title.
 #include "platform/libreoffice/workbook_files.h"
 
+#include <com/sun/star/awt/XWindow2.hpp>
 #include <com/sun/star/container/XEnumeration.hpp>
 #include <com/sun/star/container/XEnumerationAccess.hpp>
 #include <com/sun/star/frame/XController.hpp>
@@ -16,6 +17,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/libreoffice/frame_tracking.h"
 #include "platform/libreoffice/office.h"
 #include "platform/libreoffice/vba_object.h"
 #include "platform/win/paths.h"
@@ -110,6 +112,29 @@ void ActivateDocument(Office& office, const Reference<css::frame::XModel>& docum
   Reference<css::frame::XController> controller = document->getCurrentController();
   Reference<css::frame::XFrame> frame = controller.is() ? controller->getFrame() : nullptr;
   if (frame.is()) frame->activate();
+}
+
+namespace {
+
+bool IsShown(const Reference<css::frame::XModel>& document) {
+  Reference<css::awt::XWindow2> window(FrameWindowOf(document), css::uno::UNO_QUERY);
+  return window.is() && window->isVisible();
+}
+
+}  // namespace
+
+void ActivateShownDocumentInsteadOf(Office& office, const Reference<css::frame::XModel>& document) {
+  if (office.ActiveDocument() != document) return;
+  Reference<css::frame::XDesktop> desktop(office.Loader(), css::uno::UNO_QUERY_THROW);
+  Reference<css::container::XEnumeration> each = desktop->getComponents()->createEnumeration();
+  Reference<css::frame::XModel> shown;
+  while (each->hasMoreElements()) {
+    Reference<css::frame::XModel> other(each->nextElement(), css::uno::UNO_QUERY);
+    if (other.is() && other != document && other->getCurrentController().is() && IsShown(other)) {
+      shown = other;
+    }
+  }
+  if (shown.is()) ActivateDocument(office, shown);
 }
 
 namespace {

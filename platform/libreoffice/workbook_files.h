@@ -27,6 +27,9 @@ Reference<XInterface> OpenWorkbook(Office& office, const OUString& url, bool rea
 // Makes document the office's current one, which ActiveWorkbook and ActiveSheet give; a hidden
 // document becomes current only so.
 void ActivateDocument(Office& office, const Reference<css::frame::XModel>& document);
+// When document, whose window was just hidden, is the active one: the last other open document
+// whose window shows becomes active, as the embedded application makes another workbook active.
+void ActivateShownDocumentInsteadOf(Office& office, const Reference<css::frame::XModel>& document);
 // The office's automation Workbook object over document.
 Reference<XInterface> WorkbookOf(Office& office, const Reference<css::frame::XModel>& document);
 // The document a Workbook object works on; raises the application's error when there is none.
