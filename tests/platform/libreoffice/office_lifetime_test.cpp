@@ -155,6 +155,23 @@ TEST(OfficeLifetime, ObjectsReleasedAsTheProcessEndsLetItEndCleanly) {
   }
 }
 
+// A hidden workbook (the only kind a headless office has) has a selection too, and a range over
+// merged cells is selected as given, as the embedded application selects it.
+TEST(OfficeLifetime, TheSelectionIsTheRangeSelectedInTheActiveWorkbook) {
+  IDispatch* app = SharedOffice();
+  if (app == nullptr) GTEST_SKIP() << OfficeUnavailableReason();
+  CComPtr<IDispatch> book = om_test::CallObj(om_test::Obj(app, "Workbooks"), "Add");
+  CComPtr<IDispatch> sheet = om_test::Obj(book, "ActiveSheet");
+  om_test::Call(om_test::Obj(sheet, "Range", {om_test::S("A1:E1")}), "Merge");
+  const char* const selections[][2] = {{"A1:B2", "$A$1:$B$2"}, {"C4", "$C$4"}, {"B3:AB9", "$B$3:$AB$9"}};
+  for (const auto& [range, address] : selections) {
+    om_test::Call(om_test::Obj(sheet, "Range", {om_test::S(range)}), "Select");
+    EXPECT_EQ(om_test::Describe(om_test::Get(om_test::Obj(app, "Selection"), "Address")),
+              std::string("VT_BSTR \"") + address + "\"");
+  }
+  om_test::Call(book, "Close", {VARIANT::Bool(false)});
+}
+
 // The module closes every workbook through one Workbooks collection, always its first item:
 // each item must be a workbook still open, and the office must outlive its last document.
 TEST(OfficeLifetime, ClosingEveryWorkbookThroughOneCollectionLeavesTheOfficeRunning) {
