@@ -89,6 +89,28 @@ bool ProcessExists(pid_t pid) { return kill(pid, 0) == 0 || errno == EPERM; }
 OfficeProcess::OfficeProcess(pid_t pid, std::string profile, std::string pipeName)
     : pid_(pid), profile_(std::move(profile)), pipeName_(std::move(pipeName)) {}
 
+namespace {
+
+// The office's settings in the new profile: no document locking. The documents the module opens
+// are private copies or the person's own files, and a lock file left by an office that crashed
+// would otherwise stop the document from opening (a windowed office asks a question nobody sees).
+bool WriteSettings(const std::string& profile) {
+  std::error_code error;
+  std::filesystem::create_directories(profile + "/user", error);
+  std::ofstream settings(profile + "/user/registrymodifications.xcu", std::ios::binary);
+  settings << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+              "<oor:items xmlns:oor=\"http://openoffice.org/2001/registry\" "
+              "xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" "
+              "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n"
+              "<item oor:path=\"/org.openoffice.Office.Common/Misc\"><prop oor:name=\"UseLocking\" "
+              "oor:op=\"fuse\"><value>false</value></prop></item>\n"
+              "</oor:items>\n";
+  settings.close();
+  return !error && settings.good();
+}
+
+}  // namespace
+
 std::unique_ptr<OfficeProcess> OfficeProcess::Start(bool headless) {
   std::string pattern = TempFolder() + "/" + kProfilePrefix + std::to_string(getpid()) + "-XXXXXX";
   std::vector<char> buffer(pattern.begin(), pattern.end());
@@ -98,6 +120,11 @@ std::unique_ptr<OfficeProcess> OfficeProcess::Start(bool headless) {
                              std::strerror(errno));
   }
   std::string profile = buffer.data();
+  if (!WriteSettings(profile)) {
+    std::error_code ignored;
+    std::filesystem::remove_all(profile, ignored);
+    throw std::runtime_error("cannot write the office's settings into " + profile);
+  }
   std::string pipeName = std::filesystem::path(profile).filename().string();
   std::vector<std::string> arguments = {
       std::string(TABRIX_OFFICE_PROGRAM_DIR) + "/soffice",

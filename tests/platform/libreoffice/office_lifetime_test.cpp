@@ -19,6 +19,7 @@
 #include "platform/libreoffice/office_process.h"
 #include "platform/win/handles.h"
 #include "platform/win/message.h"
+#include "platform/win/paths.h"
 #include "platform/win/processes.h"
 #include "platform/win/window.h"
 
@@ -170,6 +171,26 @@ TEST(OfficeLifetime, TheSelectionIsTheRangeSelectedInTheActiveWorkbook) {
               std::string("VT_BSTR \"") + address + "\"");
   }
   om_test::Call(book, "Close", {VARIANT::Bool(false)});
+}
+
+// A lock file left by an office that crashed stops nothing: the workbook opens, and for writing
+// (a windowed office would ask whether to open it, a headless one opens it read-only).
+TEST(OfficeLifetime, AStaleLockFileNeitherStopsNorWriteProtectsAWorkbook) {
+  IDispatch* app = SharedOffice();
+  if (app == nullptr) GTEST_SKIP() << OfficeUnavailableReason();
+  const std::filesystem::path folder =
+      std::filesystem::path(::testing::TempDir()) / ("locked-" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path book = folder / "locked.xlsx";
+  std::filesystem::copy_file(std::string(TABRIX_TEST_DATA_DIR) + "/workbooks/base.xlsx", book,
+                             std::filesystem::copy_options::overwrite_existing);
+  std::ofstream(folder / ".~lock.locked.xlsx#")
+      << ",someone,elsewhere,05.01.2027 01:00,file:///home/someone/.config/libreoffice/4;";
+  CComPtr<IDispatch> opened = om_test::CallObj(om_test::Obj(app, "Workbooks"), "Open",
+                                               {VARIANT::BstrGbk(LinuxToModulePath(book.string()))});
+  om_test::Call(opened, "Save");
+  om_test::Call(opened, "Close", {VARIANT::Bool(false)});
+  std::filesystem::remove_all(folder);
 }
 
 // The module closes every workbook through one Workbooks collection, always its first item:
