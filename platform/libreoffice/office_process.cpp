@@ -82,15 +82,6 @@ void EndKeptGroup(int) { kill(0, SIGKILL); }
   _exit(office < 0 ? 127 : WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
 }
 
-bool ProcessExists(pid_t pid) { return kill(pid, 0) == 0 || errno == EPERM; }
-
-}  // namespace
-
-OfficeProcess::OfficeProcess(pid_t pid, std::string profile, std::string pipeName)
-    : pid_(pid), profile_(std::move(profile)), pipeName_(std::move(pipeName)) {}
-
-namespace {
-
 // The office's settings in the new profile: no document locking. The documents the module opens
 // are private copies or the person's own files, and a lock file left by an office that crashed
 // would otherwise stop the document from opening (a windowed office asks a question nobody sees).
@@ -109,7 +100,12 @@ bool WriteSettings(const std::string& profile) {
   return !error && settings.good();
 }
 
+bool ProcessExists(pid_t pid) { return kill(pid, 0) == 0 || errno == EPERM; }
+
 }  // namespace
+
+OfficeProcess::OfficeProcess(pid_t pid, std::string profile, std::string pipeName)
+    : pid_(pid), profile_(std::move(profile)), pipeName_(std::move(pipeName)) {}
 
 std::unique_ptr<OfficeProcess> OfficeProcess::Start(bool headless) {
   std::string pattern = TempFolder() + "/" + kProfilePrefix + std::to_string(getpid()) + "-XXXXXX";
