@@ -332,7 +332,17 @@ class CPanePeer : public CPeer {
   QWidget* m_pContent = nullptr;
 };
 
+class CStandInPeer : public CPeer {
+ public:
+  explicit CStandInPeer(HWND hwnd) : CPeer(hwnd, new QWidget) {}
+
+ protected:
+  bool WantedVisible() const override { return false; }
+};
+
 }  // namespace
+
+std::unique_ptr<CPeer> MakeStandInPeer(HWND hwnd) { return std::make_unique<CStandInPeer>(hwnd); }
 
 std::unique_ptr<CPeer> MakeTopLevelPeer(HWND hwnd) {
   return std::make_unique<CTopLevelPeer>(hwnd, new CTopLevelWidget(hwnd));

@@ -4,11 +4,22 @@
 #include <com/sun/star/awt/XWindow2.hpp>
 #include <com/sun/star/frame/XController.hpp>
 #include <com/sun/star/frame/XFrame.hpp>
+#include <com/sun/star/container/XIndexAccess.hpp>
+#include <com/sun/star/container/XNamed.hpp>
+#include <com/sun/star/sheet/XCellRangeAddressable.hpp>
+#include <com/sun/star/sheet/XSpreadsheetDocument.hpp>
+#include <com/sun/star/view/XSelectionSupplier.hpp>
+
+#include <string>
 
 #include "platform/com/dispatch_exception.h"
 #include "platform/com/dispatch_impl.h"
+#include "platform/libreoffice/calc_range.h"
 #include "platform/libreoffice/frame_tracking.h"
 #include "platform/libreoffice/office.h"
+#include "platform/libreoffice/office_ending.h"
+#include "platform/libreoffice/vba_object.h"
+#include "platform/libreoffice/workbook_files.h"
 
 namespace lo {
 namespace {
@@ -18,7 +29,10 @@ class DocumentWindow : public CDispatchImpl<DocumentWindow> {
   static constexpr const char* s_szTypeName = "Window";
   static std::span<const CDispMember<DocumentWindow>> GetMemberTable();
   DocumentWindow(const std::shared_ptr<Office>& office, Reference<css::frame::XModel> document)
-      : CDispatchImpl(office->Server()), document_(std::move(document)) {}
+      : CDispatchImpl(office->Server()), office_(office), document_(std::move(document)) {}
+  ~DocumentWindow() override {
+    if (ProcessEnding()) Forget(document_);
+  }
 
  private:
   VARIANT GetVisible(CDispParams&) {
@@ -30,9 +44,12 @@ class DocumentWindow : public CDispatchImpl<DocumentWindow> {
   void PutVisible(CDispParams&, const VARIANT& value) {
     visible_ = value.ChangeType(VT_BOOL).GetBool() != VARIANT_FALSE;
     Reference<css::awt::XWindow> window = FrameWindowOf(document_);
-    if (window.is()) window->setVisible(visible_);
+    if (!window.is()) return;
+    window->setVisible(visible_);
+    if (!visible_) ActivateShownDocumentInsteadOf(*office_, document_);
   }
 
+  std::shared_ptr<Office> office_;
   Reference<css::frame::XModel> document_;
   bool visible_ = true;
 };
@@ -51,6 +68,9 @@ class DocumentWindows : public CDispatchImpl<DocumentWindows> {
   static std::span<const CDispMember<DocumentWindows>> GetMemberTable();
   DocumentWindows(const std::shared_ptr<Office>& office, Reference<css::frame::XModel> document)
       : CDispatchImpl(office->Server()), office_(office), document_(std::move(document)) {}
+  ~DocumentWindows() override {
+    if (ProcessEnding()) Forget(document_);
+  }
 
  private:
   VARIANT GetCount(CDispParams&) { return VARIANT::I4(1); }
@@ -78,6 +98,60 @@ std::span<const CDispMember<DocumentWindows>> DocumentWindows::GetMemberTable() 
 CComPtr<IDispatch> NewDocumentWindows(const std::shared_ptr<Office>& office,
                                       const Reference<css::frame::XModel>& document) {
   return CComPtr<IDispatch>(new DocumentWindows(office, document));
+}
+
+VARIANT SelectRange(VbaObject& range, WORD wFlags, std::span<const VARIANT> args) {
+  VARIANT areas = range.GetOffice("Areas");
+  auto* each = dynamic_cast<VbaObject*>(areas.GetDispatch());
+  const bool oneArea = each != nullptr && each->GetOffice("Count").ChangeType(VT_I4).GetI4() == 1;
+  Reference<css::frame::XModel> document = DocumentAbove(range);
+  Reference<css::view::XSelectionSupplier> view(document->getCurrentController(), css::uno::UNO_QUERY);
+  // Several areas the office selects as they are.
+  if (!oneArea || !view.is()) return range.CallOffice("Select", wFlags, args);
+  view->select(Any(CalcRangeOf(range)));
+  return VARIANT();
+}
+
+namespace {
+
+// "C" for column 2, "AA" for column 26 (both counted from 0).
+std::string ColumnName(sal_Int32 column) {
+  std::string name;
+  for (sal_Int32 n = column + 1; n > 0; n = (n - 1) / 26) {
+    name.insert(name.begin(), static_cast<char>('A' + (n - 1) % 26));
+  }
+  return name;
+}
+
+std::string AddressOf(const css::table::CellRangeAddress& cells) {
+  const std::string start = ColumnName(cells.StartColumn) + std::to_string(cells.StartRow + 1);
+  const std::string end = ColumnName(cells.EndColumn) + std::to_string(cells.EndRow + 1);
+  return start == end ? start : start + ":" + end;
+}
+
+}  // namespace
+
+VARIANT SelectedCells(VbaObject& application, WORD wFlags, std::span<const VARIANT> args) {
+  const std::shared_ptr<Office>& office = application.GetOffice();
+  Reference<css::frame::XModel> document = office->ActiveDocument();
+  if (!document.is()) return VARIANT::Dispatch(nullptr);
+  Reference<css::view::XSelectionSupplier> view(document->getCurrentController(), css::uno::UNO_QUERY);
+  Reference<css::sheet::XCellRangeAddressable> selected(view.is() ? view->getSelection() : Any(),
+                                                        css::uno::UNO_QUERY);
+  // Shapes, charts and several areas the office reports as it sees them.
+  if (!selected.is()) return application.CallOffice("Selection", wFlags, args);
+  const css::table::CellRangeAddress cells = selected->getRangeAddress();
+  Reference<css::sheet::XSpreadsheetDocument> sheets(document, css::uno::UNO_QUERY_THROW);
+  Reference<css::container::XIndexAccess> byIndex(sheets->getSheets(), css::uno::UNO_QUERY_THROW);
+  Reference<css::container::XNamed> sheet(byIndex->getByIndex(cells.Sheet), css::uno::UNO_QUERY_THROW);
+  CComPtr<IDispatch> book = VbaObject::New(office, WorkbookOf(*office, document));
+  VARIANT name = VARIANT::Bstr(View(sheet->getName()));
+  VARIANT worksheet = book->Invoke("Worksheets", DISPATCH_PROPERTYGET, std::span(&name, 1));
+  if (worksheet.Type() != VT_DISPATCH || worksheet.GetDispatch() == nullptr) {
+    FailCall("the selection's sheet is not known");
+  }
+  VARIANT address = VARIANT::BstrGbk(AddressOf(cells));
+  return worksheet.GetDispatch()->Invoke("Range", DISPATCH_PROPERTYGET, std::span(&address, 1));
 }
 
 }  // namespace lo

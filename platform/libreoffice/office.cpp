@@ -23,6 +23,7 @@
 
 #include "platform/com/active_objects.h"
 #include "platform/com/dispatch_exception.h"
+#include "platform/libreoffice/office_ending.h"
 #include "platform/libreoffice/vba_object.h"
 
 namespace lo {
@@ -68,6 +69,7 @@ std::shared_ptr<Office> Office::Start() {
   try {
     office->process_ = OfficeProcess::Start(office->headless_);
     office->Connect();
+    WatchProcessEnd();
     office->presence_ = std::make_unique<OfficePresence>(office);
     office->Announce();
   } catch (const css::uno::Exception& e) {
@@ -185,30 +187,49 @@ void Office::Quit() {
   if (activeCookie_ != 0) RevokeActiveObject(activeCookie_);
   activeCookie_ = 0;
   server_->Disconnect();
-  presence_.reset();
-  try {
-    if (loader_.is()) {
-      Reference<css::frame::XDesktop> desktop(loader_, css::uno::UNO_QUERY);
-      Reference<css::container::XEnumerationAccess> components(
-          desktop.is() ? desktop->getComponents() : nullptr, css::uno::UNO_QUERY);
-      Reference<css::container::XEnumeration> each =
-          components.is() ? components->createEnumeration() : nullptr;
-      while (each.is() && each->hasMoreElements()) {
-        Reference<css::util::XCloseable> document(each->nextElement(), css::uno::UNO_QUERY);
-        if (document.is()) document->close(true);
-      }
-      if (desktop.is()) desktop->terminate();
-    }
-  } catch (const css::uno::Exception&) {
-    // The office went away while it was being ended; the process is ended below in any case.
+  if (ProcessEnding()) {
+    ForgetConnection();
+  } else {
+    presence_.reset();
+    EndDocuments();
+    application_.clear();
+    invocationFactory_.clear();
+    introspection_.clear();
+    loader_.clear();
+    context_.clear();
+    SetActiveDocument(nullptr);
   }
-  application_.clear();
-  invocationFactory_.clear();
-  introspection_.clear();
-  loader_.clear();
-  context_.clear();
-  process_->End(kQuitGrace);
+  process_->End(ProcessEnding() ? std::chrono::milliseconds(0) : kQuitGrace);
   process_.reset();
+}
+
+void Office::EndDocuments() {
+  try {
+    if (!loader_.is()) return;
+    Reference<css::frame::XDesktop> desktop(loader_, css::uno::UNO_QUERY);
+    Reference<css::container::XEnumerationAccess> components(
+        desktop.is() ? desktop->getComponents() : nullptr, css::uno::UNO_QUERY);
+    Reference<css::container::XEnumeration> each =
+        components.is() ? components->createEnumeration() : nullptr;
+    while (each.is() && each->hasMoreElements()) {
+      Reference<css::util::XCloseable> document(each->nextElement(), css::uno::UNO_QUERY);
+      if (document.is()) document->close(true);
+    }
+    if (desktop.is()) desktop->terminate();
+  } catch (const css::uno::Exception&) {
+    // The office went away while it was being ended; the process is ended in any case.
+  }
+}
+
+void Office::ForgetConnection() {
+  // The window tracking's listeners would be taken off the office's windows: let it go unfreed.
+  (void)presence_.release();
+  Forget(application_);
+  Forget(invocationFactory_);
+  Forget(introspection_);
+  Forget(loader_);
+  Forget(context_);
+  Forget(active_);
 }
 
 }  // namespace lo

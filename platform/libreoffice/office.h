@@ -47,7 +47,8 @@ class Office : public std::enable_shared_from_this<Office> {
 
   // Ends the office: its documents are closed unsaved, the process ends (killed when it does
   // not end by itself within a few seconds) and every object of the connection fails from now
-  // on. Nothing happens a second time.
+  // on. Nothing happens a second time. While the process ends (ProcessEnding) the office is
+  // killed and the connection's references are forgotten.
   void Quit();
 
  private:
@@ -55,6 +56,9 @@ class Office : public std::enable_shared_from_this<Office> {
   void Connect();
   // Makes the office's Application reachable by GetActiveObject while the office runs.
   void Announce();
+  // Closes the office's documents unsaved and asks its desktop to end.
+  void EndDocuments();
+  void ForgetConnection();
 
   bool headless_ = true;
   std::unique_ptr<OfficeProcess> process_;

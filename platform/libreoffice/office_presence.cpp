@@ -90,8 +90,11 @@ void RegisterClassOnce() {
 
 OfficePresence::OfficePresence(const std::shared_ptr<Office>& office) {
   RegisterClassOnce();
-  frame_ = CreateWindowExA(0, kMainWindowClass, "Excel", WS_OVERLAPPEDWINDOW, 0, 0, 1024, 768,
-                           nullptr, nullptr, nullptr, nullptr);
+  // With a window of the office's own on the screen the frame only stands for it: a layered
+  // window, which a display does not draw over the office's.
+  const DWORD exStyle = office->Headless() ? 0 : WS_EX_LAYERED;
+  frame_ = CreateWindowExA(exStyle, kMainWindowClass, "Excel", WS_OVERLAPPEDWINDOW, 0, 0, 1024,
+                           768, nullptr, nullptr, nullptr, nullptr);
   if (frame_ != nullptr) {
     {
       std::lock_guard<std::mutex> lock(FramesMutex());

@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -42,17 +43,61 @@ std::string UrlPath(const std::string& path) {
   return url;
 }
 
-// In the child: a group of its own, no terminal input, its chatter discarded, then the office.
-[[noreturn]] void ExecOffice(const std::vector<char*>& argv) {
+// The keeper's group: the keeper, the office and the helpers the office starts.
+void EndKeptGroup(int) { kill(0, SIGKILL); }
+
+// In the child: the office's keeper. It leads a process group of its own, starts the office in
+// it and waits for it. When the thread that started it ends (the process killed, say, for its
+// time) the keeper is told and kills its whole group: the office never outlives its starter,
+// though the keeper's death signal cannot reach the office itself, a grandchild of the starter.
+// Only calls that are safe after fork in a process with threads are made.
+[[noreturn]] void KeepOffice(pid_t starter, const std::vector<char*>& argv) {
   setsid();
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+  struct sigaction ending {};
+  ending.sa_handler = &EndKeptGroup;
+  sigaction(SIGTERM, &ending, nullptr);
+  // The starter may have ended between fork and prctl; then nobody would send the signal.
+  if (prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || getppid() != starter) EndKeptGroup(0);
   int null = open("/dev/null", O_RDWR);
   if (null >= 0) {
     dup2(null, STDIN_FILENO);
     dup2(null, STDOUT_FILENO);
     dup2(null, STDERR_FILENO);
   }
-  execv(argv[0], argv.data());
-  _exit(127);
+  // Nothing of the starter's stays open in the office: a pipe it holds would never report its
+  // end to whoever reads the starter's output.
+  close_range(3, ~0U, 0);
+  pid_t office = fork();
+  if (office == 0) {
+    signal(SIGTERM, SIG_DFL);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  while (office > 0 && waitpid(office, &status, 0) < 0 && errno == EINTR) {
+  }
+  _exit(office < 0 ? 127 : WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+}
+
+// The office's settings in the new profile: no document locking. The documents the module opens
+// are private copies or the person's own files, and a lock file left by an office that crashed
+// would otherwise stop the document from opening (a windowed office asks a question nobody sees).
+bool WriteSettings(const std::string& profile) {
+  std::error_code error;
+  std::filesystem::create_directories(profile + "/user", error);
+  std::ofstream settings(profile + "/user/registrymodifications.xcu", std::ios::binary);
+  settings << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+              "<oor:items xmlns:oor=\"http://openoffice.org/2001/registry\" "
+              "xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" "
+              "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n"
+              "<item oor:path=\"/org.openoffice.Office.Common/Misc\"><prop oor:name=\"UseLocking\" "
+              "oor:op=\"fuse\"><value>false</value></prop></item>\n"
+              "</oor:items>\n";
+  settings.close();
+  return !error && settings.good();
 }
 
 bool ProcessExists(pid_t pid) { return kill(pid, 0) == 0 || errno == EPERM; }
@@ -71,6 +116,11 @@ std::unique_ptr<OfficeProcess> OfficeProcess::Start(bool headless) {
                              std::strerror(errno));
   }
   std::string profile = buffer.data();
+  if (!WriteSettings(profile)) {
+    std::error_code ignored;
+    std::filesystem::remove_all(profile, ignored);
+    throw std::runtime_error("cannot write the office's settings into " + profile);
+  }
   std::string pipeName = std::filesystem::path(profile).filename().string();
   std::vector<std::string> arguments = {
       std::string(TABRIX_OFFICE_PROGRAM_DIR) + "/soffice",
@@ -85,13 +135,14 @@ std::unique_ptr<OfficeProcess> OfficeProcess::Start(bool headless) {
   std::vector<char*> argv;
   for (std::string& a : arguments) argv.push_back(a.data());
   argv.push_back(nullptr);
+  const pid_t starter = getpid();
   pid_t pid = fork();
   if (pid < 0) {
     std::error_code ignored;
     std::filesystem::remove_all(profile, ignored);
     throw std::runtime_error(std::string("cannot start the office: ") + std::strerror(errno));
   }
-  if (pid == 0) ExecOffice(argv);
+  if (pid == 0) KeepOffice(starter, argv);
   return std::unique_ptr<OfficeProcess>(new OfficeProcess(pid, profile, pipeName));
 }
 

@@ -1,6 +1,8 @@
 // The office process a connection starts: soffice with a profile folder of its own, so that it
 // never joins an office the person runs, accepting UNO connections on a pipe named after that
-// folder. It leads a process group of its own, so that ending it ends the helpers it starts.
+// folder. A keeper process leads a process group of its own with the office in it, so that
+// ending the group ends the helpers the office starts; the keeper ends the group when the
+// thread that started the office ends, so that an office never outlives its starter.
 #pragma once
 
 #include <sys/types.h>

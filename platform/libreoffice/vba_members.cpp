@@ -259,7 +259,10 @@ struct Entry {
 constexpr Entry kHandlers[] = {
     {"Application", "Quit", &Quit},
     {"Application", "ActiveWorkbook", &ActiveBook},
+    {"Application", "Selection", &SelectedCells},
     {"Workbooks", "Open", &OpenBook},
+    {"Workbooks", "Count", &CountOpenWorkbooks},
+    {"Workbooks", "Item", &OpenWorkbookItem},
     {"Workbook", "SaveAs", &SaveBookAs},
     {"Workbook", "Save", &SaveBook},
     {"Workbook", "SaveCopyAs", &SaveBookCopyAs},
@@ -271,6 +274,7 @@ constexpr Entry kHandlers[] = {
     {"Font", "Color", &FontColour},
     {"Interior", "Color", &FillColour},
     {"Range", "HorizontalAlignment", &HorizontalAlignment},
+    {"Range", "Select", &SelectRange},
     {"Interior", "Pattern", &InteriorPattern},
     {"Range", "Borders", &BorderItem},
     {"Borders", "Item", &BorderItem},

@@ -20,6 +20,7 @@
 #include "platform/com/dispatch_exception.h"
 #include "platform/com/dispatch_impl.h"
 #include "platform/libreoffice/office.h"
+#include "platform/libreoffice/office_ending.h"
 #include "platform/libreoffice/uno_variant.h"
 #include "platform/libreoffice/vba_members.h"
 
@@ -103,6 +104,12 @@ VbaObject::VbaObject(std::shared_ptr<Office> office, Reference<XInterface> objec
       parent_(parent) {
   adapter_ = office_->Adapter(object_);
   type_ = TypeNameOf(object_);
+}
+
+VbaObject::~VbaObject() {
+  if (!ProcessEnding()) return;
+  Forget(object_);
+  Forget(adapter_);
 }
 
 VARIANT VbaObject::Wrap(const std::shared_ptr<Office>& office, const Reference<XInterface>& object,

@@ -27,6 +27,8 @@ class VbaObject : public CComObjectBase {
                                 const Reference<XInterface>& object, VbaObject* parent = nullptr);
   // The office's object behind an automation object; null for any other object.
   static Reference<XInterface> UnoObjectOf(IDispatch* object);
+  // Once the process ends, the office's references are forgotten (office_ending.h).
+  ~VbaObject() override;
 
   VARIANT Invoke(std::string_view member, WORD wFlags, std::span<const VARIANT> args) override;
   const char* GetTypeName() const override { return type_.c_str(); }

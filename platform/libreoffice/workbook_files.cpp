@@ -2,6 +2,7 @@
 // document's file name or, for one never saved, its title.
 #include "platform/libreoffice/workbook_files.h"
 
+#include <com/sun/star/awt/XWindow2.hpp>
 #include <com/sun/star/container/XEnumeration.hpp>
 #include <com/sun/star/container/XEnumerationAccess.hpp>
 #include <com/sun/star/frame/XController.hpp>
@@ -16,6 +17,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/libreoffice/frame_tracking.h"
 #include "platform/libreoffice/office.h"
 #include "platform/libreoffice/vba_object.h"
 #include "platform/win/paths.h"
@@ -114,6 +116,29 @@ void ActivateDocument(Office& office, const Reference<css::frame::XModel>& docum
 
 namespace {
 
+bool IsShown(const Reference<css::frame::XModel>& document) {
+  Reference<css::awt::XWindow2> window(FrameWindowOf(document), css::uno::UNO_QUERY);
+  return window.is() && window->isVisible();
+}
+
+}  // namespace
+
+void ActivateShownDocumentInsteadOf(Office& office, const Reference<css::frame::XModel>& document) {
+  if (office.ActiveDocument() != document) return;
+  Reference<css::frame::XDesktop> desktop(office.Loader(), css::uno::UNO_QUERY_THROW);
+  Reference<css::container::XEnumeration> each = desktop->getComponents()->createEnumeration();
+  Reference<css::frame::XModel> shown;
+  while (each->hasMoreElements()) {
+    Reference<css::frame::XModel> other(each->nextElement(), css::uno::UNO_QUERY);
+    if (other.is() && other != document && other->getCurrentController().is() && IsShown(other)) {
+      shown = other;
+    }
+  }
+  if (shown.is()) ActivateDocument(office, shown);
+}
+
+namespace {
+
 // The office makes missing folders on the way to a file; the embedded application refuses.
 void RequireFolderOf(const OUString& url) {
   OUString path;
@@ -171,6 +196,36 @@ void CloseDocument(const Reference<css::frame::XModel>& document) {
   }
   Reference<css::lang::XComponent> component(document, css::uno::UNO_QUERY);
   if (component.is()) component->dispose();
+}
+
+namespace {
+
+VARIANT CurrentWorkbooks(VbaObject& workbooks) {
+  VbaObject* application = workbooks.Parent();
+  if (application != nullptr && std::string_view(application->GetTypeName()) == "Application") {
+    return application->GetOffice("Workbooks");
+  }
+  CComPtr<IDispatch> office = VbaObject::New(workbooks.GetOffice(), workbooks.GetOffice()->Application());
+  return office->Invoke("Workbooks", DISPATCH_PROPERTYGET, {});
+}
+
+VARIANT CallCurrentWorkbooks(VbaObject& workbooks, std::string_view member, WORD wFlags,
+                             std::span<const VARIANT> args) {
+  VARIANT current = CurrentWorkbooks(workbooks);
+  auto* collection = current.Type() == VT_DISPATCH ? dynamic_cast<VbaObject*>(current.GetDispatch())
+                                                   : nullptr;
+  if (collection == nullptr) FailCall("the office gives no Workbooks collection");
+  return collection->CallOffice(member, wFlags, args);
+}
+
+}  // namespace
+
+VARIANT CountOpenWorkbooks(VbaObject& workbooks, WORD wFlags, std::span<const VARIANT> args) {
+  return CallCurrentWorkbooks(workbooks, "Count", wFlags, args);
+}
+
+VARIANT OpenWorkbookItem(VbaObject& workbooks, WORD wFlags, std::span<const VARIANT> args) {
+  return CallCurrentWorkbooks(workbooks, "Item", wFlags, args);
 }
 
 }  // namespace lo

@@ -2,10 +2,12 @@
 // document of a workbook object, storing it as xlsx and closing it.
 #pragma once
 
+#include <span>
 #include <string>
 
 #include <com/sun/star/frame/XModel.hpp>
 
+#include "platform/com/variant.h"
 #include "platform/libreoffice/uno.h"
 
 namespace lo {
@@ -25,6 +27,9 @@ Reference<XInterface> OpenWorkbook(Office& office, const OUString& url, bool rea
 // Makes document the office's current one, which ActiveWorkbook and ActiveSheet give; a hidden
 // document becomes current only so.
 void ActivateDocument(Office& office, const Reference<css::frame::XModel>& document);
+// When document, whose window was just hidden, is the active one: the last other open document
+// whose window shows becomes active, as the embedded application makes another workbook active.
+void ActivateShownDocumentInsteadOf(Office& office, const Reference<css::frame::XModel>& document);
 // The office's automation Workbook object over document.
 Reference<XInterface> WorkbookOf(Office& office, const Reference<css::frame::XModel>& document);
 // The document a Workbook object works on; raises the application's error when there is none.
@@ -37,5 +42,11 @@ Reference<css::frame::XModel> DocumentAbove(VbaObject& object);
 void StoreAsXlsx(const Reference<css::frame::XModel>& document, const OUString& url);
 void StoreCopyAsXlsx(const Reference<css::frame::XModel>& document, const OUString& url);
 void CloseDocument(const Reference<css::frame::XModel>& document);
+
+// Workbooks.Count and Workbooks.Item as the documents are now. The office's collection keeps
+// the documents open when it was made, and its item of one closed since takes the office down;
+// so each call asks the Application for a collection of its own.
+VARIANT CountOpenWorkbooks(VbaObject& workbooks, WORD wFlags, std::span<const VARIANT> args);
+VARIANT OpenWorkbookItem(VbaObject& workbooks, WORD wFlags, std::span<const VARIANT> args);
 
 }  // namespace lo

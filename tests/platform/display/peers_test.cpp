@@ -308,6 +308,24 @@ TEST_F(PeersTest, TheFocusFollowsThePersonAndTheWindowManagerBothWays) {
   EXPECT_EQ(field.m_focusMessages[1], WM_KILLFOCUS) << "the field hears it lost the focus";
 }
 
+TEST(DisplayStandIns, ALayeredTopLevelWindowIsNeverDrawnWhileOthersAre) {
+  CScopedDisplay installed{TheDisplay()};
+  CLoggingWnd plain;
+  CLoggingWnd standIn;  // stands for a window another program draws, as the office's main window
+  ASSERT_TRUE(plain.CreateTop());
+  ASSERT_TRUE(standIn.CreateEx(WS_EX_LAYERED, AfxRegisterWndClass(0), "XLMAIN",
+                               WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{0, 0, 640, 480}, nullptr, 0));
+  TheDisplay().Sync();
+  ASSERT_NE(TheDisplay().PeerWidget(plain.GetSafeHwnd()), nullptr);
+  EXPECT_TRUE(TheDisplay().PeerWidget(plain.GetSafeHwnd())->isVisible());
+  QWidget* hidden = TheDisplay().PeerWidget(standIn.GetSafeHwnd());
+  ASSERT_NE(hidden, nullptr);
+  EXPECT_FALSE(hidden->isVisible());
+  standIn.SetWindowPos(nullptr, 20, 30, 700, 500, SWP_NOZORDER);  // it follows the office's window
+  TheDisplay().Sync();
+  EXPECT_FALSE(hidden->isVisible());
+}
+
 TEST(DisplayThreads, WindowsOfAnotherThreadGetNoPeerAndNeverMakeTheDisplayWait) {
   CScopedDisplay installed{TheDisplay()};
   std::promise<HWND> created;

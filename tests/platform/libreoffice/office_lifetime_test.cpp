@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,7 @@
 #include "platform/libreoffice/office_process.h"
 #include "platform/win/handles.h"
 #include "platform/win/message.h"
+#include "platform/win/paths.h"
 #include "platform/win/processes.h"
 #include "platform/win/window.h"
 
@@ -130,6 +132,86 @@ TEST(OfficeLifetime, EachWayOfEndingTheSpreadsheetEndsItsOffice) {
       EXPECT_EQ(e.GetHResult(), RPC_E_DISCONNECTED) << e.ToString();
     }
   }
+}
+
+// The module keeps office objects in globals made before the office starts: they are released
+// when the process ends, after the runtime that reached the office has been torn down. The
+// process must end cleanly, whether the office was quit before or ends with it.
+TEST(OfficeLifetime, ObjectsReleasedAsTheProcessEndsLetItEndCleanly) {
+  if (SharedOffice() == nullptr) GTEST_SKIP() << OfficeUnavailableReason();
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  for (const bool quit : {true, false}) {
+    SCOPED_TRACE(quit ? "quit before the end" : "never quit");
+    EXPECT_EXIT(
+        {
+          static CComPtr<IDispatch> kept;  // made first, so released last
+          CComPtr<IDispatch> app;
+          if (CreateSpreadsheet(Backend::kLibreOffice, &app) != S_OK) std::_Exit(3);
+          CComPtr<IDispatch> books = om_test::Obj(app, "Workbooks");
+          kept = om_test::CallObj(books, "Add");
+          if (quit) om_test::Call(app, "Quit");
+          std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+  }
+}
+
+// A hidden workbook (the only kind a headless office has) has a selection too, and a range over
+// merged cells is selected as given, as the embedded application selects it.
+TEST(OfficeLifetime, TheSelectionIsTheRangeSelectedInTheActiveWorkbook) {
+  IDispatch* app = SharedOffice();
+  if (app == nullptr) GTEST_SKIP() << OfficeUnavailableReason();
+  CComPtr<IDispatch> book = om_test::CallObj(om_test::Obj(app, "Workbooks"), "Add");
+  CComPtr<IDispatch> sheet = om_test::Obj(book, "ActiveSheet");
+  om_test::Call(om_test::Obj(sheet, "Range", {om_test::S("A1:E1")}), "Merge");
+  const char* const selections[][2] = {{"A1:B2", "$A$1:$B$2"}, {"C4", "$C$4"}, {"B3:AB9", "$B$3:$AB$9"}};
+  for (const auto& [range, address] : selections) {
+    om_test::Call(om_test::Obj(sheet, "Range", {om_test::S(range)}), "Select");
+    EXPECT_EQ(om_test::Describe(om_test::Get(om_test::Obj(app, "Selection"), "Address")),
+              std::string("VT_BSTR \"") + address + "\"");
+  }
+  om_test::Call(book, "Close", {VARIANT::Bool(false)});
+}
+
+// A lock file left by an office that crashed stops nothing: the workbook opens, and for writing
+// (a windowed office would ask whether to open it, a headless one opens it read-only).
+TEST(OfficeLifetime, AStaleLockFileNeitherStopsNorWriteProtectsAWorkbook) {
+  IDispatch* app = SharedOffice();
+  if (app == nullptr) GTEST_SKIP() << OfficeUnavailableReason();
+  const std::filesystem::path folder =
+      std::filesystem::path(::testing::TempDir()) / ("locked-" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path book = folder / "locked.xlsx";
+  std::filesystem::copy_file(std::string(TABRIX_TEST_DATA_DIR) + "/workbooks/base.xlsx", book,
+                             std::filesystem::copy_options::overwrite_existing);
+  std::ofstream(folder / ".~lock.locked.xlsx#")
+      << ",someone,elsewhere,05.01.2027 01:00,file:///home/someone/.config/libreoffice/4;";
+  CComPtr<IDispatch> opened = om_test::CallObj(om_test::Obj(app, "Workbooks"), "Open",
+                                               {VARIANT::BstrGbk(LinuxToModulePath(book.string()))});
+  om_test::Call(opened, "Save");
+  om_test::Call(opened, "Close", {VARIANT::Bool(false)});
+  std::filesystem::remove_all(folder);
+}
+
+// The module closes every workbook through one Workbooks collection, always its first item:
+// each item must be a workbook still open, and the office must outlive its last document.
+TEST(OfficeLifetime, ClosingEveryWorkbookThroughOneCollectionLeavesTheOfficeRunning) {
+  IDispatch* app = SharedOffice();
+  if (app == nullptr) GTEST_SKIP() << OfficeUnavailableReason();
+  om_test::Call(om_test::Obj(app, "Workbooks"), "Add");
+  om_test::Call(om_test::Obj(app, "Workbooks"), "Add");
+  CComPtr<IDispatch> books = om_test::Obj(app, "Workbooks");
+  const long count = om_test::Get(books, "Count").ChangeType(VT_I4).GetI4();
+  ASSERT_GE(count, 2);
+  for (long i = 0; i < count; ++i) {
+    CComPtr<IDispatch> first = om_test::CallObj(books, "Item", {VARIANT::I2(1)});
+    om_test::Call(first, "Close", {VARIANT::I2(0)});
+  }
+  EXPECT_EQ(om_test::Get(books, "Count").ChangeType(VT_I4).GetI4(), 0);
+  EXPECT_EQ(om_test::Get(om_test::Obj(app, "Workbooks"), "Count").ChangeType(VT_I4).GetI4(), 0);
+  CComPtr<IDispatch> added = om_test::CallObj(om_test::Obj(app, "Workbooks"), "Add");
+  EXPECT_EQ(om_test::Get(books, "Count").ChangeType(VT_I4).GetI4(), 1);  // the office still answers
+  om_test::Call(added, "Close", {VARIANT::I2(0)});
 }
 
 }  // namespace

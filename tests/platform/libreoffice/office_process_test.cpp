@@ -7,10 +7,14 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/libreoffice/office_process.h"
 
@@ -102,6 +106,75 @@ TEST(OfficeProcess, StaleOfficesAreKilledLiveOnesKept) {
   EXPECT_EQ(waitpid(live, &status, WNOHANG), 0) << "an office whose starter runs was killed";
   kill(live, SIGKILL);
   waitpid(live, &status, 0);
+}
+
+// The processes whose command line names a profile folder of starter's.
+std::vector<pid_t> OfficesOf(pid_t starter) {
+  std::vector<pid_t> offices;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.empty() || name[0] < '0' || name[0] > '9') continue;
+    std::ifstream file(entry.path() / "cmdline", std::ios::binary);
+    std::string cmdline((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (OfficeStarterOf(cmdline) == starter) offices.push_back(std::stoi(name));
+  }
+  return offices;
+}
+
+bool Gone(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return true;
+  const size_t state = line.rfind(')') + 2;
+  return state >= line.size() || line[state] == 'Z';  // a zombie has ended
+}
+
+// A grading worker killed for its time gets no chance to end its office: the office ends all
+// the same, without waiting for the next office to sweep it away.
+TEST(OfficeProcess, AnOfficeEndsWithTheProcessThatStartedIt) {
+  if (access(TABRIX_OFFICE_PROGRAM_DIR "/soffice", X_OK) != 0) GTEST_SKIP() << "no office";
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t worker = fork();
+  if (worker == 0) {
+    close(ready[0]);
+    std::unique_ptr<OfficeProcess> office = OfficeProcess::Start(true);
+    if (write(ready[1], "s", 1) != 1) _exit(1);
+    for (;;) pause();
+  }
+  close(ready[1]);
+  char started = 0;
+  ASSERT_EQ(read(ready[0], &started, 1), 1);
+  close(ready[0]);
+  // The launcher and the office it starts in turn.
+  std::vector<pid_t> offices;
+  for (int i = 0; i < 1000 && offices.size() < 2; ++i) {
+    offices = OfficesOf(worker);
+    if (offices.size() < 2) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_GE(offices.size(), 2u) << "the office never started";
+  kill(worker, SIGKILL);
+  waitpid(worker, nullptr, 0);
+  for (pid_t office : offices) {
+    bool gone = false;
+    for (int i = 0; i < 500 && !gone; ++i) {
+      gone = Gone(office);
+      if (!gone) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(gone) << "office process " << office << " outlived its starter";
+    if (!gone) kill(office, SIGKILL);
+  }
+  // The worker had no chance to remove its office's profile either.
+  const std::string profiles = std::string(kProfilePrefix) + std::to_string(worker) + "-";
+  const char* tmp = std::getenv("TMPDIR");
+  std::error_code error;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(tmp != nullptr && tmp[0] == '/' ? tmp : "/tmp", error)) {
+    if (entry.path().filename().string().rfind(profiles, 0) == 0) {
+      std::filesystem::remove_all(entry.path(), error);
+    }
+  }
 }
 
 }  // namespace

@@ -1,13 +1,20 @@
 #!/bin/bash
-# examhost at a display with LibreOffice Calc as the spreadsheet (run under xvfb-run): the sample
+# examhost at a display with LibreOffice Calc as the spreadsheet, under a screen of its own
+# (Xvfb): the sample
 # question is authored with samples/author-teacher.script and answered with
 # samples/answer-partial.script against Calc, with the lines the embedded spreadsheet gives;
 # screenshots of the screen show the authoring window docked above Calc and the answering
-# window beside it. Skipped (77) without the office.
+# window beside it. Skipped (77) without the office, Xvfb, xdotool or ImageMagick's import.
 #   calc_session_test.sh EXAMHOST SOURCE_DIR ARTEFACT_DIR BUILD_REGISTRY
 set -u
 examhost=$1 source=$2 artefacts=$3 registry=$4
 [ -x /usr/lib/libreoffice/program/soffice ] || { echo "LibreOffice is not installed"; exit 77; }
+for tool in xvfb-run xdotool import; do
+  command -v $tool > /dev/null || { echo "$tool is not installed"; exit 77; }
+done
+if [ -z "${CALC_SESSION_SCREEN:-}" ]; then
+  CALC_SESSION_SCREEN=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+fi
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 # A copy of the build's store, where the office's server library is registered.
@@ -28,19 +35,19 @@ is_png() {
     fail "$1 is not a PNG"
 }
 
-# Waits until FILE has a line containing TEXT (examhost flushes each line).
-wait_output() {
+# Waits until FILE exists.
+wait_file() {
   for _ in $(seq 600); do
-    grep -qF -- "$2" "$1" 2>/dev/null && return 0
+    [ -s "$1" ] && return 0
     sleep 0.1
   done
-  fail "examhost never printed '$2'"
+  fail "$1 was never written"
   return 1
 }
 
 # Waits for a visible top-level window of Calc's document frames; prints its id.
 wait_calc() {
-  timeout 60 xdotool search --sync --onlyvisible --classname '^libreoffice-calc$' | head -1
+  timeout 60 xdotool search --sync --onlyvisible --class '^libreoffice-calc$' | head -1
 }
 
 # The whole screen as a PNG.
@@ -48,8 +55,16 @@ shoot_screen() {
   import -window root "$1" || fail "no screenshot of the screen"
 }
 
-# The result lines of a run: what was printed, with the run's own folder written DIR.
-results() { sed "s|$2|DIR|g" "$1" | grep -v '^shot '; }
+# The result lines of a run: what was printed, with the run's own folder written DIR (as a
+# Linux path and as the module writes it), without what only a display shows, a new question's
+# name (new each run) written NEW-QUESTION.
+results() {
+  local module
+  module=$(printf 'Z:%s' "$2" | sed 's|/|\\\\|g')
+  sed -e "s|$2|DIR|g" -e "s|$module|DIR|g" "$1" |
+    awk '/^display "/ { shown = 1; next } shown && /^ / { next } { shown = 0; print }' |
+    grep -v '^shot ' | sed 's/^notify 1 [0-9A-F]\{32\}$/notify 1 NEW-QUESTION/'
+}
 
 # author SPREADSHEET TAG [SCREEN.png]: the sample authoring script; with SCREEN the screen is
 # shot while the script waits before saving.
@@ -66,7 +81,9 @@ author() {
   TMPDIR="$run/tmp" TABRIX_SPREADSHEET=$1 "$examhost" author --questions "$run/questions" \
     --descriptions "$run/descriptions" --script "$run/a.script" > "$run/out.txt" 2> "$run/err.txt" &
   local host=$!
-  if [ $# -ge 3 ] && wait_output "$run/out.txt" "display "; then
+  # The window's own shot is written as the script starts waiting (what examhost prints reaches
+  # the file only as it exits).
+  if [ $# -ge 3 ] && wait_file "$artefacts/author-window.png"; then
     sleep 1.5  # Calc repaints where it was docked
     shoot_screen "$3"
   fi
