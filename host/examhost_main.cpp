@@ -35,6 +35,10 @@ bool TakeHeadless(std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Each line the host prints (a notification, a prompt answered) is out as soon as it is
+  // printed, also into a file or a pipe: whoever reads along sees the run as it goes, and a run
+  // that ends abruptly loses nothing already printed.
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   std::vector<std::string> args(argv + 1, argv + argc);
   const bool headless = TakeHeadless(args);
   std::string module_path = ModuleLibrary::DefaultPath();
