@@ -302,7 +302,9 @@ int RunGrade(const std::vector<std::string>& args) {
   std::vector<std::string> names;
   for (size_t i = 0; i < count; ++i) {
     names.push_back(FolderName(i, count, submissions[i]));
-    jobs.push_back({options.question, submissions[i], (work.Path() / names[i]).string(),
+    // A lone submission has the run's folder to itself.
+    const fs::path folder = count == 1 ? work.Path() : work.Path() / names[i];
+    jobs.push_back({options.question, submissions[i], folder.string(),
                     out.empty() ? "" : (fs::path(out) / names[i]).string()});
   }
   OrderedPrinter printer(count, options.json);

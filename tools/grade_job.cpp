@@ -23,6 +23,7 @@
 #include "tools/grade_files.h"
 #include "tools/grade_input_check.h"
 #include "tools/grade_stdout_capture.h"
+#include "tools/memory_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -42,7 +43,7 @@ void CheckInput(const std::string& what, const std::string& path) {
 
 void MakeFolders(const fs::path& folder) {
   std::error_code ec;
-  for (const char* sub : {"work", "tmp", "registry", "unfinished"}) {
+  for (const char* sub : {"work", "unfinished"}) {
     fs::create_directories(folder / sub, ec);
     if (ec) throw JobFailure{"cannot create " + (folder / sub).string() + ": " + ec.message()};
   }
@@ -162,7 +163,7 @@ void KeepResults(const GradeJob& job, const fs::path& answer, GradeOutcome& outc
   fs::create_directories(keep, ec);
   if (ec) throw JobFailure{"cannot create " + keep.string() + ": " + ec.message()};
   const std::string name = answer.filename().string();
-  const fs::path result = fs::path(job.folder) / "tmp" / "@#$%&" / (name + ".xls");
+  const fs::path result = fs::path(job.folder) / "@#$%&" / (name + ".xls");
   if (fs::exists(result, ec)) KeepCopy(result, keep, name + ".xls");
   const std::string why = WriteFileWhole(keep / "report.txt", outcome.report);
   if (!why.empty()) throw JobFailure{why};
@@ -194,8 +195,12 @@ void GradeInProcess(const GradeJob& job, GradeOutcome& outcome, std::string& tra
   // Before the store in force moves to the job's own: a chosen spreadsheet is found in the
   // caller's.
   tabrix::excel::om::RegisterExcelApplication();
-  setenv("TMPDIR", (folder / "tmp").c_str(), 1);
-  setenv("TABRIX_REGISTRY_ROOT", (folder / "registry").c_str(), 1);
+  // The module's temporary folder goes straight into the job's folder, and the job's registry
+  // store, which nothing reads after the job, is kept in memory.
+  setenv("TMPDIR", folder.c_str(), 1);
+  const fs::path registry = folder / "registry";
+  setenv("TABRIX_REGISTRY_ROOT", registry.c_str(), 1);
+  ScopedMemoryFolder registryInMemory(registry.string());
 
   StdoutCapture capture;
   // The result workbook is read only to be kept: without a keep folder it is not written.
