@@ -172,22 +172,27 @@ class AreaCells {
   // Every cell of box, by the content rule. Where each sheet gives all cells of a box one
   // number format (the box's format reads as a text, not Null), the box is read at once, under
   // the model answer's format as a single cell is read: one put and one put back for all its
-  // cells. A box mixed on either sheet is split into its columns and a column into halves;
-  // small boxes go cell by cell.
-  bool ContentEqual(const CellBox& box) const {
+  // cells. A box mixed on either sheet is split the way tables are laid out: its first row (a
+  // heading) apart from the rows below it, those column by column, and a mixed column into
+  // halves; small boxes go cell by cell.
+  bool ContentEqual(const CellBox& box, bool headingApart = true) const {
     const LONG rows = box.lastRow - box.firstRow + 1;
     const LONG columns = box.lastColumn - box.firstColumn + 1;
     if (static_cast<long long>(rows) * columns <= kCellsReadOneByOne) return EachCellEqual(box);
     if (std::optional<bool> whole = WholeBoxEqual(box, rows, columns)) return *whole;
+    if (headingApart && rows > 1) {
+      return ContentEqual({box.firstRow, box.firstRow, box.firstColumn, box.lastColumn}, false) &&
+             ContentEqual({box.firstRow + 1, box.lastRow, box.firstColumn, box.lastColumn}, false);
+    }
     if (columns > 1) {
       for (LONG c = box.firstColumn; c <= box.lastColumn; ++c) {
-        if (!ContentEqual({box.firstRow, box.lastRow, c, c})) return false;
+        if (!ContentEqual({box.firstRow, box.lastRow, c, c}, true)) return false;
       }
       return true;
     }
     const LONG middle = box.firstRow + rows / 2 - 1;
-    return ContentEqual({box.firstRow, middle, box.firstColumn, box.lastColumn}) &&
-           ContentEqual({middle + 1, box.lastRow, box.firstColumn, box.lastColumn});
+    return ContentEqual({box.firstRow, middle, box.firstColumn, box.lastColumn}, false) &&
+           ContentEqual({middle + 1, box.lastRow, box.firstColumn, box.lastColumn}, false);
   }
 
   bool EachCellEqual(const CellBox& box) const {
