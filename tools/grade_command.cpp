@@ -313,7 +313,9 @@ int RunGrade(const std::vector<std::string>& args) {
   std::vector<std::string> names;
   for (size_t i = 0; i < count; ++i) {
     names.push_back(FolderName(i, count, submissions[i]));
-    jobs.push_back({options.question, submissions[i], (work.Path() / names[i]).string(),
+    // A lone submission has the run's folder to itself.
+    const fs::path folder = count == 1 ? work.Path() : work.Path() / names[i];
+    jobs.push_back({options.question, submissions[i], folder.string(),
                     out.empty() ? "" : (fs::path(out) / names[i]).string()});
   }
   OrderedPrinter printer(count, options.json);
@@ -344,11 +346,17 @@ int RunGrade(const std::vector<std::string>& args) {
   const WorkerLimits limits{options.timeoutSeconds, options.memoryMegabytes};
   auto grade = [&](size_t k) { return GradeOutcomeToJson(GradeSubmission(jobs[pending[k]]), true); };
   if (count == 1 && pending.size() == 1) {
-    // Alone, a submission is graded here: a worker would only add its start to the time.
+    // Alone, a submission is graded here: a worker would only add its start to the time. Its
+    // outcome stays in this process, so it does not go through the text a worker hands over.
+    std::optional<GradeOutcome> alone;
     const WorkerEnd end = RunInThisProcess(
-        [&] { return grade(0); }, limits,
+        [&] {
+          alone = GradeOutcomeAsRead(GradeSubmission(jobs[0]));
+          return std::string();
+        },
+        limits,
         [&](const std::string& failure) { return EndedAlone(jobs[0], options.json, failure); });
-    finish(0, FromWorker(jobs[0].submission, end));
+    finish(0, end.completed && alone ? std::move(*alone) : FromWorker(jobs[0].submission, end));
   } else {
     RunInWorkerProcesses(
         pending.size(), EffectiveJobs(options, pending.size()), grade,

@@ -1,7 +1,8 @@
 // The steps of one grading job: checks of the inputs, the answering run's layout, the
 // submission in the candidate's place, the final grading and the readings of the answer file.
-// The answer file is graded under unfinished/ in the operation folder; what a person wants
-// of it is copied into the keep folder once it is graded.
+// The answer file is graded in the operation folder, beside the candidate's folder work/ and
+// the module's temporary folder; what a person wants of it is copied into the keep folder once
+// it is graded.
 #include "tools/grade_job.h"
 
 
@@ -23,6 +24,7 @@
 #include "tools/grade_files.h"
 #include "tools/grade_input_check.h"
 #include "tools/grade_stdout_capture.h"
+#include "tools/memory_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -40,11 +42,22 @@ void CheckInput(const std::string& what, const std::string& path) {
   if (!why.empty()) throw JobFailure{what + " " + path + ": " + why};
 }
 
-void MakeFolders(const fs::path& folder) {
+constexpr char kCandidateFolder[] = "work";
+constexpr char kModuleTemporaryFolder[] = "@#$%&";  // what the module makes in its TMPDIR
+
+// Where the answer file is graded: in the job's folder, or under unfinished/ when its name is
+// that of one of the folders beside it. It keeps the question's file name, from which the
+// module names the result workbook.
+fs::path AnswerFile(const fs::path& folder, const fs::path& name) {
+  const bool taken = name == kCandidateFolder || name == kModuleTemporaryFolder;
+  return taken ? folder / "unfinished" / name : folder / name;
+}
+
+void MakeFolders(const fs::path& folder, const fs::path& answer) {
   std::error_code ec;
-  for (const char* sub : {"work", "tmp", "registry", "unfinished"}) {
-    fs::create_directories(folder / sub, ec);
-    if (ec) throw JobFailure{"cannot create " + (folder / sub).string() + ": " + ec.message()};
+  for (const fs::path& sub : {folder / kCandidateFolder, answer.parent_path()}) {
+    fs::create_directories(sub, ec);
+    if (ec) throw JobFailure{"cannot create " + sub.string() + ": " + ec.message()};
   }
 }
 
@@ -162,7 +175,7 @@ void KeepResults(const GradeJob& job, const fs::path& answer, GradeOutcome& outc
   fs::create_directories(keep, ec);
   if (ec) throw JobFailure{"cannot create " + keep.string() + ": " + ec.message()};
   const std::string name = answer.filename().string();
-  const fs::path result = fs::path(job.folder) / "tmp" / "@#$%&" / (name + ".xls");
+  const fs::path result = fs::path(job.folder) / kModuleTemporaryFolder / (name + ".xls");
   if (fs::exists(result, ec)) KeepCopy(result, keep, name + ".xls");
   const std::string why = WriteFileWhole(keep / "report.txt", outcome.report);
   if (!why.empty()) throw JobFailure{why};
@@ -173,10 +186,8 @@ void GradeInProcess(const GradeJob& job, GradeOutcome& outcome, std::string& tra
   CheckInput("question file", job.question);
   CheckInput("submission", job.submission);
   const fs::path folder(job.folder);
-  MakeFolders(folder);
-  const fs::path name = fs::path(job.question).filename();
-  // Graded under unfinished/ (same file name, so the result workbook's name is the same).
-  const fs::path answer = folder / "unfinished" / name;
+  const fs::path answer = AnswerFile(folder, fs::path(job.question).filename());
+  MakeFolders(folder, answer);
   std::error_code ec;
   fs::copy_file(job.question, answer, fs::copy_options::overwrite_existing, ec);
   if (ec) throw JobFailure{"cannot copy question file " + job.question + ": " + ec.message()};
@@ -194,15 +205,19 @@ void GradeInProcess(const GradeJob& job, GradeOutcome& outcome, std::string& tra
   // Before the store in force moves to the job's own: a chosen spreadsheet is found in the
   // caller's.
   tabrix::excel::om::RegisterExcelApplication();
-  setenv("TMPDIR", (folder / "tmp").c_str(), 1);
-  setenv("TABRIX_REGISTRY_ROOT", (folder / "registry").c_str(), 1);
+  // The module's temporary folder goes straight into the job's folder, and the job's registry
+  // store, which nothing reads after the job, is kept in memory.
+  setenv("TMPDIR", folder.c_str(), 1);
+  const fs::path registry = folder / "registry";
+  setenv("TABRIX_REGISTRY_ROOT", registry.c_str(), 1);
+  ScopedMemoryFolder registryInMemory(registry.string());
 
   StdoutCapture capture;
   // The result workbook is read only to be kept: without a keep folder it is not written.
   tabrix::excel::om::UnreadCopiesScope unreadResult(job.keep.empty());
   Run run;
   try {
-    run.Grade(answer, folder / "work", job.submission);
+    run.Grade(answer, folder / kCandidateFolder, job.submission);
   } catch (...) {
     trace = GbkToUtf8(capture.Take());
     throw;

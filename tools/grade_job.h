@@ -18,6 +18,6 @@ struct GradeJob {
 };
 
 // Grades the job. Points TMPDIR and TABRIX_REGISTRY_ROOT of this process into job.folder so
-// that the module's working files and settings stay there. Never throws: every failure is in
-// the outcome's error.
+// that the module's working files and settings stay there (the registry store in memory, for
+// the job's time). Never throws: every failure is in the outcome's error.
 GradeOutcome GradeSubmission(const GradeJob& job);

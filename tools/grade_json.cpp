@@ -95,3 +95,17 @@ bool GradeOutcomeFromJson(const std::string& text, GradeOutcome& outcome) {
   }
   return true;
 }
+
+GradeOutcome GradeOutcomeAsRead(GradeOutcome outcome) {
+  outcome.submission = EscapeInvalidUtf8(outcome.submission);
+  outcome.answerFile = EscapeInvalidUtf8(outcome.answerFile);
+  if (outcome.score) {
+    outcome.report = EscapeInvalidUtf8(outcome.report);
+  } else {
+    outcome.records.clear();
+    outcome.report.clear();
+  }
+  if (outcome.error) outcome.error = EscapeInvalidUtf8(*outcome.error);
+  outcome.trace = EscapeInvalidUtf8(outcome.trace);
+  return outcome;
+}

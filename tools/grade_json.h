@@ -19,3 +19,7 @@ std::string GradeOutcomeToJson(const GradeOutcome& outcome, bool withTrace = fal
 
 // Reads what GradeOutcomeToJson wrote; false when text is not such an object.
 bool GradeOutcomeFromJson(const std::string& text, GradeOutcome& outcome);
+
+// The outcome as GradeOutcomeFromJson reads back GradeOutcomeToJson(outcome, true), without the
+// text in between: its texts with the bytes that are not UTF-8 written as \xHH.
+GradeOutcome GradeOutcomeAsRead(GradeOutcome outcome);

@@ -3,12 +3,15 @@
 // pattern, size, comment, formula, hyperlink); and the address and blank-free text helpers.
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <set>
+#include <span>
 #include <string>
 
 #include "OptTopic/ComFile/VariantEqual.h"
 #include "OptTopic/Tabrix/Operation.h"
 #include "platform/com/dispatch_exception.h"
+#include "platform/com/safearray.h"
 #include "platform/mfc/ole_dispatch_driver.h"
 
 namespace {
@@ -138,6 +141,106 @@ void AddSpecialCells(const Range& range, LONG type, std::set<CellPosition>& cell
   }
 }
 
+// Whether value is a cell array of rows by columns, as a multi-cell Value reads.
+bool IsCellArray(const VARIANT& value, LONG rows, LONG columns) {
+  if (value.Type() != (VT_ARRAY | VT_VARIANT)) return false;
+  const SAFEARRAY& array = value.GetArray();
+  return array.GetDim() == 2 && array.GetUBound(1) - array.GetLBound(1) + 1 == rows &&
+         array.GetUBound(2) - array.GetLBound(2) + 1 == columns;
+}
+
+// The cells of boxes of an area on two sheets, compared by the content or formula rule. A
+// position is a row and column of the sheet; the area's ranges are addressed relative to its
+// first cell.
+class AreaCells {
+ public:
+  AreaCells(DWORD category, const Range& actual, const Range& reference, LONG firstRow,
+            LONG firstColumn)
+      : category_(category),
+        actual_(actual),
+        reference_(reference),
+        firstRow_(firstRow),
+        firstColumn_(firstColumn) {}
+
+  bool CellEqualAt(LONG r, LONG c) const {
+    VARIANT address = XlText(COperation::CellAddress(r - firstRow_ + 1, c - firstColumn_ + 1));
+    Range cellA = actual_.GetRange(address);
+    Range cellB = reference_.GetRange(address);
+    return !cellA.IsEmpty() && !cellB.IsEmpty() && CellEqual(category_, cellA, cellB);
+  }
+
+  // Every cell of box, by the content rule. Where each sheet gives all cells of a box one
+  // number format (the box's format reads as a text, not Null), the box is read at once, under
+  // the model answer's format as a single cell is read: one put and one put back for all its
+  // cells. A box mixed on either sheet is split the way tables are laid out: its first row (a
+  // heading) apart from the rows below it, those column by column, and a mixed column into
+  // halves; small boxes go cell by cell.
+  bool ContentEqual(const CellBox& box, bool headingApart = true) const {
+    const LONG rows = box.lastRow - box.firstRow + 1;
+    const LONG columns = box.lastColumn - box.firstColumn + 1;
+    if (static_cast<long long>(rows) * columns <= kCellsReadOneByOne) return EachCellEqual(box);
+    if (std::optional<bool> whole = WholeBoxEqual(box, rows, columns)) return *whole;
+    if (headingApart && rows > 1) {
+      return ContentEqual({box.firstRow, box.firstRow, box.firstColumn, box.lastColumn}, false) &&
+             ContentEqual({box.firstRow + 1, box.lastRow, box.firstColumn, box.lastColumn}, false);
+    }
+    if (columns > 1) {
+      for (LONG c = box.firstColumn; c <= box.lastColumn; ++c) {
+        if (!ContentEqual({box.firstRow, box.lastRow, c, c}, true)) return false;
+      }
+      return true;
+    }
+    const LONG middle = box.firstRow + rows / 2 - 1;
+    return ContentEqual({box.firstRow, middle, box.firstColumn, box.lastColumn}, false) &&
+           ContentEqual({middle + 1, box.lastRow, box.firstColumn, box.lastColumn}, false);
+  }
+
+  bool EachCellEqual(const CellBox& box) const {
+    for (LONG r = box.firstRow; r <= box.lastRow; ++r) {
+      for (LONG c = box.firstColumn; c <= box.lastColumn; ++c) {
+        if (!CellEqualAt(r, c)) return false;
+      }
+    }
+    return true;
+  }
+
+ private:
+  // Boxes up to this many cells are read cell by cell: splitting them costs more than it saves.
+  static constexpr long long kCellsReadOneByOne = 4;
+
+  // The box's cells compared at once, or nothing when either sheet's box has mixed number
+  // formats (or its values do not read as a cell array), so that it must be split.
+  std::optional<bool> WholeBoxEqual(const CellBox& box, LONG rows, LONG columns) const {
+    const CString relative =
+        COperation::CellAddress(box.firstRow - firstRow_ + 1, box.firstColumn - firstColumn_ + 1,
+                                box.lastRow - firstRow_ + 1, box.lastColumn - firstColumn_ + 1);
+    if (relative.IsEmpty()) return std::nullopt;
+    VARIANT address = XlText(relative);
+    Range a = actual_.GetRange(address);
+    Range b = reference_.GetRange(address);
+    if (a.IsEmpty() || b.IsEmpty()) return std::nullopt;
+    VARIANT saved = a.GetNumberFormatLocal();
+    VARIANT wanted = b.GetNumberFormatLocal();
+    if (saved.Type() != VT_BSTR || wanted.Type() != VT_BSTR) return std::nullopt;
+    const bool sameFormat = SameText(saved, wanted);
+    if (!sameFormat) a.SetNumberFormatLocal(wanted);
+    VARIANT valuesA = a.GetValue();
+    VARIANT valuesB = b.GetValue();
+    if (!sameFormat) a.SetNumberFormatLocal(saved);
+    if (!IsCellArray(valuesA, rows, columns) || !IsCellArray(valuesB, rows, columns))
+      return std::nullopt;
+    const std::span<const VARIANT> cellsA = valuesA.GetArray().GetElements();
+    const std::span<const VARIANT> cellsB = valuesB.GetArray().GetElements();
+    return std::equal(cellsA.begin(), cellsA.end(), cellsB.begin(), cellsB.end(),
+                      [](const VARIANT& x, const VARIANT& y) { return VariantEqual(x, y); });
+  }
+
+  DWORD category_;
+  const Range& actual_;
+  const Range& reference_;
+  LONG firstRow_, firstColumn_;
+};
+
 // Compares the cells of the area inside the used box that hold a constant or a formula on
 // either sheet. Every other cell is empty on both sides, which reads the same value and the
 // same (empty) formula whatever format the cell shows, so it is equal and is not visited: the
@@ -153,32 +256,22 @@ bool CellByCell(DWORD category, const Range& actual, const Range& reference, con
                        std::max(firstColumn, used.firstColumn),
                        std::min<LONG>(single ? firstColumn : LONG(area.nLastColumn), used.lastColumn)};
   if (box.firstRow > box.lastRow || box.firstColumn > box.lastColumn) return true;
-  auto equalAt = [&](LONG r, LONG c) {
-    VARIANT address = XlText(COperation::CellAddress(r - firstRow + 1, c - firstColumn + 1));
-    Range cellA = actual.GetRange(address);
-    Range cellB = reference.GetRange(address);
-    return !cellA.IsEmpty() && !cellB.IsEmpty() && CellEqual(category, cellA, cellB);
-  };
-  // A small box is compared cell by cell; in a big one most cells are empty on both sides, so
-  // only the cells either sheet holds are looked at.
+  const AreaCells cells(category, actual, reference, firstRow, firstColumn);
+  // A small box is compared position by position; in a big one most cells are empty on both
+  // sides, so only the cells either sheet holds are looked at.
   const long long boxCells = static_cast<long long>(box.lastRow - box.firstRow + 1) *
                              static_cast<long long>(box.lastColumn - box.firstColumn + 1);
   if (boxCells <= kCellsComparedOneByOne) {
-    for (LONG r = box.firstRow; r <= box.lastRow; ++r) {
-      for (LONG c = box.firstColumn; c <= box.lastColumn; ++c) {
-        if (!equalAt(r, c)) return false;
-      }
-    }
-    return true;
+    return category == 4 ? cells.ContentEqual(box) : cells.EachCellEqual(box);
   }
-  std::set<CellPosition> cells;
+  std::set<CellPosition> held;
   for (const Range* sheet : {&actual, &reference}) {
-    AddSpecialCells(*sheet, xlCellTypeConstants, cells);
-    AddSpecialCells(*sheet, xlCellTypeFormulas, cells);
+    AddSpecialCells(*sheet, xlCellTypeConstants, held);
+    AddSpecialCells(*sheet, xlCellTypeFormulas, held);
   }
-  for (const auto& [r, c] : cells) {
+  for (const auto& [r, c] : held) {
     if (r < box.firstRow || r > box.lastRow || c < box.firstColumn || c > box.lastColumn) continue;
-    if (!equalAt(r, c)) return false;
+    if (!cells.CellEqualAt(r, c)) return false;
   }
   return true;
 }

@@ -356,4 +356,18 @@ TEST(TabrixGradeLimits, APathThatIsNotUtf8IsReportedWithItsBytesEscaped) {
   EXPECT_EQ(run.lines[1]["error"], "submission " + files / "中\\xff.xlsx" + ": not found");
 }
 
+// A lone submission, graded in the command's own process, is reported as one of a batch is.
+TEST(TabrixGradeLimits, ALoneSubmissionNotInUtf8IsReportedWithItsBytesEscaped) {
+  Scratch files;
+  const std::string graded = files / "caf\xe9.xlsx";
+  fs::copy_file(Workbook("font_bold.xlsx"), graded);
+  ToolRun asJson = RunTabrix({"grade", Question(), graded, "--json"});
+  ASSERT_EQ(asJson.lines.size(), 1u) << asJson.out;
+  EXPECT_EQ(asJson.lines[0]["submission"], files / "caf\\xe9.xlsx");
+  EXPECT_EQ(asJson.lines[0]["score"], 100);
+  ToolRun text = RunTabrix({"grade", Question(), graded});
+  EXPECT_EQ(text.out.rfind("=== " + files / "caf\\xe9.xlsx" + "\n", 0), 0u) << text.out;
+  EXPECT_NE(text.out.find("score: 100\n"), std::string::npos) << text.out;
+}
+
 }  // namespace

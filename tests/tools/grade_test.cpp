@@ -431,6 +431,26 @@ TEST(TabrixGrade, WithoutOutNothingIsLeftInTmpdir) {
   EXPECT_TRUE(fs::is_empty(tmp.Path()));
 }
 
+// A lone submission is graded in the run's own folder, beside the module's folders, whatever
+// the question file is called; it keeps its name, and nothing is left in TMPDIR.
+TEST(TabrixGrade, ALoneSubmissionGradesUnderAnyQuestionName) {
+  for (const char* name : {"mixed.dat", "work", "@#$%&"}) {
+    SCOPED_TRACE(name);
+    Scratch tmp;
+    Scratch files;
+    fs::copy_file(Question("mixed.dat"), files / name);
+    GradeRun run = RunTabrixIn({"grade", files / name, Workbook("base.xlsx"), "--json", "--out", files / "runs"},
+                               tmp.Path().string(), "");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_EQ(run.lines.size(), 1u) << run.out;
+    EXPECT_EQ(run.lines[0]["score"], 70);
+    const fs::path kept = files.Path() / "runs" / "1-base.xlsx";
+    EXPECT_EQ(run.lines[0]["answer_file"], (kept / name).string());
+    EXPECT_TRUE(fs::is_regular_file(kept / (std::string(name) + ".xls")));
+    EXPECT_TRUE(fs::is_empty(tmp.Path()));
+  }
+}
+
 // The worker pool on its own: a task that is killed or exits early fails alone, a result larger
 // than a pipe's buffer arrives whole, and no more than the given number of tasks run at once.
 TEST(TabrixGradeWorkers, EachTaskEndsOnItsOwn) {

@@ -3,6 +3,7 @@
 // are gathered once per area, so whole columns cost 65536 quick steps, not 65536 lookups each.
 #include "platform/excel/object_model/range_cells.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -58,10 +59,13 @@ void WalkFormats(const Sheet& sheet, const std::vector<Area>& areas, OfferStyle&
       uint64_t stored = 0;
       auto found = rows.find(row);
       if (found != rows.end()) {
-        for (const auto& [col, cell] : found->second) {
-          if (col < area.first.col || col > area.last.col) continue;
+        // A row's cells are sorted by column: the area's start from the first one inside it.
+        const auto& cells = found->second;
+        auto it = std::lower_bound(cells.begin(), cells.end(), area.first.col,
+                                   [](const auto& entry, uint32_t col) { return entry.first < col; });
+        for (; it != cells.end() && it->first <= area.last.col; ++it) {
           ++stored;
-          if (!storedCell(cell)) return;
+          if (!storedCell(it->second)) return;
         }
       }
       if (stored == width) continue;
@@ -201,13 +205,25 @@ void UpdateFormats(Workbook& book, Sheet& sheet, const std::vector<Area>& areas,
     return;
   }
   std::map<uint32_t, uint32_t> changed;  // old format index -> new one
+  // Neighbouring cells mostly share a format: the last conversion is kept at hand.
+  uint32_t lastFrom = 0;
+  uint32_t lastTo = 0;
+  bool converted = false;
   auto convert = [&](uint32_t style) {
+    if (converted && style == lastFrom) return lastTo;
     auto found = changed.find(style);
-    if (found != changed.end()) return found->second;
-    CellFormat format = book.styles.At(style);
-    change(format);
-    uint32_t result = book.styles.Intern(format);
-    changed[style] = result;
+    uint32_t result = 0;
+    if (found != changed.end()) {
+      result = found->second;
+    } else {
+      CellFormat format = book.styles.At(style);
+      change(format);
+      result = book.styles.Intern(format);
+      changed[style] = result;
+    }
+    lastFrom = style;
+    lastTo = result;
+    converted = true;
     return result;
   };
   for (const Area& area : areas) {
@@ -247,8 +263,11 @@ void UpdateFormats(Workbook& book, Sheet& sheet, const std::vector<Area>& areas,
     }
     for (uint32_t row = area.first.row; row <= area.last.row; ++row) {
       for (uint32_t col = area.first.col; col <= area.last.col; ++col) {
-        uint32_t style = EffectiveStyle(sheet, {row, col});
-        sheet.cells.Ensure({row, col}).style = convert(style);
+        // A stored cell is looked up once, for the format it shows and for the new one.
+        const CellRef ref{row, col};
+        Cell* cell = sheet.cells.Find(ref);
+        const uint32_t style = convert(cell != nullptr ? cell->style : EffectiveStyle(sheet, ref));
+        (cell != nullptr ? *cell : sheet.cells.Ensure(ref)).style = style;
       }
     }
   }

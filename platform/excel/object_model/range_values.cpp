@@ -1,7 +1,9 @@
 // Range values: Value (dates as VT_DATE and currency as VT_CY by the cell's number format,
 // several cells as a 1-based two-dimensional array), Value2, Text through the number format,
 // Formula and FormulaR1C1 as text, and the number format in English and in the local form.
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/com/cell_error.h"
 #include "platform/com/safearray.h"
@@ -28,10 +30,41 @@ SCODE ErrorCode(const std::string& text) {
   return CELL_E_NA;
 }
 
-VARIANT CellVariant(const Workbook& book, const Sheet& sheet, CellRef ref, bool typed) {
-  const Cell* cell = sheet.cells.Find(ref);
-  if (cell == nullptr) return VARIANT();
-  const CellValue& v = cell->value;
+// How a number reads under a format: as a date, as currency or as it is.
+enum class NumberKind : signed char { kUnknown, kDate, kCurrency, kPlain };
+
+NumberKind KindOfFormat(const std::string& code) {
+  if (IsDateFormat(code)) return NumberKind::kDate;
+  if (IsCurrencyFormat(code)) return NumberKind::kCurrency;
+  return NumberKind::kPlain;
+}
+
+// The kind of each format index, worked out once: the cells of a range share a few formats.
+class NumberKinds {
+ public:
+  explicit NumberKinds(const Workbook& book) : book_(book), kinds_(book.styles.Size()) {}
+  NumberKind Of(uint32_t style) {
+    if (style >= kinds_.size()) return KindOfFormat(book_.styles.At(style).numberFormat);
+    if (kinds_[style] == NumberKind::kUnknown) kinds_[style] = KindOfFormat(book_.styles.At(style).numberFormat);
+    return kinds_[style];
+  }
+
+ private:
+  const Workbook& book_;
+  std::vector<NumberKind> kinds_;
+};
+
+VARIANT NumberVariant(const Workbook& book, double number, NumberKind kind) {
+  if (kind == NumberKind::kDate) return VARIANT::Date(OleDateOfSerial(number, book.date1904));
+  if (kind == NumberKind::kCurrency && std::fabs(number) < 9e14)
+    return VARIANT::Cy(CY{LONGLONG(std::llround(number * 10000))});
+  return VARIANT::R8(number);
+}
+
+// A stored cell's value; with kinds, a number reads as its format says (Value), else as it is
+// (Value2).
+VARIANT StoredCellVariant(const Workbook& book, const Cell& cell, NumberKinds* kinds) {
+  const CellValue& v = cell.value;
   switch (v.Kind()) {
     case ValueKind::kEmpty: return VARIANT();
     case ValueKind::kString: return VARIANT::BstrUtf8(v.AsText());
@@ -39,13 +72,33 @@ VARIANT CellVariant(const Workbook& book, const Sheet& sheet, CellRef ref, bool 
     case ValueKind::kError: return VARIANT::Error(ErrorCode(v.AsText()));
     case ValueKind::kNumber: break;
   }
-  if (typed) {
-    const std::string& code = book.styles.At(cell->style).numberFormat;
-    if (IsDateFormat(code)) return VARIANT::Date(OleDateOfSerial(v.AsNumber(), book.date1904));
-    if (IsCurrencyFormat(code) && std::fabs(v.AsNumber()) < 9e14)
-      return VARIANT::Cy(CY{LONGLONG(std::llround(v.AsNumber() * 10000))});
+  return NumberVariant(book, v.AsNumber(), kinds != nullptr ? kinds->Of(cell.style) : NumberKind::kPlain);
+}
+
+VARIANT CellVariant(const Workbook& book, const Sheet& sheet, CellRef ref, bool typed) {
+  const Cell* cell = sheet.cells.Find(ref);
+  if (cell == nullptr) return VARIANT();
+  if (!typed || cell->value.Kind() != ValueKind::kNumber) return StoredCellVariant(book, *cell, nullptr);
+  return NumberVariant(book, cell->value.AsNumber(), KindOfFormat(book.styles.At(cell->style).numberFormat));
+}
+
+// The values of several cells: a 1-based array of the area, rows first. Each row's stored
+// cells are walked in column order instead of being looked up one by one.
+VARIANT AreaValues(const Workbook& book, const Sheet& sheet, const Area& area, bool typed) {
+  const ULONG rows = area.last.row - area.first.row + 1, cols = area.last.col - area.first.col + 1;
+  SAFEARRAY array({SAFEARRAYBOUND{rows, 1}, SAFEARRAYBOUND{cols, 1}});
+  NumberKinds kinds(book);
+  const auto& stored = sheet.cells.Rows();
+  for (auto row = stored.lower_bound(area.first.row); row != stored.end() && row->first <= area.last.row; ++row) {
+    const auto& cells = row->second;
+    auto it = std::lower_bound(cells.begin(), cells.end(), area.first.col,
+                               [](const auto& entry, uint32_t col) { return entry.first < col; });
+    for (; it != cells.end() && it->first <= area.last.col; ++it) {
+      array.PutElement({LONG(row->first - area.first.row + 1), LONG(it->first - area.first.col + 1)},
+                       StoredCellVariant(book, it->second, typed ? &kinds : nullptr));
+    }
   }
-  return VARIANT::R8(v.AsNumber());
+  return VARIANT::Array(std::move(array));
 }
 
 // Several cells: a 1-based array of the first area, rows first.
@@ -125,14 +178,14 @@ VARIANT RangeObject::GetValue(CDispParams&) {
   const Sheet& sheet = Sheet_();
   const Workbook& book = Book_();
   if (SingleCell(range_)) return CellVariant(book, sheet, range_.areas[0].first, true);
-  return AreaArray(range_.areas[0], [&](CellRef ref) { return CellVariant(book, sheet, ref, true); });
+  return AreaValues(book, sheet, range_.areas[0], true);
 }
 
 VARIANT RangeObject::GetValue2(CDispParams&) {
   const Sheet& sheet = Sheet_();
   const Workbook& book = Book_();
   if (SingleCell(range_)) return CellVariant(book, sheet, range_.areas[0].first, false);
-  return AreaArray(range_.areas[0], [&](CellRef ref) { return CellVariant(book, sheet, ref, false); });
+  return AreaValues(book, sheet, range_.areas[0], false);
 }
 
 void RangeObject::PutValue(CDispParams&, const VARIANT& value) {

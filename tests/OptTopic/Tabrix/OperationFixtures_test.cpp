@@ -292,6 +292,9 @@ Edit VeryHidden(const char* sheet) {
 Edit Bold(const char* address) {
   return [=](const Workbook& b) { Put(RangeOf(b, "Sheet1", address).GetFont(), "Bold", VARIANT::Bool(true)); };
 }
+Edit NumberFormat(const char* address, const char* code) {
+  return [=](const Workbook& b) { Put(RangeOf(b, "Sheet1", address), "NumberFormat", XlText(code)); };
+}
 Edit Plus(const char* cell, double amount) {
   return [=](const Workbook& b) {
     Range range = RangeOf(b, "Sheet1", cell);
@@ -315,6 +318,7 @@ const std::vector<RuleCase>& RuleCases() {
   const Place b7 = Cells("Sheet1", {"B7"});
   const Place b14 = Cells("Sheet1", {"B14"});
   const Place b15 = Cells("Sheet1", {"B15"});
+  const Place table = Cells("Sheet1", {"A1:E20"});
   static const std::vector<RuleCase> cases = {
       // Contents are read in the model's number format.
       {"a date against its serial in a General cell", {"base"}, {"base", kB9General}, 0x04000001, b9, 0x1},
@@ -333,6 +337,20 @@ const std::vector<RuleCase>& RuleCases() {
       {"an amount off by 0.000001", {"base"}, {"base", Plus("B11", 0.000001)}, 0x04000001, Cells("Sheet1", {"B11"}),
        0x1},
       {"an amount off by 0.001", {"base"}, {"base", Plus("B11", 0.001)}, 0x04000001, Cells("Sheet1", {"B11"}), 0x0},
+      // A table of mixed formats compares as its cells do one by one, where whole blocks of it
+      // share a format on both sides and where they do not.
+      {"a table whose date cell is General", {"base"}, {"base", kB9General}, 0x04000001, table, 0x1},
+      {"a table whose amount is off by 0.001", {"base"}, {"base", Plus("B11", 0.001)}, 0x04000001, table, 0x0},
+      {"a table whose last number is off by 0.000001", {"base"}, {"base", Plus("B20", 0.000001)}, 0x04000001,
+       table, 0x0},
+      {"a table whose serials were kept through a change to the 1904 system", {"base"},
+       {"base", kSwitchedTo1904}, 0x04000001, table, 0x0},
+      {"a table whose scores show two decimals", {"base"}, {"base", NumberFormat("B3:E7", "0.00")}, 0x04000001,
+       table, 0x1},
+      {"scores shown as dates against the same numbers", {"base", NumberFormat("B3:E7", "yyyy-m-d")}, {"base"},
+       0x04000001, Cells("Sheet1", {"B3:E7"}), 0x1},
+      {"scores shown as dates, one of them changed", {"base", NumberFormat("B3:E7", "yyyy-m-d")},
+       {"base", Plus("D5", 1)}, 0x04000001, Cells("Sheet1", {"B3:E7"}), 0x0},
       // A property mixed within the area is Null: unequal to a uniform value, equal to Null.
       {"half the area bold", {"font_bold"}, {"base", Bold("A1:A2")}, 0x07000002, Cells("Sheet1", {"A1:B2"}), 0x0},
       {"both areas mixed in other ways", {"font_bold"}, {"base", Bold("A1:A2")}, 0x07000002,
@@ -460,6 +478,17 @@ TEST(OperationFixturesTest, ContentsComparisonLeavesTheSubmissionsFormats) {
   EXPECT_EQ(excel.Judge(submission, model, 0x04000001, PayloadOf(Cells("Sheet1", {"B8:B10"}), model)), 0x1u);
   EXPECT_EQ(XlToText(b9.GetNumberFormatLocal()), before);
   EXPECT_EQ(XlToText(RangeOf(model, "Sheet1", "B9").GetNumberFormatLocal()), "G/通用格式");
+}
+
+// A block of cells read at once under the model's format gets the submission's own back.
+TEST(OperationFixturesTest, ContentsComparisonOfABlockLeavesTheSubmissionsFormats) {
+  LiveSpreadsheet excel;
+  Workbook model = OpenBook(excel, {"base"}, "model");
+  Workbook submission = OpenBook(excel, {"base", NumberFormat("B3:E7", "yyyy-m-d")}, "submission");
+  EXPECT_EQ(excel.Judge(submission, model, 0x04000001, PayloadOf(Cells("Sheet1", {"B3:E7"}), model)), 0x1u);
+  EXPECT_EQ(XlToText(RangeOf(submission, "Sheet1", "B3:E7").GetNumberFormatLocal()), "yyyy-m-d");
+  EXPECT_EQ(RangeOf(submission, "Sheet1", "C4").GetValue().Type(), VT_DATE);
+  EXPECT_EQ(XlToText(RangeOf(model, "Sheet1", "B3:E7").GetNumberFormatLocal()), "G/通用格式");
 }
 
 // The data source is compared with the model's chart switched to the submission's orientation;

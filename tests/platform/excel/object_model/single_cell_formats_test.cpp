@@ -84,4 +84,32 @@ TEST_F(ExcelTest, RepeatedCodeChangesGiveTheFormatInterningWouldGive) {
   }
 }
 
+// A block is read from its own cells of each row, whatever the cells beside it show, and a
+// change reaches its cells only, each keeping the rest of its format.
+TEST_F(ExcelTest, ABlockShowsAndChangesOnlyItsOwnCells) {
+  Put(Range("A2"), "NumberFormat", S("0%"));
+  Put(Range("D2:D3"), "NumberFormat", S("0.000"));
+  Put(Range("B2:C3"), "NumberFormat", S("0.00"));
+  Put(Obj(Range("C2"), "Font"), "Bold", VARIANT::Bool(true));
+  struct Case { const char* block; const char* reads; } cases[] = {
+      {"B2:C3", "VT_BSTR \"0.00\""},
+      {"C2:C3", "VT_BSTR \"0.00\""},
+      {"B2:D3", "VT_NULL"},
+      {"A2:B2", "VT_NULL"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.block);
+    EXPECT_EQ(Describe(Get(Range(c.block), "NumberFormat")), c.reads);
+  }
+  Put(Range("B2:C3"), "NumberFormat", S("#,##0"));
+  for (const char* cell : {"B2", "C2", "B3", "C3"}) {
+    SCOPED_TRACE(cell);
+    EXPECT_EQ(Get(Range(cell), "NumberFormat").GetBstrUtf8(), "#,##0");
+    EXPECT_EQ(Describe(Get(Obj(Range(cell), "Font"), "Bold")),
+              std::string(cell) == "C2" ? "VT_BOOL true" : "VT_BOOL false");
+  }
+  EXPECT_EQ(Get(Range("A2"), "NumberFormat").GetBstrUtf8(), "0%");
+  EXPECT_EQ(Get(Range("D2"), "NumberFormat").GetBstrUtf8(), "0.000");
+}
+
 }  // namespace

@@ -89,6 +89,31 @@ TEST_F(ExcelTest, ValueOfSeveralCellsIsAOneBasedTwoDimensionalArray) {
   EXPECT_EQ(Describe(Get(Range("E1"), "Value")), "VT_BSTR \"y\"");
 }
 
+// Each element of a block's Value and Value2 reads as the cell does alone: dates, currency,
+// texts and gaps, with cells beside the block on the same rows.
+TEST_F(ExcelTest, ABlocksValuesReadAsItsCellsDoOneByOne) {
+  Put(Range("A5:E5"), "Value", VARIANT::R8(45000.5));
+  Put(Range("B5"), "NumberFormat", S("yyyy-m-d"));
+  Put(Range("C5"), "NumberFormat", S("$#,##0.00"));
+  Put(Range("C6"), "Value", S("text"));
+  Put(Range("D6"), "Value", VARIANT::Bool(true));
+  Put(Range("B7"), "Value", VARIANT::R8(2));
+  Put(Range("B7"), "NumberFormat", S("yyyy-m-d"));
+  const char* const cells[3][3] = {{"B5", "C5", "D5"}, {"B6", "C6", "D6"}, {"B7", "C7", "D7"}};
+  for (const char* member : {"Value", "Value2"}) {
+    VARIANT block = Get(Range("B5:D7"), member);
+    ASSERT_TRUE(block.IsArray()) << member;
+    for (LONG r = 1; r <= 3; ++r) {
+      for (LONG c = 1; c <= 3; ++c) {
+        SCOPED_TRACE(std::string(member) + " " + cells[r - 1][c - 1]);
+        EXPECT_EQ(Describe(block.GetArray().GetElement({r, c})), Describe(Get(Range(cells[r - 1][c - 1]), member)));
+      }
+    }
+  }
+  EXPECT_EQ(Get(Range("B5:D7"), "Value").GetArray().GetElement({1, 1}).Type(), VT_DATE);
+  EXPECT_EQ(Get(Range("B5:D7"), "Value").GetArray().GetElement({1, 2}).Type(), VT_CY);
+}
+
 TEST_F(ExcelTest, PropertiesThatDifferInsideARangeReadNull) {
   Put(Obj(Range("A1"), "Font"), "Bold", VARIANT::Bool(true));
   Put(Range("B1"), "NumberFormatLocal", S("0.00"));
