@@ -3,6 +3,7 @@
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/container/XNameAccess.hpp>
 #include <com/sun/star/sheet/XSpreadsheetDocument.hpp>
+#include <com/sun/star/sheet/XSpreadsheets.hpp>
 #include <com/sun/star/table/XColumnRowRange.hpp>
 
 #include <cmath>
@@ -24,6 +25,14 @@ Reference<css::table::XCellRange> CalcRangeOf(VbaObject& range) {
   Reference<css::table::XCellRange> cells(sheets->getByName(Ou(name.GetBstrView())),
                                           css::uno::UNO_QUERY_THROW);
   return cells->getCellRangeByName(Ou(address.GetBstrView()));
+}
+
+Reference<css::sheet::XSpreadsheet> CalcSheetOf(VbaObject& worksheet) {
+  if (std::string_view(worksheet.GetTypeName()) != "Worksheet") FailCall("the object is no worksheet");
+  VARIANT name = worksheet.GetOffice("Name");
+  Reference<css::sheet::XSpreadsheetDocument> document(DocumentAbove(worksheet), css::uno::UNO_QUERY_THROW);
+  return Reference<css::sheet::XSpreadsheet>(document->getSheets()->getByName(Ou(name.GetBstrView())),
+                                             css::uno::UNO_QUERY_THROW);
 }
 
 void SetRowHeights(VbaObject& range, double points) {

@@ -3,6 +3,7 @@
 // workbook's document.
 #pragma once
 
+#include <com/sun/star/sheet/XSpreadsheet.hpp>
 #include <com/sun/star/table/XCellRange.hpp>
 
 #include "platform/libreoffice/uno.h"
@@ -12,6 +13,8 @@ namespace lo {
 class VbaObject;
 
 Reference<css::table::XCellRange> CalcRangeOf(VbaObject& range);
+// The office's plain sheet behind an automation Worksheet.
+Reference<css::sheet::XSpreadsheet> CalcSheetOf(VbaObject& worksheet);
 // Sets the height of every row of range, in points. The office's automation Range may bring the
 // office down doing it on a document without a window.
 void SetRowHeights(VbaObject& range, double points);

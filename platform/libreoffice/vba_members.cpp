@@ -10,6 +10,7 @@
 #include "platform/libreoffice/document_windows.h"
 #include "platform/libreoffice/office.h"
 #include "platform/libreoffice/page_scale.h"
+#include "platform/libreoffice/sheet_charts.h"
 #include "platform/libreoffice/vba_object.h"
 #include "platform/libreoffice/workbook_files.h"
 
@@ -245,6 +246,20 @@ VARIANT Hyperlinks(VbaObject& self, WORD, std::span<const VARIANT> args) {
   return links->Invoke("Item", DISPATCH_METHOD, args);
 }
 
+// A collection member called with an index gives the collection's item.
+VARIANT ItemOrAll(const CComPtr<IDispatch>& all, std::span<const VARIANT> args) {
+  if (Given(args, 1) == nullptr) return VARIANT::Dispatch(all);
+  return all->Invoke("Item", DISPATCH_METHOD, args);
+}
+
+VARIANT ChartObjects(VbaObject& self, WORD, std::span<const VARIANT> args) {
+  return ItemOrAll(NewChartObjects(self), args);
+}
+
+VARIANT ChartSheets(VbaObject& self, WORD, std::span<const VARIANT> args) {
+  return ItemOrAll(NewChartSheets(self), args);
+}
+
 VARIANT Zoom(VbaObject& self, WORD, std::span<const VARIANT>) { return PageZoom(self); }
 VARIANT FitToPagesWide(VbaObject& self, WORD, std::span<const VARIANT>) { return PagesWide(self); }
 VARIANT FitToPagesTall(VbaObject& self, WORD, std::span<const VARIANT>) { return PagesTall(self); }
@@ -278,6 +293,9 @@ constexpr Entry kHandlers[] = {
     {"Borders", "LineStyle", nullptr, &PutBordersLineStyle},
     {"Range", "RowHeight", nullptr, &PutRowHeight},
     {"Range", "Hyperlinks", &Hyperlinks},
+    {"Worksheet", "ChartObjects", &ChartObjects},
+    {"Workbook", "Charts", &ChartSheets},
+    {"Application", "Charts", &ChartSheets},
     {"PageSetup", "Zoom", &Zoom},
     {"PageSetup", "FitToPagesWide", &FitToPagesWide},
     {"PageSetup", "FitToPagesTall", &FitToPagesTall},

@@ -1,0 +1,23 @@
+// A chart of the office as the application's Chart: its type, the orientation of its data
+// (PlotBy), its title and legend, and its series (SeriesCollection, Series with the name and
+// the SERIES formula in A1 and R1C1 form), through the office's chart document.
+#pragma once
+
+#include <com/sun/star/chart/XChartDocument.hpp>
+
+#include <memory>
+#include <string>
+
+#include "platform/com/com_object.h"
+#include "platform/libreoffice/uno.h"
+
+namespace lo {
+
+class Office;
+
+// name is the chart's own name ("" when it has none), which Chart.Name gives.
+CComPtr<IDispatch> NewCalcChart(const std::shared_ptr<Office>& office,
+                                const Reference<css::chart::XChartDocument>& chart,
+                                const std::string& name);
+
+}  // namespace lo
