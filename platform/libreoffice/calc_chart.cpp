@@ -101,6 +101,29 @@ std::vector<SeriesData> SeriesOf(const Reference<css::chart::XChartDocument>& ch
   return all;
 }
 
+// The series of each chart type that has any, to be put back.
+struct KeptSeries {
+  Reference<chart2::XDataSeriesContainer> container;
+  Sequence<Reference<chart2::XDataSeries>> series;
+};
+
+std::vector<KeptSeries> KeptSeriesOf(const Reference<css::chart::XChartDocument>& chart) {
+  Reference<chart2::XChartDocument> document(chart, UNO_QUERY_THROW);
+  Reference<chart2::XCoordinateSystemContainer> systems(document->getFirstDiagram(), UNO_QUERY);
+  std::vector<KeptSeries> kept;
+  if (!systems.is()) return kept;
+  for (const Reference<chart2::XCoordinateSystem>& system : systems->getCoordinateSystems()) {
+    Reference<chart2::XChartTypeContainer> types(system, UNO_QUERY_THROW);
+    for (const Reference<chart2::XChartType>& type : types->getChartTypes()) {
+      Reference<chart2::XDataSeriesContainer> container(type, UNO_QUERY);
+      if (container.is() && container->getDataSeries().getLength() > 0) {
+        kept.push_back({container, container->getDataSeries()});
+      }
+    }
+  }
+  return kept;
+}
+
 std::string Quoted(const std::string& text) {
   std::string quoted = "\"";
   for (char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
@@ -277,10 +300,19 @@ class CalcChart : public CDispatchImpl<CalcChart> {
   void PutPlotBy(CDispParams&, const VARIANT& value) {
     const long by = value.ChangeType(VT_I4).GetI4();
     if (by != kPlotByRows && by != kPlotByColumns) FailCall("PlotBy: unknown value " + std::to_string(by));
-    Guarded("Chart.PlotBy", [&] {
+    // The office empties a chart whose data it cannot lay out the other way (a scatter chart
+    // with its X values apart from the Y values): such a chart keeps its series and orientation.
+    const bool emptied = Guarded("Chart.PlotBy", [&] {
+      const Any before = Diagram()->getPropertyValue("DataRowSource");
+      const std::vector<KeptSeries> kept = KeptSeriesOf(chart_);
       Diagram()->setPropertyValue("DataRowSource", Any(by == kPlotByRows ? css::chart::ChartDataRowSource_ROWS
                                                                           : css::chart::ChartDataRowSource_COLUMNS));
+      if (kept.empty() || !SeriesOf(chart_).empty()) return false;
+      Diagram()->setPropertyValue("DataRowSource", before);
+      for (const KeptSeries& each : kept) each.container->setDataSeries(each.series);
+      return true;
     });
+    if (emptied) FailCall("PlotBy: the chart's data cannot be laid out the other way");
   }
   VARIANT GetHasTitle(CDispParams&) {
     return Guarded("Chart.HasTitle", [&] { return VARIANT::Bool(Flag("HasMainTitle")); });

@@ -6,6 +6,11 @@
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/chart/ChartSymbolType.hpp>
 #include <com/sun/star/chart/XDiagram.hpp>
+#include <com/sun/star/chart2/XChartDocument.hpp>
+#include <com/sun/star/chart2/XChartTypeContainer.hpp>
+#include <com/sun/star/chart2/XCoordinateSystemContainer.hpp>
+#include <com/sun/star/chart2/XDataSeriesContainer.hpp>
+#include <com/sun/star/drawing/LineStyle.hpp>
 #include <com/sun/star/lang/XMultiServiceFactory.hpp>
 
 #include <string_view>
@@ -88,6 +93,29 @@ struct Shown {
   bool threeD, horizontal, markers, lines, smooth, deep;
 };
 
+// Whether any series of the chart draws its line: the diagram's own setting stays on when a
+// file's scatter series have none.
+bool AnySeriesLine(const Reference<css::chart::XChartDocument>& chart) {
+  Reference<css::chart2::XChartDocument> document(chart, css::uno::UNO_QUERY);
+  if (!document.is()) return true;
+  Reference<css::chart2::XCoordinateSystemContainer> systems(document->getFirstDiagram(), css::uno::UNO_QUERY);
+  if (!systems.is()) return true;
+  for (const auto& system : systems->getCoordinateSystems()) {
+    Reference<css::chart2::XChartTypeContainer> types(system, css::uno::UNO_QUERY_THROW);
+    for (const auto& type : types->getChartTypes()) {
+      Reference<css::chart2::XDataSeriesContainer> container(type, css::uno::UNO_QUERY);
+      if (!container.is()) continue;
+      for (const auto& series : container->getDataSeries()) {
+        Reference<css::beans::XPropertySet> properties(series, css::uno::UNO_QUERY);
+        css::drawing::LineStyle line = css::drawing::LineStyle_SOLID;
+        if (properties.is()) properties->getPropertyValue("LineStyle") >>= line;
+        if (line != css::drawing::LineStyle_NONE) return true;
+      }
+    }
+  }
+  return false;
+}
+
 Shown ShownBy(const Reference<css::beans::XPropertySet>& diagram) {
   auto has = [&](const char* name) { return diagram->getPropertySetInfo()->hasPropertyByName(OUString::createFromAscii(name)); };
   auto flag = [&](const char* name) { return has(name) && BoolOf(diagram, name); };
@@ -147,7 +175,8 @@ long ChartTypeOf(const Reference<css::chart::XChartDocument>& chart) {
   if (!diagram.is()) return kColumnClustered;
   const std::string service = Utf8(diagram->getDiagramType());
   Reference<css::beans::XPropertySet> properties(diagram, css::uno::UNO_QUERY_THROW);
-  const Shown shown = ShownBy(properties);
+  Shown shown = ShownBy(properties);
+  if (shown.lines && service == "com.sun.star.chart.XYDiagram") shown.lines = AnySeriesLine(chart);
   for (const Look& look : kLooks) {
     if (service == std::string(kPrefix) + look.diagram && Matches(look, shown)) return look.type;
   }

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -263,6 +264,165 @@ TEST(BackendFiles, AFilesHyperlinksReadAlikeInBothSpreadsheets) {
     EXPECT_NE(expected.front(), "Count = 0");
   }
   Call(embedded, "Quit");
+}
+
+// What the module reads of a workbook's charts: the chart sheets, and of every worksheet's
+// chart objects their name, the chart's type, orientation and title and each series'
+// name and formulas; then the same after the orientation is switched (as grading switches a
+// model answer's chart) and after the type is made a line chart.
+std::vector<std::string> ReadCharts(IDispatch* app, const std::string& file, bool switchOrientation) {
+  std::string linuxPath = DataDir() + "/workbooks/" + file;
+  CComPtr<IDispatch> book =
+      CallObj(Obj(app, "Workbooks"), "Open", {VARIANT::BstrGbk(LinuxToModulePath(linuxPath))});
+  std::vector<std::string> lines{"Charts.Count = " + ReadOne(book, {"Charts", "Count"})};
+  CComPtr<IDispatch> sheets = Obj(book, "Worksheets");
+  const long count = Get(sheets, "Count").ChangeType(VT_I4).GetI4();
+  for (long i = 1; i <= count; ++i) {
+    CComPtr<IDispatch> sheet = CallObj(sheets, "Item", {VARIANT::I4(i)});
+    const std::string where = "sheet " + std::to_string(i) + " ";
+    CComPtr<IDispatch> objects = CallObj(sheet, "ChartObjects");
+    const long charts = Get(objects, "Count").ChangeType(VT_I4).GetI4();
+    lines.push_back(where + "ChartObjects.Count = " + std::to_string(charts));
+    for (long c = 1; c <= charts; ++c) {
+      CComPtr<IDispatch> object = CallObj(objects, "Item", {VARIANT::I4(c)});
+      const std::string name = Get(object, "Name").GetBstrUtf8();
+      lines.push_back(where + "Name = " + name);
+      std::string byName;
+      try {
+        byName = Describe(Get(CallObj(objects, "Item", {VARIANT::BstrUtf8(name)}), "Name"));
+      } catch (const CDispatchException& e) {
+        byName = "error " + std::string(HResultName(e.GetHResult()));
+      }
+      lines.push_back(where + "Item(Name).Name = " + byName);
+      CComPtr<IDispatch> chart = Obj(object, "Chart");
+      auto readChart = [&](const std::string& when) {
+        for (const char* member : {"ChartType", "PlotBy", "HasTitle", "Name"}) {
+          lines.push_back(where + when + member + " = " + ReadOne(chart, {"", member}));
+        }
+        CComPtr<IDispatch> series = CallObj(chart, "SeriesCollection");
+        const long n = Get(series, "Count").ChangeType(VT_I4).GetI4();
+        lines.push_back(where + when + "SeriesCollection.Count = " + std::to_string(n));
+        for (long k = 1; k <= n; ++k) {
+          CComPtr<IDispatch> one = CallObj(chart, "SeriesCollection", {VARIANT::I4(k)});
+          for (const char* member : {"Name", "Formula", "FormulaR1C1"}) {
+            lines.push_back(where + when + "Series(" + std::to_string(k) + ")." + member + " = " +
+                            ReadOne(one, {"", member}));
+          }
+        }
+      };
+      readChart("");
+      if (!switchOrientation) continue;
+      const long by = Get(chart, "PlotBy").ChangeType(VT_I4).GetI4();
+      om_test::Put(chart, "PlotBy", VARIANT::I4(by == 1 ? 2 : 1));
+      readChart("switched ");
+      om_test::Put(chart, "ChartType", VARIANT::I4(4));
+      readChart("as line ");
+    }
+  }
+  Call(book, "Close", {VARIANT::Bool(false)});
+  return lines;
+}
+
+// The chart reads that deliberately differ: those of a file (any file when null) whose
+// embedded line holds part.
+struct ChartDifference {
+  const char* file;
+  const char* part;
+  const char* why;
+};
+
+const ChartDifference kChartDifferences[] = {
+    {"charts/series_literals.xlsx", "Series(2).",
+     "the office drops a series' literal name and values (c:tx/c:v, c:numLit) when it loads a "
+     "file: the series is there, empty"},
+    {nullptr, "Item(Name).Name = error DISP_E_BADINDEX",
+     "the embedded application finds by name only a chart the file names; the office also finds "
+     "an unnamed chart by the name ChartObject.Name reports for it (\"Chart 1\")"},
+};
+
+bool DeliberateInChart(const std::string& file, const std::string& embedded) {
+  for (const ChartDifference& d : kChartDifferences) {
+    if ((d.file == nullptr || file == d.file) && embedded.find(d.part) != std::string::npos) return true;
+  }
+  return false;
+}
+
+TEST(BackendFiles, ChartsReadAlikeInBothSpreadsheets) {
+  IDispatch* office = SharedOffice();
+  if (office == nullptr) GTEST_SKIP() << OfficeUnavailableReason();
+  CComPtr<IDispatch> embedded;
+  ASSERT_EQ(CreateSpreadsheet(Backend::kEmbedded, &embedded), S_OK);
+  struct File {
+    const char* name;
+    bool switchOrientation;  // see ASwitchTheOfficeCannotMakeLeavesTheChartAsItWas
+  };
+  for (const File& file : std::initializer_list<File>{
+           {"chart_type.xlsx", true}, {"chart_plotby.xlsx", true}, {"chart_to_sheet.xlsx", true},
+           {"base.xlsx", true}, {"charts/line_markers.xlsx", true},
+           {"charts/scatter_lines.xlsx", false}, {"charts/scatter_markers.xlsx", false},
+           {"charts/refs_spelled.xlsx", true}, {"charts/series_literals.xlsx", true}}) {
+    SCOPED_TRACE(file.name);
+    std::vector<std::string> expected = ReadCharts(embedded, file.name, file.switchOrientation);
+    std::vector<std::string> got = ReadCharts(office, file.name, file.switchOrientation);
+    ASSERT_EQ(got.size(), expected.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+      if (got[i] != expected[i] && !DeliberateInChart(file.name, expected[i])) {
+        ADD_FAILURE() << "embedded: " << expected[i] << "\nlibreoffice: " << got[i];
+      }
+    }
+  }
+  Call(embedded, "Quit");
+}
+
+// A scatter chart whose X values lie apart from its Y values: the embedded application makes
+// series of the whole block by rows, the office would empty the chart. The office's chart
+// refuses the switch with the application's error and keeps its series.
+TEST(BackendFiles, ASwitchTheOfficeCannotMakeLeavesTheChartAsItWas) {
+  IDispatch* office = SharedOffice();
+  if (office == nullptr) GTEST_SKIP() << OfficeUnavailableReason();
+  const std::string path = DataDir() + "/workbooks/charts/scatter_lines.xlsx";
+  CComPtr<IDispatch> book = CallObj(Obj(office, "Workbooks"), "Open", {VARIANT::BstrGbk(LinuxToModulePath(path))});
+  CComPtr<IDispatch> data = CallObj(Obj(book, "Worksheets"), "Item", {S("Data")});
+  CComPtr<IDispatch> chart = Obj(CallObj(data, "ChartObjects", {VARIANT::I4(1)}), "Chart");
+  try {
+    om_test::Put(chart, "PlotBy", VARIANT::I4(1));
+    ADD_FAILURE() << "no error";
+  } catch (const CDispatchException& e) {
+    EXPECT_EQ(e.GetHResult(), MakeHResult(0x800A03EC)) << e.ToString();
+  }
+  EXPECT_EQ(Describe(Get(chart, "PlotBy")), "VT_I4 2");
+  EXPECT_EQ(Describe(Get(CallObj(chart, "SeriesCollection"), "Count")), "VT_I4 2");
+  EXPECT_EQ(Describe(Get(CallObj(chart, "SeriesCollection", {VARIANT::I4(2)}), "Formula")),
+            "VT_BSTR \"=SERIES(Data!$C$1,Data!$D$2:$D$5,Data!$C$2:$C$5,2)\"");
+  Call(book, "Close", {VARIANT::Bool(false)});
+}
+
+// Items that are not there raise a bad index, as the embedded application raises it.
+TEST_P(BothBackends, ChartItemsThatAreNotThereRaiseABadIndex) {
+  const std::string path = DataDir() + "/workbooks/chart_type.xlsx";
+  Call(book_, "Close", {VARIANT::Bool(false)});
+  book_ = CallObj(Obj(app_, "Workbooks"), "Open", {VARIANT::BstrGbk(LinuxToModulePath(path))});
+  CComPtr<IDispatch> data = CallObj(Obj(book_, "Worksheets"), "Item", {S("Data")});
+  CComPtr<IDispatch> chart = Obj(CallObj(data, "ChartObjects", {VARIANT::I4(1)}), "Chart");
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+  };
+  const Case cases[] = {
+      {"a chart object past the last", [&] { Call(data, "ChartObjects", {VARIANT::I4(2)}); }},
+      {"a chart object of no such name", [&] { Call(Obj(data, "ChartObjects"), "Item", {S("Chart 9")}); }},
+      {"a chart sheet", [&] { Call(Obj(book_, "Charts"), "Item", {VARIANT::I4(1)}); }},
+      {"a series past the last", [&] { Call(chart, "SeriesCollection", {VARIANT::I4(3)}); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    try {
+      c.act();
+      ADD_FAILURE() << "no error";
+    } catch (const CDispatchException& e) {
+      EXPECT_EQ(e.GetHResult(), DISP_E_BADINDEX) << e.ToString();
+    }
+  }
 }
 
 }  // namespace
