@@ -18,23 +18,26 @@ class DocumentWindow : public CDispatchImpl<DocumentWindow> {
   static constexpr const char* s_szTypeName = "Window";
   static std::span<const CDispMember<DocumentWindow>> GetMemberTable();
   DocumentWindow(const std::shared_ptr<Office>& office, Reference<css::frame::XModel> document)
-      : CDispatchImpl(office->Server()), document_(std::move(document)) {}
+      : CDispatchImpl(office->Server()), office_(office), document_(std::move(document)) {}
 
  private:
   VARIANT GetVisible(CDispParams&) {
     Reference<css::awt::XWindow> window = FrameWindowOf(document_);
     Reference<css::awt::XWindow2> shown(window, css::uno::UNO_QUERY);
-    return VARIANT::Bool(shown.is() ? bool(shown->isVisible()) : visible_);
+    return VARIANT::Bool(shown.is() ? bool(shown->isVisible()) : !office_->WindowHidden(document_));
   }
-  // A headless office has no window to show: the setting is only kept.
+  // A headless office has no window to show: the setting is only kept. A shown window makes
+  // its workbook the active one.
   void PutVisible(CDispParams&, const VARIANT& value) {
-    visible_ = value.ChangeType(VT_BOOL).GetBool() != VARIANT_FALSE;
+    const bool visible = value.ChangeType(VT_BOOL).GetBool() != VARIANT_FALSE;
+    office_->SetWindowHidden(document_, !visible);
+    if (visible) office_->SetActiveDocument(document_);
     Reference<css::awt::XWindow> window = FrameWindowOf(document_);
-    if (window.is()) window->setVisible(visible_);
+    if (window.is()) window->setVisible(visible);
   }
 
+  std::shared_ptr<Office> office_;
   Reference<css::frame::XModel> document_;
-  bool visible_ = true;
 };
 
 std::span<const CDispMember<DocumentWindow>> DocumentWindow::GetMemberTable() {

@@ -80,6 +80,30 @@ VARIANT ActiveBook(VbaObject& self, WORD wFlags, std::span<const VARIANT> args) 
   return VbaObject::Wrap(self.GetOffice(), WorkbookOf(office, document));
 }
 
+// A member of the Application that works on the active workbook: the office knows no active
+// workbook while its documents are hidden, and then the active one's member serves.
+VARIANT OfActiveBook(VbaObject& self, const char* member, WORD wFlags, std::span<const VARIANT> args) {
+  try {
+    return self.CallOffice(member, wFlags, args);
+  } catch (const CDispatchException&) {
+    VARIANT book = ActiveBook(self, DISPATCH_PROPERTYGET, {});
+    if (book.GetDispatch() == nullptr) throw;
+    return book.GetDispatch()->Invoke(member, wFlags, args);
+  }
+}
+
+VARIANT ActiveSheet(VbaObject& self, WORD wFlags, std::span<const VARIANT> args) {
+  return OfActiveBook(self, "ActiveSheet", wFlags, args);
+}
+
+VARIANT ActiveWorksheets(VbaObject& self, WORD wFlags, std::span<const VARIANT> args) {
+  return OfActiveBook(self, "Worksheets", wFlags, args);
+}
+
+VARIANT ActiveSheets(VbaObject& self, WORD wFlags, std::span<const VARIANT> args) {
+  return OfActiveBook(self, "Sheets", wFlags, args);
+}
+
 VARIANT BookWindows(VbaObject& self, WORD, std::span<const VARIANT> args) {
   CComPtr<IDispatch> windows = NewDocumentWindows(self.GetOffice(), DocumentOf(self));
   if (Given(args, 1) == nullptr) return VARIANT::Dispatch(windows);
@@ -274,6 +298,9 @@ struct Entry {
 constexpr Entry kHandlers[] = {
     {"Application", "Quit", &Quit},
     {"Application", "ActiveWorkbook", &ActiveBook},
+    {"Application", "ActiveSheet", &ActiveSheet},
+    {"Application", "Worksheets", &ActiveWorksheets},
+    {"Application", "Sheets", &ActiveSheets},
     {"Workbooks", "Open", &OpenBook},
     {"Workbook", "SaveAs", &SaveBookAs},
     {"Workbook", "Save", &SaveBook},
