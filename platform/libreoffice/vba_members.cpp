@@ -2,6 +2,9 @@
 #include "platform/libreoffice/vba_members.h"
 
 #include <com/sun/star/frame/XModel.hpp>
+#include <com/sun/star/sheet/XSpreadsheetView.hpp>
+
+#include <com/sun/star/container/XNamed.hpp>
 
 #include "platform/com/dispatch_impl.h"
 #include "platform/libreoffice/calc_range.h"
@@ -102,6 +105,37 @@ VARIANT ActiveWorksheets(VbaObject& self, WORD wFlags, std::span<const VARIANT> 
 
 VARIANT ActiveSheets(VbaObject& self, WORD wFlags, std::span<const VARIANT> args) {
   return OfActiveBook(self, "Sheets", wFlags, args);
+}
+
+// The office finds a workbook's active sheet through the current document only: otherwise the
+// sheet its view shows.
+VARIANT BookActiveSheet(VbaObject& self, WORD wFlags, std::span<const VARIANT> args) {
+  try {
+    return self.CallOffice("ActiveSheet", wFlags, args);
+  } catch (const CDispatchException&) {
+    Reference<css::sheet::XSpreadsheetView> view(DocumentOf(self)->getCurrentController(), css::uno::UNO_QUERY);
+    if (!view.is()) throw;
+    Reference<css::container::XNamed> sheet(view->getActiveSheet(), css::uno::UNO_QUERY_THROW);
+    VARIANT name = VARIANT::Bstr(View(sheet->getName()));
+    VARIANT sheets = self.GetOffice("Worksheets");
+    return sheets.GetDispatch()->Invoke("Item", DISPATCH_METHOD, std::span(&name, 1));
+  }
+}
+
+// The office's own Selection brings a headless office down when it has no current document:
+// the selection of the active workbook's view serves then.
+VARIANT Selection(VbaObject& self, WORD wFlags, std::span<const VARIANT> args) {
+  Office& office = *self.GetOffice();
+  if (!office.Headless()) return self.CallOffice("Selection", wFlags, args);
+  Reference<css::frame::XModel> document = office.ActiveDocument();
+  if (!document.is()) FailCall("Selection: no workbook is active");
+  VARIANT book = VbaObject::Wrap(self.GetOffice(), WorkbookOf(office, document));
+  return SelectionOf(*dynamic_cast<VbaObject*>(book.GetDispatch()), document);
+}
+
+VARIANT SelectCells(VbaObject& self, WORD, std::span<const VARIANT>) {
+  SelectRange(self);
+  return VARIANT();
 }
 
 VARIANT BookWindows(VbaObject& self, WORD, std::span<const VARIANT> args) {
@@ -301,12 +335,14 @@ constexpr Entry kHandlers[] = {
     {"Application", "ActiveSheet", &ActiveSheet},
     {"Application", "Worksheets", &ActiveWorksheets},
     {"Application", "Sheets", &ActiveSheets},
+    {"Application", "Selection", &Selection},
     {"Workbooks", "Open", &OpenBook},
     {"Workbook", "SaveAs", &SaveBookAs},
     {"Workbook", "Save", &SaveBook},
     {"Workbook", "SaveCopyAs", &SaveBookCopyAs},
     {"Workbook", "Activate", &ActivateBook},
     {"Workbook", "Windows", &BookWindows},
+    {"Workbook", "ActiveSheet", &BookActiveSheet},
     {"Workbook", "Close", &CloseBook},
     {"Workbook", "FullName", &BookFullName},
     {"Workbook", "Path", &BookPath},
@@ -320,6 +356,7 @@ constexpr Entry kHandlers[] = {
     {"Borders", "LineStyle", nullptr, &PutBordersLineStyle},
     {"Range", "RowHeight", nullptr, &PutRowHeight},
     {"Range", "Hyperlinks", &Hyperlinks},
+    {"Range", "Select", &SelectCells},
     {"Worksheet", "ChartObjects", &ChartObjects},
     {"Workbook", "Charts", &ChartSheets},
     {"Application", "Charts", &ChartSheets},
