@@ -12,6 +12,7 @@
 #include "platform/libreoffice/cell_hyperlinks.h"
 #include "platform/libreoffice/document_windows.h"
 #include "platform/libreoffice/office.h"
+#include "platform/libreoffice/page_print.h"
 #include "platform/libreoffice/page_scale.h"
 #include "platform/libreoffice/sheet_charts.h"
 #include "platform/libreoffice/vba_object.h"
@@ -322,6 +323,39 @@ VARIANT Zoom(VbaObject& self, WORD, std::span<const VARIANT>) { return PageZoom(
 VARIANT FitToPagesWide(VbaObject& self, WORD, std::span<const VARIANT>) { return PagesWide(self); }
 VARIANT FitToPagesTall(VbaObject& self, WORD, std::span<const VARIANT>) { return PagesTall(self); }
 
+std::string NewText(std::span<const VARIANT> args) { return args.back().ChangeType(VT_BSTR).GetBstrUtf8(); }
+bool NewFlag(std::span<const VARIANT> args) { return args.back().ChangeType(VT_BOOL).GetBool() != VARIANT_FALSE; }
+
+VARIANT TitleRows(VbaObject& self, WORD, std::span<const VARIANT>) { return PrintTitleRows(self); }
+VARIANT TitleColumns(VbaObject& self, WORD, std::span<const VARIANT>) { return PrintTitleColumns(self); }
+VARIANT PutTitleRows(VbaObject& self, WORD, std::span<const VARIANT> args) {
+  PutPrintTitleRows(self, NewText(args));
+  return VARIANT();
+}
+VARIANT PutTitleColumns(VbaObject& self, WORD, std::span<const VARIANT> args) {
+  PutPrintTitleColumns(self, NewText(args));
+  return VARIANT();
+}
+VARIANT Gridlines(VbaObject& self, WORD, std::span<const VARIANT>) { return PrintGridlines(self); }
+VARIANT PutGridlines(VbaObject& self, WORD, std::span<const VARIANT> args) {
+  PutPrintGridlines(self, NewFlag(args));
+  return VARIANT();
+}
+VARIANT Comments(VbaObject& self, WORD, std::span<const VARIANT>) { return PrintComments(self); }
+VARIANT PutComments(VbaObject& self, WORD, std::span<const VARIANT> args) {
+  PutPrintComments(self, args.back().ChangeType(VT_I4).GetI4());
+  return VARIANT();
+}
+VARIANT Off(VbaObject&, WORD, std::span<const VARIANT>) { return VARIANT::Bool(false); }
+VARIANT PutBlackAndWhite(VbaObject&, WORD, std::span<const VARIANT> args) {
+  RequireOff("BlackAndWhite", NewFlag(args));
+  return VARIANT();
+}
+VARIANT PutDraft(VbaObject&, WORD, std::span<const VARIANT> args) {
+  RequireOff("Draft", NewFlag(args));
+  return VARIANT();
+}
+
 struct Entry {
   const char* type;
   const char* member;
@@ -361,6 +395,12 @@ constexpr Entry kHandlers[] = {
     {"Workbook", "Charts", &ChartSheets},
     {"Application", "Charts", &ChartSheets},
     {"PageSetup", "Zoom", &Zoom},
+    {"PageSetup", "PrintTitleRows", &TitleRows, &PutTitleRows},
+    {"PageSetup", "PrintTitleColumns", &TitleColumns, &PutTitleColumns},
+    {"PageSetup", "PrintGridlines", &Gridlines, &PutGridlines},
+    {"PageSetup", "PrintComments", &Comments, &PutComments},
+    {"PageSetup", "BlackAndWhite", &Off, &PutBlackAndWhite},
+    {"PageSetup", "Draft", &Off, &PutDraft},
     {"PageSetup", "FitToPagesWide", &FitToPagesWide},
     {"PageSetup", "FitToPagesTall", &FitToPagesTall},
 };

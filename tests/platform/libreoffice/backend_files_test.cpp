@@ -47,6 +47,9 @@ constexpr Read kSheetReads[] = {
     {"PageSetup", "Orientation"},   {"PageSetup", "LeftMargin"},  {"PageSetup", "TopMargin"},
     {"PageSetup", "CenterHeader"},  {"PageSetup", "LeftFooter"},  {"PageSetup", "PrintArea"},
     {"PageSetup", "Zoom"},          {"PageSetup", "FitToPagesWide"},
+    {"PageSetup", "PrintTitleRows"}, {"PageSetup", "PrintTitleColumns"},
+    {"PageSetup", "PrintGridlines"}, {"PageSetup", "PrintHeadings"},
+    {"PageSetup", "BlackAndWhite"}, {"PageSetup", "Draft"},   {"PageSetup", "PrintComments"},
 };
 
 std::string ReadOne(IDispatch* from, const Read& read) {
@@ -73,6 +76,9 @@ const Difference kDifferences[] = {
      "the office's own date codes"},
     {"NumberFormat", "VT_BSTR \"\\\"TRUE\\\";\\\"TRUE\\\";\\\"FALSE\\\"\"", "VT_BSTR \"BOOLEAN\"",
      "the office's own code for truth values"},
+    {"PageSetup.PrintComments", "VT_I4 1", "VT_I4 -4142",
+     "the office does not load a file's comments printed at the end of the sheet "
+     "(cellComments=\"atEnd\"): its sheets print no comments until one sets them to"},
     {"Formula", "VT_BSTR \"TRUE\"", "VT_BSTR \"=TRUE()\"",
      "the office loads a truth value of a file as the formula =TRUE(), which its automation "
      "objects cannot tell from one typed"},

@@ -4,6 +4,7 @@
 // deliberate differences, which name what the office gives and why it is left so.
 #include <unistd.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -28,6 +29,8 @@ constexpr long kDash = -4115;
 constexpr long kDouble = -4119;
 constexpr long kEdgeLeft = 7;
 constexpr long kLandscape = 2;
+constexpr long kPrintSheetEnd = 1;
+constexpr long kPrintInPlace = 16;
 
 struct SemanticsCase {
   const char* what;
@@ -47,6 +50,11 @@ VARIANT PutThenGet(IDispatch* sheet, const char* address, const char* member, VA
 VARIANT FontPutThenGet(IDispatch* sheet, const char* address, const char* member, VARIANT value) {
   Put(Obj(At(sheet, address), "Font"), member, value);
   return Get(Obj(At(sheet, address), "Font"), member);
+}
+
+VARIANT PagePutThenGet(IDispatch* sheet, const char* member, VARIANT value) {
+  Put(Obj(sheet, "PageSetup"), member, value);
+  return Get(Obj(sheet, "PageSetup"), member);
 }
 
 const SemanticsCase kCases[] = {
@@ -183,6 +191,38 @@ const SemanticsCase kCases[] = {
        return Get(Obj(s, "PageSetup"), "Orientation");
      },
      "VT_I4 2"},
+    {"no print titles", [](IDispatch* s) { return Get(Obj(s, "PageSetup"), "PrintTitleColumns"); },
+     "VT_BSTR \"\""},
+    {"no comments printed by default", [](IDispatch* s) { return Get(Obj(s, "PageSetup"), "PrintComments"); },
+     "VT_I4 -4142"},
+    {"print title rows",
+     [](IDispatch* s) { return PagePutThenGet(s, "PrintTitleRows", S("$1:$2")); }, "VT_BSTR \"$1:$2\""},
+    {"print title columns",
+     [](IDispatch* s) { return PagePutThenGet(s, "PrintTitleColumns", S("$B:$C")); }, "VT_BSTR \"$B:$C\""},
+    {"print title rows removed",
+     [](IDispatch* s) {
+       Put(Obj(s, "PageSetup"), "PrintTitleRows", S("$3:$3"));
+       return PagePutThenGet(s, "PrintTitleRows", S(""));
+     },
+     "VT_BSTR \"\""},
+    {"gridlines printed",
+     [](IDispatch* s) { return PagePutThenGet(s, "PrintGridlines", VARIANT::Bool(true)); }, "VT_BOOL true"},
+    {"comments printed at the end",
+     [](IDispatch* s) { return PagePutThenGet(s, "PrintComments", VARIANT::I4(kPrintSheetEnd)); }, "VT_I4 1"},
+    {"black and white off",
+     [](IDispatch* s) { return PagePutThenGet(s, "BlackAndWhite", VARIANT::Bool(false)); }, "VT_BOOL false"},
+    {"draft off by default", [](IDispatch* s) { return Get(Obj(s, "PageSetup"), "Draft"); }, "VT_BOOL false"},
+    {"black and white on",
+     [](IDispatch* s) { return PagePutThenGet(s, "BlackAndWhite", VARIANT::Bool(true)); }, "VT_BOOL true",
+     "error 0x800A03EC",
+     "the office has no black-and-white printing: turning it on raises the application's error "
+     "rather than passing for done"},
+    {"draft on",
+     [](IDispatch* s) { return PagePutThenGet(s, "Draft", VARIANT::Bool(true)); }, "VT_BOOL true",
+     "error 0x800A03EC", "the office has no draft printing: turning it on raises the application's error"},
+    {"comments printed in place",
+     [](IDispatch* s) { return PagePutThenGet(s, "PrintComments", VARIANT::I4(kPrintInPlace)); }, "VT_I4 16",
+     "error 0x800A03EC", "the office prints comments only at the end of the sheet"},
     {"the sheet's name", [](IDispatch* s) { return Get(s, "Name"); }, "VT_BSTR \"Sheet1\""},
     {"a comment's text",
      [](IDispatch* s) {
@@ -197,11 +237,16 @@ TEST_P(BothBackends, ObjectModelSemantics) {
   for (const SemanticsCase& c : kCases) {
     SCOPED_TRACE(c.what);
     const bool differs = GetParam() == Backend::kLibreOffice && c.office != nullptr;
+    std::string got;
     try {
-      EXPECT_EQ(Describe(c.act(sheet)), differs ? c.office : c.expected) << (differs ? c.why : "");
+      got = Describe(c.act(sheet));
     } catch (const CDispatchException& e) {
-      ADD_FAILURE() << e.ToString();
+      char code[16];
+      std::snprintf(code, sizeof code, "0x%08X", static_cast<unsigned>(e.GetHResult()));
+      got = std::string("error ") + code;
+      if (!differs) ADD_FAILURE() << e.ToString();
     }
+    EXPECT_EQ(got, differs ? c.office : c.expected) << (differs ? c.why : "");
   }
 }
 
