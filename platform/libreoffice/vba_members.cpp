@@ -11,6 +11,7 @@
 #include "platform/libreoffice/cell_borders.h"
 #include "platform/libreoffice/cell_hyperlinks.h"
 #include "platform/libreoffice/document_windows.h"
+#include "platform/libreoffice/font_script.h"
 #include "platform/libreoffice/office.h"
 #include "platform/libreoffice/page_print.h"
 #include "platform/libreoffice/page_scale.h"
@@ -356,6 +357,17 @@ VARIANT PutDraft(VbaObject&, WORD, std::span<const VARIANT> args) {
   return VARIANT();
 }
 
+VARIANT Superscript(VbaObject& self, WORD, std::span<const VARIANT>) { return GetScript(self, Script::kSuper); }
+VARIANT Subscript(VbaObject& self, WORD, std::span<const VARIANT>) { return GetScript(self, Script::kSub); }
+VARIANT PutSuperscript(VbaObject& self, WORD, std::span<const VARIANT> args) {
+  PutScript(self, Script::kSuper, NewFlag(args));
+  return VARIANT();
+}
+VARIANT PutSubscript(VbaObject& self, WORD, std::span<const VARIANT> args) {
+  PutScript(self, Script::kSub, NewFlag(args));
+  return VARIANT();
+}
+
 struct Entry {
   const char* type;
   const char* member;
@@ -381,6 +393,8 @@ constexpr Entry kHandlers[] = {
     {"Workbook", "FullName", &BookFullName},
     {"Workbook", "Path", &BookPath},
     {"Font", "Color", &FontColour},
+    {"Font", "Superscript", &Superscript, &PutSuperscript},
+    {"Font", "Subscript", &Subscript, &PutSubscript},
     {"Interior", "Color", &FillColour},
     {"Range", "HorizontalAlignment", &HorizontalAlignment},
     {"Interior", "Pattern", &InteriorPattern},

@@ -1,6 +1,7 @@
 // Workbook files the grading fixtures use, opened in both spreadsheets and read cell by cell as
 // the module reads them: every property must read the same in both, but for the deliberate
 // differences listed with their reasons.
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -269,6 +270,32 @@ TEST(BackendFiles, AFilesHyperlinksReadAlikeInBothSpreadsheets) {
     EXPECT_EQ(ReadLinks(office, file, "B15"), expected);
     EXPECT_NE(expected.front(), "Count = 0");
   }
+  Call(embedded, "Quit");
+}
+
+// Characters raised and lowered in a file: all of a cell, some of it, none.
+TEST(BackendFiles, AFilesSuperscriptsAndSubscriptsReadAlike) {
+  IDispatch* office = SharedOffice();
+  if (office == nullptr) GTEST_SKIP() << OfficeUnavailableReason();
+  CComPtr<IDispatch> embedded;
+  ASSERT_EQ(CreateSpreadsheet(Backend::kEmbedded, &embedded), S_OK);
+  auto read = [](IDispatch* app) {
+    const std::string path = DataDir() + "/workbooks/base.xlsx";
+    CComPtr<IDispatch> book = CallObj(Obj(app, "Workbooks"), "Open", {VARIANT::BstrGbk(LinuxToModulePath(path))});
+    CComPtr<IDispatch> sheet = CallObj(Obj(book, "Worksheets"), "Item", {VARIANT::I4(1)});
+    std::vector<std::string> lines;
+    for (const char* address : {"G10", "G11", "G12", "G13", "G10:G12", "G12:G13", "B3"}) {
+      for (const char* member : {"Superscript", "Subscript"}) {
+        lines.push_back(std::string(address) + " " + member + " = " +
+                        ReadOne(Obj(sheet, "Range", {S(address)}), {"Font", member}));
+      }
+    }
+    Call(book, "Close", {VARIANT::Bool(false)});
+    return lines;
+  };
+  const std::vector<std::string> expected = read(embedded);
+  EXPECT_EQ(read(office), expected);
+  EXPECT_NE(std::find(expected.begin(), expected.end(), "G12 Superscript = VT_BOOL true"), expected.end());
   Call(embedded, "Quit");
 }
 

@@ -118,6 +118,33 @@ const SemanticsCase kCases[] = {
        return Get(Obj(At(s, "D11:D12"), "Font"), "Name");
      },
      "VT_NULL"},
+    {"superscript text", [](IDispatch* s) {
+       Put(At(s, "D13"), "Value", S("x2"));
+       return FontPutThenGet(s, "D13", "Superscript", VARIANT::Bool(true));
+     },
+     "VT_BOOL true"},
+    {"subscript text", [](IDispatch* s) {
+       Put(At(s, "D14"), "Value", S("H2O"));
+       return FontPutThenGet(s, "D14", "Subscript", VARIANT::Bool(true));
+     },
+     "VT_BOOL true"},
+    {"superscript turned off", [](IDispatch* s) { return FontPutThenGet(s, "D13", "Superscript", VARIANT::Bool(false)); },
+     "VT_BOOL false"},
+    {"superscript of cells that differ", [](IDispatch* s) {
+       Put(At(s, "D15"), "Value", S("y"));
+       Put(Obj(At(s, "D15"), "Font"), "Superscript", VARIANT::Bool(true));
+       Put(At(s, "D16"), "Value", S("z"));
+       return Get(Obj(At(s, "D15:D16"), "Font"), "Superscript");
+     },
+     "VT_NULL"},
+    {"no subscript", [](IDispatch* s) { return Get(Obj(At(s, "D17"), "Font"), "Subscript"); }, "VT_BOOL false"},
+    {"a number made superscript", [](IDispatch* s) {
+       Put(At(s, "D18"), "Value", VARIANT::R8(2));
+       return FontPutThenGet(s, "D18", "Superscript", VARIANT::Bool(true));
+     },
+     "VT_BOOL true", "error 0x800A03EC",
+     "the office raises only the characters of text: a number would have to become text, so the "
+     "call raises the application's error"},
     {"a fill colour",
      [](IDispatch* s) {
        Put(Obj(At(s, "E1"), "Interior"), "Color", VARIANT::I4(kRed));
