@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "backend_fixture.h"
 #include "platform/win/paths.h"
@@ -55,6 +56,17 @@ VARIANT FontPutThenGet(IDispatch* sheet, const char* address, const char* member
 VARIANT PagePutThenGet(IDispatch* sheet, const char* member, VARIANT value) {
   Put(Obj(sheet, "PageSetup"), member, value);
   return Get(Obj(sheet, "PageSetup"), member);
+}
+
+// Hyperlinks.Add(Anchor, then the rest of args) on the cell at address.
+void AddLink(IDispatch* sheet, const char* address, std::initializer_list<VARIANT> rest) {
+  std::vector<VARIANT> args{VARIANT::Dispatch(At(sheet, address))};
+  args.insert(args.end(), rest.begin(), rest.end());
+  Obj(At(sheet, address), "Hyperlinks")->Invoke("Add", DISPATCH_METHOD, args);
+}
+
+CComPtr<IDispatch> FirstLink(IDispatch* sheet, const char* address) {
+  return CallObj(Obj(At(sheet, address), "Hyperlinks"), "Item", {VARIANT::I4(1)});
 }
 
 const SemanticsCase kCases[] = {
@@ -250,6 +262,44 @@ const SemanticsCase kCases[] = {
     {"comments printed in place",
      [](IDispatch* s) { return PagePutThenGet(s, "PrintComments", VARIANT::I4(kPrintInPlace)); }, "VT_I4 16",
      "error 0x800A03EC", "the office prints comments only at the end of the sheet"},
+    {"a link added with its text", [](IDispatch* s) {
+       AddLink(s, "M1", {S("https://example.org/a.html"), VARIANT::Missing(), VARIANT::Missing(), S("Example")});
+       return Get(At(s, "M1"), "Value");
+     },
+     "VT_BSTR \"Example\""},
+    {"a link's address", [](IDispatch* s) { return Get(FirstLink(s, "M1"), "Address"); },
+     "VT_BSTR \"https://example.org/a.html\""},
+    {"a link's text to display", [](IDispatch* s) { return Get(FirstLink(s, "M1"), "TextToDisplay"); },
+     "VT_BSTR \"Example\""},
+    {"a link without a screen tip", [](IDispatch* s) { return Get(FirstLink(s, "M1"), "ScreenTip"); },
+     "VT_BSTR \"\""},
+    {"a link into the workbook", [](IDispatch* s) {
+       AddLink(s, "M2", {S(""), S("Sheet1!A1")});
+       return Get(FirstLink(s, "M2"), "SubAddress");
+     },
+     "VT_BSTR \"Sheet1!A1\""},
+    {"a link on a cell's text keeps the text", [](IDispatch* s) {
+       Put(At(s, "M3"), "Value", S("site"));
+       AddLink(s, "M3", {S("https://example.org/")});
+       return Get(FirstLink(s, "M3"), "TextToDisplay");
+     },
+     "VT_BSTR \"https://example.org/\"", "VT_BSTR \"site\"",
+     "the office's link is the cell's text, so the text it displays is the text the cell keeps; "
+     "the embedded application reads the address it was not given a text for"},
+    {"a link replacing another", [](IDispatch* s) {
+       AddLink(s, "M4", {S("https://one.example/")});
+       AddLink(s, "M4", {S("https://two.example/"), VARIANT::Missing(), VARIANT::Missing(), S("two")});
+       return VARIANT::I4(Get(Obj(At(s, "M4"), "Hyperlinks"), "Count").ChangeType(VT_I4).GetI4() * 10 +
+                          (Get(FirstLink(s, "M4"), "Address").GetBstrUtf8() == "https://two.example/"));
+     },
+     "VT_I4 11"},
+    {"a link with a screen tip", [](IDispatch* s) {
+       AddLink(s, "M5", {S("https://example.org/"), VARIANT::Missing(), S("tip")});
+       return Get(FirstLink(s, "M5"), "ScreenTip");
+     },
+     "VT_BSTR \"tip\"", "error 0x800A03EC",
+     "the office's cell links have no screen tip: one given raises the application's error "
+     "rather than being dropped"},
     {"the sheet's name", [](IDispatch* s) { return Get(s, "Name"); }, "VT_BSTR \"Sheet1\""},
     {"a comment's text",
      [](IDispatch* s) {
