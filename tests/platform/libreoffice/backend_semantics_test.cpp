@@ -29,6 +29,9 @@ constexpr long kEdgeBottom = 9;
 constexpr long kDash = -4115;
 constexpr long kDouble = -4119;
 constexpr long kEdgeLeft = 7;
+constexpr long kEdgeTop = 8;
+constexpr long kLineStyleNone = -4142;
+constexpr long kEdgeRight = 10;
 constexpr long kLandscape = 2;
 constexpr long kPrintSheetEnd = 1;
 constexpr long kPrintInPlace = 16;
@@ -67,6 +70,11 @@ void AddLink(IDispatch* sheet, const char* address, std::initializer_list<VARIAN
 
 CComPtr<IDispatch> FirstLink(IDispatch* sheet, const char* address) {
   return CallObj(Obj(At(sheet, address), "Hyperlinks"), "Item", {VARIANT::I4(1)});
+}
+
+// Borders.Item(edge) of the range at address, as the module asks for one edge.
+CComPtr<IDispatch> Edge(IDispatch* sheet, const char* address, long edge) {
+  return CallObj(Obj(At(sheet, address), "Borders"), "Item", {VARIANT::I4(edge)});
 }
 
 const SemanticsCase kCases[] = {
@@ -220,6 +228,27 @@ const SemanticsCase kCases[] = {
        return Get(Obj(At(s, "L3"), "Borders", {VARIANT::I4(kEdgeBottom)}), "LineStyle");
      },
      "VT_I4 -4142"},
+    {"a border its neighbour draws", [](IDispatch* s) {
+       Put(Edge(s, "P10", kEdgeBottom), "LineStyle", VARIANT::I4(kDash));
+       return Get(Edge(s, "P11", kEdgeTop), "LineStyle");
+     },
+     "VT_I4 -4115"},
+    {"a border one neighbour of several draws", [](IDispatch* s) {
+       Put(Edge(s, "Q10", kEdgeBottom), "LineStyle", VARIANT::I4(kDash));
+       return Get(Edge(s, "Q11:R11", kEdgeTop), "LineStyle");
+     },
+     "VT_NULL"},
+    {"a shared border taken away", [](IDispatch* s) {
+       Put(Edge(s, "U10", kEdgeBottom), "LineStyle", VARIANT::I4(kDash));
+       Put(Edge(s, "U11", kEdgeTop), "LineStyle", VARIANT::I4(kLineStyleNone));
+       return Get(Edge(s, "U10", kEdgeBottom), "LineStyle");
+     },
+     "VT_I4 -4142"},
+    {"a left border shared with the cell before", [](IDispatch* s) {
+       Put(Edge(s, "S12", kEdgeRight), "LineStyle", VARIANT::I4(kDouble));
+       return Get(Edge(s, "T12", kEdgeLeft), "LineStyle");
+     },
+     "VT_I4 -4119"},
     {"a page header", [](IDispatch* s) {
        Put(Obj(s, "PageSetup"), "CenterHeader", S("Title"));
        return Get(Obj(s, "PageSetup"), "CenterHeader");
