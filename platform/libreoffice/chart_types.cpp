@@ -14,6 +14,7 @@
 #include <com/sun/star/lang/XMultiServiceFactory.hpp>
 
 #include <string_view>
+#include <vector>
 
 namespace lo {
 namespace {
@@ -93,13 +94,13 @@ struct Shown {
   bool threeD, horizontal, markers, lines, smooth, deep;
 };
 
-// Whether any series of the chart draws its line: the diagram's own setting stays on when a
-// file's scatter series have none.
-bool AnySeriesLine(const Reference<css::chart::XChartDocument>& chart) {
+// Each data series of the chart, as property sets.
+std::vector<Reference<css::beans::XPropertySet>> SeriesOf(const Reference<css::chart::XChartDocument>& chart) {
+  std::vector<Reference<css::beans::XPropertySet>> all;
   Reference<css::chart2::XChartDocument> document(chart, css::uno::UNO_QUERY);
-  if (!document.is()) return true;
+  if (!document.is()) return all;
   Reference<css::chart2::XCoordinateSystemContainer> systems(document->getFirstDiagram(), css::uno::UNO_QUERY);
-  if (!systems.is()) return true;
+  if (!systems.is()) return all;
   for (const auto& system : systems->getCoordinateSystems()) {
     Reference<css::chart2::XChartTypeContainer> types(system, css::uno::UNO_QUERY_THROW);
     for (const auto& type : types->getChartTypes()) {
@@ -107,13 +108,30 @@ bool AnySeriesLine(const Reference<css::chart::XChartDocument>& chart) {
       if (!container.is()) continue;
       for (const auto& series : container->getDataSeries()) {
         Reference<css::beans::XPropertySet> properties(series, css::uno::UNO_QUERY);
-        css::drawing::LineStyle line = css::drawing::LineStyle_SOLID;
-        if (properties.is()) properties->getPropertyValue("LineStyle") >>= line;
-        if (line != css::drawing::LineStyle_NONE) return true;
+        if (properties.is()) all.push_back(properties);
       }
     }
   }
+  return all;
+}
+
+// Whether any series of the chart draws its line: the diagram's own setting stays on when a
+// file's scatter series have none.
+bool AnySeriesLine(const Reference<css::chart::XChartDocument>& chart) {
+  const auto series = SeriesOf(chart);
+  if (series.empty()) return true;
+  for (const auto& each : series) {
+    css::drawing::LineStyle line = css::drawing::LineStyle_SOLID;
+    each->getPropertyValue("LineStyle") >>= line;
+    if (line != css::drawing::LineStyle_NONE) return true;
+  }
   return false;
+}
+
+void SetSeriesLines(const Reference<css::chart::XChartDocument>& chart, bool lines) {
+  for (const auto& each : SeriesOf(chart)) {
+    each->setPropertyValue("LineStyle", Any(lines ? css::drawing::LineStyle_SOLID : css::drawing::LineStyle_NONE));
+  }
 }
 
 Shown ShownBy(const Reference<css::beans::XPropertySet>& diagram) {
@@ -194,6 +212,7 @@ bool SetChartType(const Reference<css::chart::XChartDocument>& chart, long type)
       chart->setDiagram(diagram);
     }
     SetLook(Reference<css::beans::XPropertySet>(chart->getDiagram(), css::uno::UNO_QUERY_THROW), look);
+    if (look.lines != Flag::kAny) SetSeriesLines(chart, look.lines == kYes);
     return true;
   }
   return false;

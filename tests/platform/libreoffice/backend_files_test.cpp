@@ -430,13 +430,50 @@ TEST(BackendFiles, ASwitchTheOfficeCannotMakeLeavesTheChartAsItWas) {
   Call(book, "Close", {VARIANT::Bool(false)});
 }
 
+CComPtr<IDispatch> OpenedDataChart(IDispatch* app, CComPtr<IDispatch>* book, const char* file) {
+  const std::string path = DataDir() + "/workbooks/" + file;
+  Call(*book, "Close", {VARIANT::Bool(false)});
+  *book = CallObj(Obj(app, "Workbooks"), "Open", {VARIANT::BstrGbk(LinuxToModulePath(path))});
+  CComPtr<IDispatch> data = CallObj(Obj(*book, "Worksheets"), "Item", {S("Data")});
+  return Obj(CallObj(data, "ChartObjects", {VARIANT::I4(1)}), "Chart");
+}
+
+// A chart made each type reads back as that type.
+TEST_P(BothBackends, AChartTypeSetReadsBack) {
+  CComPtr<IDispatch> chart = OpenedDataChart(app_, &book_, "chart_type.xlsx");
+  for (long type : {51L, 52L, 53L, 57L, 58L, 59L, 54L, 4L, 63L, 64L, 65L, 66L, 67L, 5L, -4102L, -4120L,
+                    1L, 76L, 77L, -4169L, 74L, 75L, 72L, 73L, -4151L, 81L, 82L, 15L, 51L}) {
+    SCOPED_TRACE(type);
+    om_test::Put(chart, "ChartType", VARIANT::I4(type));
+    EXPECT_EQ(Describe(Get(chart, "ChartType")), "VT_I4 " + std::to_string(type));
+  }
+  try {
+    om_test::Put(chart, "ChartType", VARIANT::I4(12345));
+    ADD_FAILURE() << "no error";
+  } catch (const CDispatchException& e) {
+    EXPECT_EQ(e.GetHResult(), MakeHResult(0x800A03EC)) << e.ToString();
+  }
+}
+
+// The title's text and the legend, which only the office's Chart has among the two.
+TEST(BackendFiles, AChartsTitleAndLegend) {
+  IDispatch* office = SharedOffice();
+  if (office == nullptr) GTEST_SKIP() << OfficeUnavailableReason();
+  CComPtr<IDispatch> book = CallObj(Obj(office, "Workbooks"), "Add");
+  CComPtr<IDispatch> chart = OpenedDataChart(office, &book, "chart_type.xlsx");
+  EXPECT_EQ(Describe(Get(Obj(chart, "ChartTitle"), "Text")), "VT_BSTR \"销售图\"");
+  EXPECT_EQ(Describe(Get(chart, "HasLegend")), "VT_BOOL false");
+  om_test::Put(chart, "HasLegend", VARIANT::Bool(true));
+  EXPECT_EQ(Describe(Get(chart, "HasLegend")), "VT_BOOL true");
+  om_test::Put(chart, "HasTitle", VARIANT::Bool(false));
+  EXPECT_THROW(Get(chart, "ChartTitle"), CDispatchException);
+  Call(book, "Close", {VARIANT::Bool(false)});
+}
+
 // Items that are not there raise a bad index, as the embedded application raises it.
 TEST_P(BothBackends, ChartItemsThatAreNotThereRaiseABadIndex) {
-  const std::string path = DataDir() + "/workbooks/chart_type.xlsx";
-  Call(book_, "Close", {VARIANT::Bool(false)});
-  book_ = CallObj(Obj(app_, "Workbooks"), "Open", {VARIANT::BstrGbk(LinuxToModulePath(path))});
+  CComPtr<IDispatch> chart = OpenedDataChart(app_, &book_, "chart_type.xlsx");
   CComPtr<IDispatch> data = CallObj(Obj(book_, "Worksheets"), "Item", {S("Data")});
-  CComPtr<IDispatch> chart = Obj(CallObj(data, "ChartObjects", {VARIANT::I4(1)}), "Chart");
   struct Case {
     const char* what;
     std::function<void()> act;
