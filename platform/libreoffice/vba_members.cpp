@@ -124,8 +124,9 @@ VARIANT BookActiveSheet(VbaObject& self, WORD wFlags, std::span<const VARIANT> a
   }
 }
 
-// The office's own Selection brings a headless office down when it has no current document:
-// the selection of the active workbook's view serves then.
+// A headless office has no current document, which the office's own Selection needs (and the
+// connection was seen lost after asking it so): the range selected last in the active
+// workbook serves, else the selection of its view.
 VARIANT Selection(VbaObject& self, WORD wFlags, std::span<const VARIANT> args) {
   Office& office = *self.GetOffice();
   if (!office.Headless()) return self.CallOffice("Selection", wFlags, args);
