@@ -136,6 +136,18 @@ VARIANT Selection(VbaObject& self, WORD wFlags, std::span<const VARIANT> args) {
   return SelectionOf(*dynamic_cast<VbaObject*>(book.GetDispatch()), document);
 }
 
+// A sheet that is not there: the office raises its own error, the embedded application a bad
+// index.
+VARIANT SheetItem(VbaObject& self, WORD wFlags, std::span<const VARIANT> args) {
+  constexpr HRESULT kApplicationError = MakeHResult(0x800A03EC);
+  try {
+    return self.CallOffice("Item", wFlags, args);
+  } catch (const CDispatchException& e) {
+    if (e.GetHResult() != kApplicationError) throw;
+    throw CDispatchException(DISP_E_BADINDEX, e.what());
+  }
+}
+
 VARIANT SelectCells(VbaObject& self, WORD, std::span<const VARIANT>) {
   SelectRange(self);
   return VARIANT();
@@ -384,6 +396,8 @@ constexpr Entry kHandlers[] = {
     {"Application", "Sheets", &ActiveSheets},
     {"Application", "Selection", &Selection},
     {"Workbooks", "Open", &OpenBook},
+    {"Worksheets", "Item", &SheetItem},
+    {"Sheets", "Item", &SheetItem},
     {"Workbook", "SaveAs", &SaveBookAs},
     {"Workbook", "Save", &SaveBook},
     {"Workbook", "SaveCopyAs", &SaveBookCopyAs},

@@ -420,6 +420,20 @@ TEST_P(BothBackends, FilesThatCannotBeOpenedOrWrittenRaiseTheApplicationsError) 
   }
 }
 
+TEST_P(BothBackends, SheetsThatAreNotThereRaiseABadIndex) {
+  for (const char* collection : {"Worksheets", "Sheets"}) {
+    for (VARIANT index : {S("No such sheet"), VARIANT::I4(99)}) {
+      SCOPED_TRACE(std::string(collection) + " " + Describe(index));
+      try {
+        Call(Obj(book_, collection), "Item", {index});
+        ADD_FAILURE() << "no error";
+      } catch (const CDispatchException& e) {
+        EXPECT_EQ(e.GetHResult(), DISP_E_BADINDEX) << e.ToString();
+      }
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Spreadsheets, BothBackends,
                          ::testing::Values(Backend::kEmbedded, Backend::kLibreOffice),
                          [](const ::testing::TestParamInfo<Backend>& param) {
