@@ -71,15 +71,16 @@ VARIANT ActivateBook(VbaObject& self, WORD, std::span<const VARIANT>) {
 }
 
 // The office's active workbook, or when it knows none (its hidden documents are never active)
-// the one opened or activated last.
+// or that one's window was hidden, the one opened or activated last.
 VARIANT ActiveBook(VbaObject& self, WORD wFlags, std::span<const VARIANT> args) {
+  Office& office = *self.GetOffice();
   try {
     VARIANT book = self.CallOffice("ActiveWorkbook", wFlags, args);
-    if (book.Type() == VT_DISPATCH && book.GetDispatch() != nullptr) return book;
+    auto* workbook = dynamic_cast<VbaObject*>(book.GetDispatch());
+    if (workbook != nullptr && !office.WindowHidden(DocumentOf(*workbook))) return book;
   } catch (const CDispatchException&) {
     // No document is the office's current one.
   }
-  Office& office = *self.GetOffice();
   Reference<css::frame::XModel> document = office.ActiveDocument();
   if (!document.is()) return VARIANT::Dispatch(nullptr);
   return VbaObject::Wrap(self.GetOffice(), WorkbookOf(office, document));

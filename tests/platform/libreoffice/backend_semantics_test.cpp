@@ -393,6 +393,19 @@ TEST_P(BothBackends, ClosingTheActiveWorkbookMakesAnotherActive) {
   EXPECT_EQ(Describe(Get(Obj(app_, "ActiveWorkbook"), "Name")), first);
 }
 
+// A workbook whose window is hidden is not the active one; showing it makes it active again.
+TEST_P(BothBackends, HidingAWorkbooksWindowMakesAnotherActive) {
+  const std::string first = Describe(Get(book_, "Name"));
+  CComPtr<IDispatch> second = CallObj(Obj(app_, "Workbooks"), "Add");
+  const std::string secondName = Describe(Get(second, "Name"));
+  CComPtr<IDispatch> window = CallObj(Obj(second, "Windows"), "Item", {VARIANT::I4(1)});
+  Put(window, "Visible", VARIANT::Bool(false));
+  EXPECT_EQ(Describe(Get(Obj(app_, "ActiveWorkbook"), "Name")), first);
+  Put(window, "Visible", VARIANT::Bool(true));
+  EXPECT_EQ(Describe(Get(Obj(app_, "ActiveWorkbook"), "Name")), secondName);
+  Call(second, "Close", {VARIANT::Bool(false)});
+}
+
 // Failures raise the application's error, never pass for success.
 TEST_P(BothBackends, FilesThatCannotBeOpenedOrWrittenRaiseTheApplicationsError) {
   const std::string missing = LinuxToModulePath(::testing::TempDir() + "no-such-book.xlsx");
