@@ -34,11 +34,12 @@ using css::uno::UNO_QUERY_THROW;
 constexpr long kPlotByRows = 1;
 constexpr long kPlotByColumns = 2;
 
-// One of a series' data: the office's range representation, and the values themselves for data
-// that lie in no cells.
+// One of a series' data: the office's range representation, and the sequence whose values
+// stand for data that lie in no cells (asked for only then).
 struct SeriesPart {
   std::string ranges;
-  Sequence<Any> values;
+  Reference<chart2::data::XDataSequence> sequence;
+  Sequence<Any> Values() const { return sequence.is() ? sequence->getData() : Sequence<Any>(); }
 };
 
 struct SeriesData {
@@ -51,7 +52,7 @@ SeriesPart PartOf(const Reference<chart2::data::XDataSequence>& sequence) {
   SeriesPart part;
   if (!sequence.is()) return part;
   part.ranges = Utf8(sequence->getSourceRangeRepresentation());
-  part.values = sequence->getData();
+  part.sequence = sequence;
   return part;
 }
 
@@ -146,11 +147,12 @@ bool IsText(const Any& value) { return value.getValueTypeClass() == css::uno::Ty
 
 // A part as a SERIES formula states it: a reference, or for data in no cells an array constant.
 std::string Stated(const SeriesPart& part, Notation notation) {
-  if (part.ranges.empty() && part.values.getLength() == 0) return "";
   std::string reference = SeriesReference(part.ranges, notation);
   if (!reference.empty() && reference != part.ranges) return reference;
+  const Sequence<Any> values = part.Values();
+  if (values.getLength() == 0) return "";
   std::string array = "{";
-  for (const Any& value : part.values) {
+  for (const Any& value : values) {
     array += (array.size() > 1 ? "," : "") + (IsText(value) ? Quoted(TextOf(value)) : TextOf(value));
   }
   return array + "}";
@@ -161,7 +163,7 @@ std::string NameOf(const SeriesPart& name, Notation notation, bool quoted) {
   std::string reference = SeriesReference(name.ranges, notation);
   if (!reference.empty() && reference != name.ranges) return reference;
   std::string text;
-  for (const Any& value : name.values) text += (text.empty() ? "" : " ") + TextOf(value);
+  for (const Any& value : name.Values()) text += (text.empty() ? "" : " ") + TextOf(value);
   return quoted && !text.empty() ? Quoted(text) : text;
 }
 
@@ -178,12 +180,15 @@ class CalcSeries : public CDispatchImpl<CalcSeries> {
       : CDispatchImpl(office->Server()), data_(std::move(data)), order_(order) {}
 
  private:
-  VARIANT GetName(CDispParams&) { return VARIANT::BstrUtf8(NameOf(data_.name, Notation::kA1, false)); }
+  VARIANT GetName(CDispParams&) {
+    return Guarded("Series.Name", [&] { return VARIANT::BstrUtf8(NameOf(data_.name, Notation::kA1, false)); });
+  }
   VARIANT GetFormula(CDispParams&) {
-    return VARIANT::BstrUtf8(SeriesFormula(data_, order_, Notation::kA1));
+    return Guarded("Series.Formula", [&] { return VARIANT::BstrUtf8(SeriesFormula(data_, order_, Notation::kA1)); });
   }
   VARIANT GetFormulaR1C1(CDispParams&) {
-    return VARIANT::BstrUtf8(SeriesFormula(data_, order_, Notation::kR1C1));
+    return Guarded("Series.FormulaR1C1",
+                   [&] { return VARIANT::BstrUtf8(SeriesFormula(data_, order_, Notation::kR1C1)); });
   }
 
   SeriesData data_;
@@ -270,7 +275,7 @@ class CalcChart : public CDispatchImpl<CalcChart> {
   static constexpr const char* s_szTypeName = "Chart";
   static std::span<const CDispMember<CalcChart>> GetMemberTable();
   CalcChart(const std::shared_ptr<Office>& office, Reference<css::chart::XChartDocument> chart,
-            std::string name)
+            std::function<std::string()> name)
       : CDispatchImpl(office->Server()), office_(office), chart_(std::move(chart)), name_(std::move(name)) {}
 
  private:
@@ -335,7 +340,7 @@ class CalcChart : public CDispatchImpl<CalcChart> {
     CComPtr<IDispatch> object(new CalcChartTitle(office_, title));
     return VARIANT::Dispatch(object);
   }
-  VARIANT GetName(CDispParams&) { return VARIANT::BstrUtf8(name_); }
+  VARIANT GetName(CDispParams&) { return Guarded("Chart.Name", [&] { return VARIANT::BstrUtf8(name_()); }); }
   // SeriesCollection(Index): the collection without an index, one series with it.
   VARIANT SeriesCollection(CDispParams& args) {
     std::vector<SeriesData> series = Guarded("Chart.SeriesCollection", [&] { return SeriesOf(chart_); });
@@ -346,7 +351,7 @@ class CalcChart : public CDispatchImpl<CalcChart> {
 
   std::shared_ptr<Office> office_;
   Reference<css::chart::XChartDocument> chart_;
-  std::string name_;
+  std::function<std::string()> name_;
 };
 
 std::span<const CDispMember<CalcChart>> CalcChart::GetMemberTable() {
@@ -367,8 +372,8 @@ std::span<const CDispMember<CalcChart>> CalcChart::GetMemberTable() {
 
 CComPtr<IDispatch> NewCalcChart(const std::shared_ptr<Office>& office,
                                 const Reference<css::chart::XChartDocument>& chart,
-                                const std::string& name) {
-  return CComPtr<IDispatch>(new CalcChart(office, chart, name));
+                                std::function<std::string()> name) {
+  return CComPtr<IDispatch>(new CalcChart(office, chart, std::move(name)));
 }
 
 }  // namespace lo

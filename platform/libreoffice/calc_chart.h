@@ -5,6 +5,7 @@
 
 #include <com/sun/star/chart/XChartDocument.hpp>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -15,9 +16,9 @@ namespace lo {
 
 class Office;
 
-// name is the chart's own name ("" when it has none), which Chart.Name gives.
+// name gives the chart's own name ("" when it has none) for Chart.Name, when asked.
 CComPtr<IDispatch> NewCalcChart(const std::shared_ptr<Office>& office,
                                 const Reference<css::chart::XChartDocument>& chart,
-                                const std::string& name);
+                                std::function<std::string()> name);
 
 }  // namespace lo

@@ -1,5 +1,6 @@
 // A chart object's name is its shape's on the sheet's draw page, or "Chart N" (its position)
-// for a shape without one, as the application names unnamed charts.
+// for a shape without one, as the application names unnamed charts; it is looked up only when
+// asked for.
 #include "platform/libreoffice/sheet_charts.h"
 
 #include <com/sun/star/beans/XPropertySet.hpp>
@@ -29,37 +30,41 @@ using css::uno::UNO_QUERY;
 using css::uno::UNO_QUERY_THROW;
 
 struct SheetChart {
-  std::string name;  // as ChartObject.Name gives it
-  std::string ownName;  // the shape's own name; "" when it has none
+  OUString persistName;  // the table chart's, which its shape on the draw page names too
+  int position;          // 1-based
   Reference<css::chart::XChartDocument> document;
 };
 
-// Of each OLE shape of the draw page, its persist name (the table chart's) and shape name.
-std::vector<std::pair<OUString, OUString>> ShapeNames(const Reference<css::sheet::XSpreadsheet>& sheet) {
+// The shape's own name of a chart; "" when it has none.
+std::string OwnName(const Reference<css::sheet::XSpreadsheet>& sheet, const OUString& persistName) {
   Reference<css::drawing::XDrawPageSupplier> supplier(sheet, UNO_QUERY_THROW);
   // Marked deprecated for documents; a sheet's draw page has no other way in.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
   Reference<css::container::XIndexAccess> shapes(supplier->getDrawPage(), UNO_QUERY_THROW);
 #pragma GCC diagnostic pop
-  std::vector<std::pair<OUString, OUString>> names;
   for (sal_Int32 i = 0; i < shapes->getCount(); ++i) {
     Reference<css::beans::XPropertySet> shape(shapes->getByIndex(i), UNO_QUERY);
     if (!shape.is() || !shape->getPropertySetInfo()->hasPropertyByName("PersistName")) continue;
     OUString persist;
-    OUString name;
     shape->getPropertyValue("PersistName") >>= persist;
+    if (persist != persistName) continue;
+    OUString name;
     shape->getPropertyValue("Name") >>= name;
-    names.emplace_back(persist, name);
+    return Utf8(name);
   }
-  return names;
+  return "";
+}
+
+// As ChartObject.Name gives it: the shape's own name, or "Chart N" for one without.
+std::string NameOf(const Reference<css::sheet::XSpreadsheet>& sheet, const SheetChart& chart) {
+  std::string own = OwnName(sheet, chart.persistName);
+  return own.empty() ? "Chart " + std::to_string(chart.position) : own;
 }
 
 std::vector<SheetChart> ChartsOf(const Reference<css::sheet::XSpreadsheet>& sheet) {
   Reference<css::table::XTableChartsSupplier> supplier(sheet, UNO_QUERY_THROW);
   Reference<css::container::XIndexAccess> tableCharts(supplier->getCharts(), UNO_QUERY_THROW);
-  std::vector<std::pair<OUString, OUString>> shapeNames;
-  if (tableCharts->getCount() > 0) shapeNames = ShapeNames(sheet);
   std::vector<SheetChart> charts;
   for (sal_Int32 i = 0; i < tableCharts->getCount(); ++i) {
     Reference<css::table::XTableChart> tableChart(tableCharts->getByIndex(i), UNO_QUERY_THROW);
@@ -67,11 +72,8 @@ std::vector<SheetChart> ChartsOf(const Reference<css::sheet::XSpreadsheet>& shee
     SheetChart chart;
     chart.document.set(embedded->getEmbeddedObject(), UNO_QUERY);
     if (!chart.document.is()) continue;
-    const OUString persist = Reference<css::container::XNamed>(tableChart, UNO_QUERY_THROW)->getName();
-    for (const auto& [shapePersist, shapeName] : shapeNames) {
-      if (shapePersist == persist) chart.ownName = Utf8(shapeName);
-    }
-    chart.name = chart.ownName.empty() ? "Chart " + std::to_string(charts.size() + 1) : chart.ownName;
+    chart.persistName = Reference<css::container::XNamed>(tableChart, UNO_QUERY_THROW)->getName();
+    chart.position = static_cast<int>(charts.size()) + 1;
     charts.push_back(chart);
   }
   return charts;
@@ -81,16 +83,21 @@ class CalcChartObject : public CDispatchImpl<CalcChartObject> {
  public:
   static constexpr const char* s_szTypeName = "ChartObject";
   static std::span<const CDispMember<CalcChartObject>> GetMemberTable();
-  CalcChartObject(const std::shared_ptr<Office>& office, SheetChart chart)
-      : CDispatchImpl(office->Server()), office_(office), chart_(std::move(chart)) {}
+  CalcChartObject(const std::shared_ptr<Office>& office, Reference<css::sheet::XSpreadsheet> sheet,
+                  SheetChart chart)
+      : CDispatchImpl(office->Server()), office_(office), sheet_(std::move(sheet)), chart_(std::move(chart)) {}
 
  private:
-  VARIANT GetName(CDispParams&) { return VARIANT::BstrUtf8(chart_.name); }
+  VARIANT GetName(CDispParams&) {
+    return Guarded("ChartObject.Name", [&] { return VARIANT::BstrUtf8(NameOf(sheet_, chart_)); });
+  }
   VARIANT GetChart(CDispParams&) {
-    return VARIANT::Dispatch(NewCalcChart(office_, chart_.document, chart_.ownName));
+    auto own = [sheet = sheet_, persistName = chart_.persistName] { return OwnName(sheet, persistName); };
+    return VARIANT::Dispatch(NewCalcChart(office_, chart_.document, own));
   }
 
   std::shared_ptr<Office> office_;
+  Reference<css::sheet::XSpreadsheet> sheet_;
   SheetChart chart_;
 };
 
@@ -108,9 +115,13 @@ class CalcChartCollection : public CDispatchImpl<CalcChartCollection> {
  public:
   static constexpr const char* s_szTypeName = "ChartObjects";
   static std::span<const CDispMember<CalcChartCollection>> GetMemberTable();
-  CalcChartCollection(const std::shared_ptr<Office>& office, std::vector<SheetChart> charts,
-                      const char* what)
-      : CDispatchImpl(office->Server()), office_(office), charts_(std::move(charts)), what_(what) {}
+  CalcChartCollection(const std::shared_ptr<Office>& office, Reference<css::sheet::XSpreadsheet> sheet,
+                      std::vector<SheetChart> charts, const char* what)
+      : CDispatchImpl(office->Server()),
+        office_(office),
+        sheet_(std::move(sheet)),
+        charts_(std::move(charts)),
+        what_(what) {}
 
  private:
   VARIANT GetCount(CDispParams&) { return VARIANT::I4(static_cast<LONG>(charts_.size())); }
@@ -119,7 +130,7 @@ class CalcChartCollection : public CDispatchImpl<CalcChartCollection> {
     if (index.Type() == VT_BSTR) {
       const std::string name = index.GetBstrUtf8();
       for (const SheetChart& chart : charts_) {
-        if (chart.name == name) return Wrapped(chart);
+        if (Guarded("ChartObjects.Item", [&] { return NameOf(sheet_, chart); }) == name) return Wrapped(chart);
       }
       throw CDispatchException(DISP_E_BADINDEX, std::string(what_) + ".Item: no chart named '" + name + "'");
     }
@@ -130,11 +141,12 @@ class CalcChartCollection : public CDispatchImpl<CalcChartCollection> {
     return Wrapped(charts_[static_cast<size_t>(i - 1)]);
   }
   VARIANT Wrapped(const SheetChart& chart) {
-    CComPtr<IDispatch> object(new CalcChartObject(office_, chart));
+    CComPtr<IDispatch> object(new CalcChartObject(office_, sheet_, chart));
     return VARIANT::Dispatch(object);
   }
 
   std::shared_ptr<Office> office_;
+  Reference<css::sheet::XSpreadsheet> sheet_;  // null for the chart sheets
   std::vector<SheetChart> charts_;
   const char* what_;
 };
@@ -151,12 +163,13 @@ std::span<const CDispMember<CalcChartCollection>> CalcChartCollection::GetMember
 }  // namespace
 
 CComPtr<IDispatch> NewChartObjects(VbaObject& worksheet) {
-  std::vector<SheetChart> charts = ChartsOf(CalcSheetOf(worksheet));
-  return CComPtr<IDispatch>(new CalcChartCollection(worksheet.GetOffice(), std::move(charts), "ChartObjects"));
+  Reference<css::sheet::XSpreadsheet> sheet = CalcSheetOf(worksheet);
+  std::vector<SheetChart> charts = ChartsOf(sheet);
+  return CComPtr<IDispatch>(new CalcChartCollection(worksheet.GetOffice(), sheet, std::move(charts), "ChartObjects"));
 }
 
 CComPtr<IDispatch> NewChartSheets(VbaObject& workbookOrApplication) {
-  return CComPtr<IDispatch>(new CalcChartCollection(workbookOrApplication.GetOffice(), {}, "Charts"));
+  return CComPtr<IDispatch>(new CalcChartCollection(workbookOrApplication.GetOffice(), nullptr, {}, "Charts"));
 }
 
 }  // namespace lo
