@@ -5,11 +5,14 @@
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/table/BorderLine2.hpp>
 #include <com/sun/star/table/BorderLineStyle.hpp>
+#include <com/sun/star/container/XIndexAccess.hpp>
+#include <com/sun/star/sheet/XCellFormatRangesSupplier.hpp>
 #include <com/sun/star/sheet/XCellRangeAddressable.hpp>
 #include <com/sun/star/sheet/XSheetCellRange.hpp>
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "platform/libreoffice/calc_range.h"
 #include "platform/libreoffice/vba_object.h"
@@ -111,35 +114,49 @@ std::optional<Strip> EdgeStrip(const Reference<css::table::XCellRange>& cells, l
   }
 }
 
-// Each cell's own line, or where it has none its neighbour's: one style, or Null when they
-// differ. The office reads a range's edge as one line even where its cells' lines differ, so
-// the cells are asked one by one; an edge longer than kMostCells reads as its cells' common
-// line if they have one, else Null.
-VARIANT ShownStyleCellByCell(const Strip& strip, const OUString& property) {
-  constexpr sal_Int32 kMostCells = 1024;
-  if (strip.length > kMostCells) {
-    std::optional<long> style = StyleOfCells(strip.own, property);
-    return style ? VARIANT::I4(*style) : VARIANT::Null();
-  }
-  std::optional<long> shown;
-  for (sal_Int32 i = 0; i < strip.length; ++i) {
-    const sal_Int32 column = strip.vertical ? 0 : i;
-    const sal_Int32 row = strip.vertical ? i : 0;
-    Reference<css::beans::XPropertySet> mine(strip.own->getCellByPosition(column, row), css::uno::UNO_QUERY_THROW);
+// The style of the edge property of each cell along a strip, asked once per block of cells
+// formatted alike.
+std::vector<long> StylesAlong(const Reference<css::table::XCellRange>& cells, const OUString& property,
+                              sal_Int32 length, bool vertical) {
+  if (length == 1) {
     table::BorderLine2 line;
-    mine->getPropertyValue(property) >>= line;
-    long style = StyleOf(line);
-    if (style == kLineStyleNone && strip.neighbours.is()) {
-      Reference<css::beans::XPropertySet> theirs(strip.neighbours->getCellByPosition(column, row),
-                                                 css::uno::UNO_QUERY_THROW);
-      table::BorderLine2 across;
-      theirs->getPropertyValue(strip.opposite) >>= across;
-      style = StyleOf(across);
-    }
-    if (shown && *shown != style) return VARIANT::Null();
-    shown = style;
+    Reference<css::beans::XPropertySet>(cells, css::uno::UNO_QUERY_THROW)->getPropertyValue(property) >>= line;
+    return {StyleOf(line)};
   }
-  return VARIANT::I4(shown.value_or(kLineStyleNone));
+  const table::CellRangeAddress origin =
+      Reference<css::sheet::XCellRangeAddressable>(cells, css::uno::UNO_QUERY_THROW)->getRangeAddress();
+  Reference<css::sheet::XCellFormatRangesSupplier> supplier(cells, css::uno::UNO_QUERY_THROW);
+  Reference<css::container::XIndexAccess> blocks = supplier->getCellFormatRanges();
+  std::vector<long> styles(static_cast<size_t>(length), kLineStyleNone);
+  for (sal_Int32 b = 0; b < blocks->getCount(); ++b) {
+    Reference<XInterface> block(blocks->getByIndex(b), css::uno::UNO_QUERY_THROW);
+    const table::CellRangeAddress a =
+        Reference<css::sheet::XCellRangeAddressable>(block, css::uno::UNO_QUERY_THROW)->getRangeAddress();
+    table::BorderLine2 line;
+    Reference<css::beans::XPropertySet>(block, css::uno::UNO_QUERY_THROW)->getPropertyValue(property) >>= line;
+    const long style = StyleOf(line);
+    const sal_Int32 first = vertical ? a.StartRow - origin.StartRow : a.StartColumn - origin.StartColumn;
+    const sal_Int32 last = vertical ? a.EndRow - origin.StartRow : a.EndColumn - origin.StartColumn;
+    for (sal_Int32 i = std::max<sal_Int32>(first, 0); i <= last && i < length; ++i) styles[size_t(i)] = style;
+  }
+  return styles;
+}
+
+// Each cell's own line, or where it has none its neighbour's: one style, or Null when they
+// differ. The office reads a range's edge as one line even where its cells' lines differ.
+VARIANT ShownStyle(const Strip& strip, const OUString& property) {
+  std::vector<long> shown = StylesAlong(strip.own, property, strip.length, strip.vertical);
+  const bool someNone = std::find(shown.begin(), shown.end(), kLineStyleNone) != shown.end();
+  if (someNone && strip.neighbours.is()) {
+    const std::vector<long> theirs = StylesAlong(strip.neighbours, strip.opposite, strip.length, strip.vertical);
+    for (size_t i = 0; i < shown.size(); ++i) {
+      if (shown[i] == kLineStyleNone) shown[i] = theirs[i];
+    }
+  }
+  for (long style : shown) {
+    if (style != shown.front()) return VARIANT::Null();
+  }
+  return VARIANT::I4(shown.empty() ? kLineStyleNone : shown.front());
 }
 
 }  // namespace
@@ -152,7 +169,7 @@ VARIANT GetLineStyle(VbaObject& range, long edge) {
     std::optional<long> style = StyleOfCells(cells, property);
     return style ? VARIANT::I4(*style) : VARIANT::Null();
   }
-  return ShownStyleCellByCell(*strip, property);
+  return ShownStyle(*strip, property);
 }
 
 void PutLineStyle(VbaObject& range, long edge, long lineStyle) {
