@@ -6,6 +6,7 @@
 #include <com/sun/star/container/XNamed.hpp>
 #include <com/sun/star/sheet/XCellRangeAddressable.hpp>
 #include <com/sun/star/sheet/XSheetCellRanges.hpp>
+#include <com/sun/star/sheet/XSpreadsheetView.hpp>
 #include <com/sun/star/view/XSelectionSupplier.hpp>
 #include <com/sun/star/sheet/XSpreadsheetDocument.hpp>
 #include <com/sun/star/sheet/XSpreadsheets.hpp>
@@ -75,6 +76,12 @@ std::vector<css::table::CellRangeAddress> SelectedAreas(const Reference<css::fra
 
 VARIANT SelectionOf(VbaObject& workbook, const Reference<css::frame::XModel>& document) {
   std::optional<SelectedRange> selected = RememberedSelection(document);
+  // A range selected on a sheet that is no longer the active one is not the selection.
+  Reference<css::sheet::XSpreadsheetView> view(document->getCurrentController(), css::uno::UNO_QUERY);
+  if (selected && view.is() &&
+      Reference<css::container::XNamed>(view->getActiveSheet(), css::uno::UNO_QUERY_THROW)->getName() != selected->sheet) {
+    selected.reset();
+  }
   if (!selected) {
     const std::vector<css::table::CellRangeAddress> areas = SelectedAreas(document);
     if (areas.empty()) FailCall("Selection: no cells are selected");

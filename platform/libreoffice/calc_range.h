@@ -17,7 +17,8 @@ class VbaObject;
 Reference<css::table::XCellRange> CalcRangeOf(VbaObject& range);
 // The office's plain sheet behind an automation Worksheet.
 Reference<css::sheet::XSpreadsheet> CalcSheetOf(VbaObject& worksheet);
-// The range selected last in document (by SelectRange), else the cells selected in its view,
+// The range selected last in document (by SelectRange) while its sheet is the active one, else
+// the cells selected in its view,
 // as an automation Range of workbook (the office's automation Workbook over document); raises
 // the application's error when no cells are selected.
 VARIANT SelectionOf(VbaObject& workbook, const Reference<css::frame::XModel>& document);

@@ -393,6 +393,19 @@ TEST_P(BothBackends, ClosingTheActiveWorkbookMakesAnotherActive) {
   EXPECT_EQ(Describe(Get(Obj(app_, "ActiveWorkbook"), "Name")), first);
 }
 
+// The range a script selects is the application's selection, also over merged cells, until
+// another sheet is activated.
+TEST_P(BothBackends, ASelectedRangeIsTheSelection) {
+  Call(Range("B2:C3"), "Select");
+  EXPECT_EQ(Describe(Get(Obj(app_, "Selection"), "Address")), "VT_BSTR \"$B$2:$C$3\"");
+  Call(Range("A5:C5"), "Merge");
+  Call(Range("A5:B6"), "Select");
+  EXPECT_EQ(Describe(Get(Obj(app_, "Selection"), "Address")), "VT_BSTR \"$A$5:$B$6\"");
+  CComPtr<IDispatch> other = CallObj(Obj(book_, "Worksheets"), "Add");
+  Call(other, "Activate");
+  EXPECT_EQ(Describe(Get(Obj(Obj(app_, "Selection"), "Worksheet"), "Name")), Describe(Get(other, "Name")));
+}
+
 // A workbook whose window is hidden is not the active one; showing it makes it active again.
 TEST_P(BothBackends, HidingAWorkbooksWindowMakesAnotherActive) {
   const std::string first = Describe(Get(book_, "Name"));
