@@ -19,10 +19,12 @@
 
 #include "platform/com/dispatch_exception.h"
 #include "platform/com/dispatch_impl.h"
+#include "platform/com/safearray.h"
 #include "platform/libreoffice/chart_types.h"
 #include "platform/libreoffice/office.h"
 #include "platform/libreoffice/office_guard.h"
 #include "platform/libreoffice/series_references.h"
+#include "platform/libreoffice/uno_variant.h"
 
 namespace lo {
 namespace {
@@ -177,7 +179,7 @@ class CalcSeries : public CDispatchImpl<CalcSeries> {
   static constexpr const char* s_szTypeName = "Series";
   static std::span<const CDispMember<CalcSeries>> GetMemberTable();
   CalcSeries(const std::shared_ptr<Office>& office, SeriesData data, int order)
-      : CDispatchImpl(office->Server()), data_(std::move(data)), order_(order) {}
+      : CDispatchImpl(office->Server()), office_(office), data_(std::move(data)), order_(order) {}
 
  private:
   VARIANT GetName(CDispParams&) {
@@ -191,6 +193,15 @@ class CalcSeries : public CDispatchImpl<CalcSeries> {
                    [&] { return VARIANT::BstrUtf8(SeriesFormula(data_, order_, Notation::kR1C1)); });
   }
 
+  // The values plotted, as a one-dimensional array counting from 1.
+  VARIANT GetValues(CDispParams&) {
+    const Sequence<Any> values = Guarded("Series.Values", [&] { return data_.values.Values(); });
+    SAFEARRAY array({{static_cast<ULONG>(values.getLength()), 1}});
+    for (sal_Int32 i = 0; i < values.getLength(); ++i) array.PutElement({LONG(i + 1)}, ToVariant(values[i], office_));
+    return VARIANT::Array(std::move(array));
+  }
+
+  std::shared_ptr<Office> office_;
   SeriesData data_;
   int order_;
 };
@@ -201,6 +212,7 @@ std::span<const CDispMember<CalcSeries>> CalcSeries::GetMemberTable() {
       {"Name", &S::GetName, nullptr, nullptr},
       {"Formula", &S::GetFormula, nullptr, nullptr},
       {"FormulaR1C1", &S::GetFormulaR1C1, nullptr, nullptr},
+      {"Values", &S::GetValues, nullptr, nullptr},
   };
   return kMembers;
 }

@@ -1,6 +1,6 @@
 // A chart of the office as the application's Chart: its type, the orientation of its data
-// (PlotBy), its title and legend, and its series (SeriesCollection, Series with the name and
-// the SERIES formula in A1 and R1C1 form), through the office's chart document.
+// (PlotBy), its title and legend, and its series (SeriesCollection, Series with the name, the
+// SERIES formula in A1 and R1C1 form and the values), through the office's chart document.
 #pragma once
 
 #include <com/sun/star/chart/XChartDocument.hpp>

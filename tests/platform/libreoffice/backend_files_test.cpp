@@ -455,7 +455,8 @@ TEST_P(BothBackends, AChartTypeSetReadsBack) {
   }
 }
 
-// The title's text and the legend, which only the office's Chart has among the two.
+// The title's text, the legend and a series' values, which only the office's Chart has among
+// the two.
 TEST(BackendFiles, AChartsTitleAndLegend) {
   IDispatch* office = SharedOffice();
   if (office == nullptr) GTEST_SKIP() << OfficeUnavailableReason();
@@ -463,6 +464,8 @@ TEST(BackendFiles, AChartsTitleAndLegend) {
   CComPtr<IDispatch> chart = OpenedDataChart(office, &book, "chart_type.xlsx");
   EXPECT_EQ(Describe(Get(Obj(chart, "ChartTitle"), "Text")), "VT_BSTR \"销售图\"");
   EXPECT_EQ(Describe(Get(chart, "HasLegend")), "VT_BOOL false");
+  EXPECT_EQ(Describe(Get(CallObj(chart, "SeriesCollection", {VARIANT::I4(1)}), "Values")),
+            "VT_ARRAY [VT_R8 120, VT_R8 80, VT_R8 150, VT_R8 60]");
   om_test::Put(chart, "HasLegend", VARIANT::Bool(true));
   EXPECT_EQ(Describe(Get(chart, "HasLegend")), "VT_BOOL true");
   om_test::Put(chart, "HasTitle", VARIANT::Bool(false));
