@@ -88,10 +88,17 @@ std::string MakeWorkFolder(const WorkFolder& work) {
   return work.Path();
 }
 
+// The spreadsheet is registered first: a chosen one is found in the caller's registry store,
+// which the work folder's own replaces.
+std::unique_ptr<WorkFolder> RegisterThenMakeWorkFolder() {
+  tabrix::excel::om::RegisterExcelApplication();
+  return std::make_unique<WorkFolder>("author");
+}
+
 }  // namespace
 
 AuthorSession::AuthorSession()
-    : work_(std::make_unique<WorkFolder>("author")),
+    : work_(RegisterThenMakeWorkFolder()),
       folder_(MakeWorkFolder(*work_)),
       stdout_(std::make_unique<StdoutCapture>()) {
   op_.SetCatalog(&catalog_);
@@ -100,7 +107,6 @@ AuthorSession::AuthorSession()
   op_.SetHintSink([this](COLORREF colour, const CString& text) { hints_.push_back({colour, Utf8(text)}); });
   op_.m_strQuestionDir = Gbk(Module(fs::path(folder_) / "question") + "\\");
   op_.m_strDescDir = op_.m_strQuestionDir;
-  tabrix::excel::om::RegisterExcelApplication();
   if (!excel_.ConnectExcel()) throw AuthorFailure{"the spreadsheet application could not be started"};
 }
 

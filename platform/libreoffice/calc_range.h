@@ -3,8 +3,11 @@
 // workbook's document.
 #pragma once
 
+#include <com/sun/star/frame/XModel.hpp>
+#include <com/sun/star/sheet/XSpreadsheet.hpp>
 #include <com/sun/star/table/XCellRange.hpp>
 
+#include "platform/com/variant.h"
 #include "platform/libreoffice/uno.h"
 
 namespace lo {
@@ -12,6 +15,12 @@ namespace lo {
 class VbaObject;
 
 Reference<css::table::XCellRange> CalcRangeOf(VbaObject& range);
+// The office's plain sheet behind an automation Worksheet.
+Reference<css::sheet::XSpreadsheet> CalcSheetOf(VbaObject& worksheet);
+// The cells selected in document's view (one area or several) as an automation Range of
+// workbook (the office's automation Workbook over document); empty when the view's selection
+// is no cells (a shape, a chart) or there is no view.
+VARIANT SelectionOf(VbaObject& workbook, const Reference<css::frame::XModel>& document);
 // Sets the height of every row of range, in points. The office's automation Range may bring the
 // office down doing it on a document without a window.
 void SetRowHeights(VbaObject& range, double points);

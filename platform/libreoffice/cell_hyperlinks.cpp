@@ -4,6 +4,13 @@
 #include <com/sun/star/container/XEnumeration.hpp>
 #include <com/sun/star/container/XEnumerationAccess.hpp>
 #include <com/sun/star/sheet/XCellRangeAddressable.hpp>
+#include <com/sun/star/lang/XMultiServiceFactory.hpp>
+#include <com/sun/star/sheet/CellFlags.hpp>
+#include <com/sun/star/sheet/XCellRangesQuery.hpp>
+#include <com/sun/star/sheet/XSheetCellRanges.hpp>
+#include <com/sun/star/text/XText.hpp>
+#include <com/sun/star/text/XTextContent.hpp>
+#include <com/sun/star/text/XTextCursor.hpp>
 #include <com/sun/star/text/XTextFieldsSupplier.hpp>
 
 #include <string>
@@ -13,7 +20,9 @@
 #include "platform/com/dispatch_impl.h"
 #include "platform/libreoffice/calc_range.h"
 #include "platform/libreoffice/office.h"
+#include "platform/libreoffice/office_guard.h"
 #include "platform/libreoffice/vba_object.h"
+#include "platform/libreoffice/workbook_files.h"
 
 namespace lo {
 namespace {
@@ -45,6 +54,34 @@ std::vector<Link> LinksOf(const Reference<css::table::XCellRange>& cells) {
     }
   }
   return links;
+}
+
+// Makes link the whole text of the range's first cell. A number or formula there would turn
+// into text: without a text to display given, the call raises the application's error.
+void PutLink(VbaObject& range, Link& link, bool displayGiven) {
+  Reference<css::table::XCellRange> first = CalcRangeOf(range)->getCellRangeByPosition(0, 0, 0, 0);
+  Reference<css::text::XText> text(first->getCellByPosition(0, 0), css::uno::UNO_QUERY_THROW);
+  if (!displayGiven) {
+    namespace flags = css::sheet::CellFlags;
+    Reference<css::sheet::XCellRangesQuery> query(first, css::uno::UNO_QUERY_THROW);
+    if (query->queryContentCells(flags::VALUE | flags::DATETIME | flags::FORMULA)->getCount() > 0) {
+      FailCall("Hyperlinks.Add: the office links only text; give TextToDisplay for a number or formula");
+    }
+    link.display = text->getString();
+    if (link.display.isEmpty()) {
+      sal_Int32 hash = link.url.indexOf('#');
+      link.display = hash < 0 ? link.url : link.url.copy(0, hash);
+    }
+  }
+  Reference<css::lang::XMultiServiceFactory> factory(DocumentAbove(range), css::uno::UNO_QUERY_THROW);
+  Reference<css::beans::XPropertySet> field(factory->createInstance("com.sun.star.text.TextField.URL"),
+                                            css::uno::UNO_QUERY_THROW);
+  field->setPropertyValue("URL", Any(link.url));
+  field->setPropertyValue("Representation", Any(link.display));
+  text->setString(OUString());
+  Reference<css::text::XTextRange> start(text->createTextCursor(), css::uno::UNO_QUERY_THROW);
+  text->insertTextContent(start,
+                          Reference<css::text::XTextContent>(field, css::uno::UNO_QUERY_THROW), false);
 }
 
 class CellHyperlink : public CDispatchImpl<CellHyperlink> {
@@ -91,6 +128,26 @@ class CellHyperlinks : public CDispatchImpl<CellHyperlinks> {
 
  private:
   VARIANT GetCount(CDispParams&) { return VARIANT::I4(static_cast<LONG>(links_.size())); }
+  // Add(Anchor, Address, SubAddress, ScreenTip, TextToDisplay): the anchor's first cell shows
+  // the link as its whole text: TextToDisplay, else the cell's own text, else the address.
+  VARIANT Add(CDispParams& args) {
+    auto* anchor = dynamic_cast<VbaObject*>(args.GetDispatch(1));
+    if (anchor == nullptr || std::string_view(anchor->GetTypeName()) != "Range") {
+      args.BadArgument(1, "a range expected");
+    }
+    Link link;
+    link.url = Ou(args.GetString(2));
+    const std::u16string subAddress = args.GetString(3, u"");
+    if (!subAddress.empty()) link.url += "#" + Ou(subAddress);
+    if (!args.GetString(4, u"").empty()) {
+      FailCall("Hyperlinks.Add: the office keeps no screen tip of a cell's link");
+    }
+    const bool displayGiven = !args.IsMissing(5);
+    if (displayGiven) link.display = Ou(args.GetString(5));
+    Guarded("Hyperlinks.Add", [&] { PutLink(*anchor, link, displayGiven); });
+    CComPtr<IDispatch> added(new CellHyperlink(office_, link));
+    return VARIANT::Dispatch(added);
+  }
   VARIANT Item(CDispParams& args) {
     const LONG i = args.GetI4(1);
     if (i < 1 || static_cast<size_t>(i) > links_.size()) {
@@ -109,6 +166,7 @@ std::span<const CDispMember<CellHyperlinks>> CellHyperlinks::GetMemberTable() {
   static const CDispMember<H> kMembers[] = {
       {"Count", &H::GetCount, nullptr, nullptr},
       {"Item", nullptr, nullptr, &H::Item},
+      {"Add", nullptr, nullptr, &H::Add},
   };
   return kMembers;
 }

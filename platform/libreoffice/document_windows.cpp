@@ -38,20 +38,24 @@ class DocumentWindow : public CDispatchImpl<DocumentWindow> {
   VARIANT GetVisible(CDispParams&) {
     Reference<css::awt::XWindow> window = FrameWindowOf(document_);
     Reference<css::awt::XWindow2> shown(window, css::uno::UNO_QUERY);
-    return VARIANT::Bool(shown.is() ? bool(shown->isVisible()) : visible_);
+    return VARIANT::Bool(shown.is() ? bool(shown->isVisible()) : !office_->WindowHidden(document_));
   }
-  // A headless office has no window to show: the setting is only kept.
+  // A headless office has no window to show: the setting is only kept. A shown window makes
+  // its workbook the active one; a hidden one hands that on to another shown workbook, also in
+  // the office's own notion of the active document.
   void PutVisible(CDispParams&, const VARIANT& value) {
-    visible_ = value.ChangeType(VT_BOOL).GetBool() != VARIANT_FALSE;
+    const bool visible = value.ChangeType(VT_BOOL).GetBool() != VARIANT_FALSE;
     Reference<css::awt::XWindow> window = FrameWindowOf(document_);
-    if (!window.is()) return;
-    window->setVisible(visible_);
-    if (!visible_) ActivateShownDocumentInsteadOf(*office_, document_);
+    if (window.is()) {
+      window->setVisible(visible);
+      if (!visible) ActivateShownDocumentInsteadOf(*office_, document_);
+    }
+    office_->SetWindowHidden(document_, !visible);
+    if (visible) office_->SetActiveDocument(document_);
   }
 
   std::shared_ptr<Office> office_;
   Reference<css::frame::XModel> document_;
-  bool visible_ = true;
 };
 
 std::span<const CDispMember<DocumentWindow>> DocumentWindow::GetMemberTable() {
@@ -112,46 +116,15 @@ VARIANT SelectRange(VbaObject& range, WORD wFlags, std::span<const VARIANT> args
   return VARIANT();
 }
 
-namespace {
-
-// "C" for column 2, "AA" for column 26 (both counted from 0).
-std::string ColumnName(sal_Int32 column) {
-  std::string name;
-  for (sal_Int32 n = column + 1; n > 0; n = (n - 1) / 26) {
-    name.insert(name.begin(), static_cast<char>('A' + (n - 1) % 26));
-  }
-  return name;
-}
-
-std::string AddressOf(const css::table::CellRangeAddress& cells) {
-  const std::string start = ColumnName(cells.StartColumn) + std::to_string(cells.StartRow + 1);
-  const std::string end = ColumnName(cells.EndColumn) + std::to_string(cells.EndRow + 1);
-  return start == end ? start : start + ":" + end;
-}
-
-}  // namespace
-
 VARIANT SelectedCells(VbaObject& application, WORD wFlags, std::span<const VARIANT> args) {
   const std::shared_ptr<Office>& office = application.GetOffice();
   Reference<css::frame::XModel> document = office->ActiveDocument();
   if (!document.is()) return VARIANT::Dispatch(nullptr);
-  Reference<css::view::XSelectionSupplier> view(document->getCurrentController(), css::uno::UNO_QUERY);
-  Reference<css::sheet::XCellRangeAddressable> selected(view.is() ? view->getSelection() : Any(),
-                                                        css::uno::UNO_QUERY);
-  // Shapes, charts and several areas the office reports as it sees them.
-  if (!selected.is()) return application.CallOffice("Selection", wFlags, args);
-  const css::table::CellRangeAddress cells = selected->getRangeAddress();
-  Reference<css::sheet::XSpreadsheetDocument> sheets(document, css::uno::UNO_QUERY_THROW);
-  Reference<css::container::XIndexAccess> byIndex(sheets->getSheets(), css::uno::UNO_QUERY_THROW);
-  Reference<css::container::XNamed> sheet(byIndex->getByIndex(cells.Sheet), css::uno::UNO_QUERY_THROW);
-  CComPtr<IDispatch> book = VbaObject::New(office, WorkbookOf(*office, document));
-  VARIANT name = VARIANT::Bstr(View(sheet->getName()));
-  VARIANT worksheet = book->Invoke("Worksheets", DISPATCH_PROPERTYGET, std::span(&name, 1));
-  if (worksheet.Type() != VT_DISPATCH || worksheet.GetDispatch() == nullptr) {
-    FailCall("the selection's sheet is not known");
-  }
-  VARIANT address = VARIANT::BstrGbk(AddressOf(cells));
-  return worksheet.GetDispatch()->Invoke("Range", DISPATCH_PROPERTYGET, std::span(&address, 1));
+  VARIANT book = VbaObject::Wrap(office, WorkbookOf(*office, document));
+  VARIANT cells = SelectionOf(*dynamic_cast<VbaObject*>(book.GetDispatch()), document);
+  // Shapes and charts the office reports as it sees them.
+  if (cells.Type() == VT_EMPTY) return application.CallOffice("Selection", wFlags, args);
+  return cells;
 }
 
 }  // namespace lo

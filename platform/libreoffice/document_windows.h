@@ -24,8 +24,8 @@ CComPtr<IDispatch> NewDocumentWindows(const std::shared_ptr<Office>& office,
 // own Select widens it over every merged cell the range touches; the embedded application
 // does not.
 VARIANT SelectRange(VbaObject& range, WORD wFlags, std::span<const VARIANT> args);
-// Application.Selection: the cells selected in the active workbook's window, read from the
-// window. The office's own reads the office's current document, which a hidden one never is,
+// Application.Selection: the cells selected in the active workbook's window (one area or
+// several), read from the window. The office's own reads the office's current document, which a hidden one never is,
 // and takes the office down without one. Nothing when no workbook is open.
 VARIANT SelectedCells(VbaObject& application, WORD wFlags, std::span<const VARIANT> args);
 

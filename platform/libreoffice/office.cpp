@@ -154,8 +154,10 @@ bool IsOpen(const Reference<css::frame::XModel>& document) {
 Reference<css::frame::XModel> Office::ActiveDocument() {
   {
     std::lock_guard<std::mutex> guard(activeMutex_);
-    Reference<css::frame::XModel> document = active_;
-    if (IsOpen(document)) return document;
+    for (auto at = activated_.rbegin(); at != activated_.rend(); ++at) {
+      Reference<css::frame::XModel> document = *at;
+      if (IsOpen(document) && !HiddenLocked(document)) return document;
+    }
   }
   // The active workbook was closed: another open one becomes active, as in the embedded
   // application.
@@ -165,7 +167,7 @@ Reference<css::frame::XModel> Office::ActiveDocument() {
   Reference<css::frame::XModel> last;
   while (each->hasMoreElements()) {
     Reference<css::frame::XModel> document(each->nextElement(), css::uno::UNO_QUERY);
-    if (IsOpen(document)) last = document;
+    if (IsOpen(document) && !WindowHidden(document)) last = document;
   }
   if (last.is()) SetActiveDocument(last);
   return last;
@@ -173,7 +175,33 @@ Reference<css::frame::XModel> Office::ActiveDocument() {
 
 void Office::SetActiveDocument(const Reference<css::frame::XModel>& document) {
   std::lock_guard<std::mutex> guard(activeMutex_);
-  active_ = document;
+  std::erase_if(activated_, [&](const css::uno::WeakReference<css::frame::XModel>& each) {
+    Reference<css::frame::XModel> known = each;
+    return !known.is() || known == document;
+  });
+  activated_.emplace_back(document);
+}
+
+void Office::SetWindowHidden(const Reference<css::frame::XModel>& document, bool hidden) {
+  std::lock_guard<std::mutex> guard(activeMutex_);
+  std::erase_if(hidden_, [&](const css::uno::WeakReference<css::frame::XModel>& each) {
+    Reference<css::frame::XModel> known = each;
+    return !known.is() || known == document;
+  });
+  if (hidden) hidden_.emplace_back(document);
+}
+
+bool Office::WindowHidden(const Reference<css::frame::XModel>& document) {
+  std::lock_guard<std::mutex> guard(activeMutex_);
+  return HiddenLocked(document);
+}
+
+bool Office::HiddenLocked(const Reference<css::frame::XModel>& document) const {
+  for (const auto& each : hidden_) {
+    Reference<css::frame::XModel> known = each;
+    if (known.is() && known == document) return true;
+  }
+  return false;
 }
 
 void Office::TrackWindow(const Reference<css::frame::XModel>& document) {
@@ -229,7 +257,9 @@ void Office::ForgetConnection() {
   Forget(introspection_);
   Forget(loader_);
   Forget(context_);
-  Forget(active_);
+  // The documents made active and hidden: their weak references are dropped unreleased too.
+  Forget(activated_);
+  Forget(hidden_);
 }
 
 }  // namespace lo

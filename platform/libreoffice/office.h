@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include <com/sun/star/beans/XIntrospectionAccess.hpp>
 #include <com/sun/star/frame/XModel.hpp>
@@ -39,9 +40,13 @@ class Office : public std::enable_shared_from_this<Office> {
   Reference<css::uno::XComponentContext> Context() const { return context_; }
 
   // The workbook document made active last, or when that one was closed another open one; the
-  // office's own notion of the active document leaves out hidden ones. Null when none is open.
+  // office's own notion of the active document leaves out hidden ones. A document whose window
+  // was hidden is not active, as in the embedded application. Null when none is open.
   Reference<css::frame::XModel> ActiveDocument();
   void SetActiveDocument(const Reference<css::frame::XModel>& document);
+  // Window.Visible of document's window, kept here: a headless office has no window to ask.
+  void SetWindowHidden(const Reference<css::frame::XModel>& document, bool hidden);
+  bool WindowHidden(const Reference<css::frame::XModel>& document);
   // With a display, the main window "XLMAIN" follows document's window from now on.
   void TrackWindow(const Reference<css::frame::XModel>& document);
 
@@ -72,7 +77,10 @@ class Office : public std::enable_shared_from_this<Office> {
   DWORD activeCookie_ = 0;
   std::mutex quitMutex_;
   std::mutex activeMutex_;
-  css::uno::WeakReference<css::frame::XModel> active_;
+  bool HiddenLocked(const Reference<css::frame::XModel>& document) const;
+  // Documents in the order they were made active, the last one last.
+  std::vector<css::uno::WeakReference<css::frame::XModel>> activated_;
+  std::vector<css::uno::WeakReference<css::frame::XModel>> hidden_;
 };
 
 }  // namespace lo

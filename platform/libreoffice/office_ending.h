@@ -14,7 +14,8 @@ void WatchProcessEnd();
 // Whether the process has begun to end.
 bool ProcessEnding();
 
-// Drops what reference (a Reference or WeakReference) holds without releasing it.
+// Drops what reference (a Reference, a WeakReference, or a container of them) holds without
+// releasing it.
 template <class T>
 void Forget(T& reference) {
   std::construct_at(&reference);

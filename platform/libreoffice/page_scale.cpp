@@ -5,6 +5,7 @@
 #include <com/sun/star/sheet/XSpreadsheetDocument.hpp>
 #include <com/sun/star/style/XStyleFamiliesSupplier.hpp>
 
+#include "platform/libreoffice/calc_range.h"
 #include "platform/libreoffice/vba_object.h"
 #include "platform/libreoffice/workbook_files.h"
 
@@ -20,21 +21,7 @@ struct Scale {
 };
 
 Scale ScaleOf(VbaObject& pageSetup) {
-  VbaObject* sheet = pageSetup.Parent();
-  if (sheet == nullptr || std::string_view(sheet->GetTypeName()) != "Worksheet") {
-    FailCall("PageSetup: its worksheet is not known");
-  }
-  VARIANT name = sheet->GetOffice("Name");
-  Reference<css::sheet::XSpreadsheetDocument> document(DocumentAbove(pageSetup), css::uno::UNO_QUERY_THROW);
-  Reference<css::container::XNameAccess> sheets(document->getSheets(), css::uno::UNO_QUERY_THROW);
-  Reference<css::beans::XPropertySet> sheetProperties(sheets->getByName(Ou(name.GetBstrView())),
-                                                      css::uno::UNO_QUERY_THROW);
-  OUString styleName;
-  sheetProperties->getPropertyValue("PageStyle") >>= styleName;
-  Reference<css::style::XStyleFamiliesSupplier> families(document, css::uno::UNO_QUERY_THROW);
-  Reference<css::container::XNameAccess> pageStyles(
-      families->getStyleFamilies()->getByName("PageStyles"), css::uno::UNO_QUERY_THROW);
-  Reference<css::beans::XPropertySet> style(pageStyles->getByName(styleName), css::uno::UNO_QUERY_THROW);
+  Reference<css::beans::XPropertySet> style = PageStyleOf(pageSetup);
   Scale scale;
   style->getPropertyValue("PageScale") >>= scale.zoom;
   style->getPropertyValue("ScaleToPagesX") >>= scale.wide;
@@ -49,6 +36,24 @@ VARIANT PageCount(const Scale& scale, sal_Int16 count) {
 }
 
 }  // namespace
+
+Reference<css::sheet::XSpreadsheet> SheetOfPageSetup(VbaObject& pageSetup) {
+  VbaObject* sheet = pageSetup.Parent();
+  if (sheet == nullptr || std::string_view(sheet->GetTypeName()) != "Worksheet") {
+    FailCall("PageSetup: its worksheet is not known");
+  }
+  return CalcSheetOf(*sheet);
+}
+
+Reference<css::beans::XPropertySet> PageStyleOf(VbaObject& pageSetup) {
+  Reference<css::beans::XPropertySet> sheet(SheetOfPageSetup(pageSetup), css::uno::UNO_QUERY_THROW);
+  OUString styleName;
+  sheet->getPropertyValue("PageStyle") >>= styleName;
+  Reference<css::style::XStyleFamiliesSupplier> families(DocumentAbove(pageSetup), css::uno::UNO_QUERY_THROW);
+  Reference<css::container::XNameAccess> pageStyles(
+      families->getStyleFamilies()->getByName("PageStyles"), css::uno::UNO_QUERY_THROW);
+  return Reference<css::beans::XPropertySet>(pageStyles->getByName(styleName), css::uno::UNO_QUERY_THROW);
+}
 
 VARIANT PageZoom(VbaObject& pageSetup) {
   Scale scale = ScaleOf(pageSetup);

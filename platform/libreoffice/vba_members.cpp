@@ -2,14 +2,20 @@
 #include "platform/libreoffice/vba_members.h"
 
 #include <com/sun/star/frame/XModel.hpp>
+#include <com/sun/star/sheet/XSpreadsheetView.hpp>
+
+#include <com/sun/star/container/XNamed.hpp>
 
 #include "platform/com/dispatch_impl.h"
 #include "platform/libreoffice/calc_range.h"
 #include "platform/libreoffice/cell_borders.h"
 #include "platform/libreoffice/cell_hyperlinks.h"
 #include "platform/libreoffice/document_windows.h"
+#include "platform/libreoffice/font_script.h"
 #include "platform/libreoffice/office.h"
+#include "platform/libreoffice/page_print.h"
 #include "platform/libreoffice/page_scale.h"
+#include "platform/libreoffice/sheet_charts.h"
 #include "platform/libreoffice/vba_object.h"
 #include "platform/libreoffice/workbook_files.h"
 
@@ -65,18 +71,70 @@ VARIANT ActivateBook(VbaObject& self, WORD, std::span<const VARIANT>) {
 }
 
 // The office's active workbook, or when it knows none (its hidden documents are never active)
-// the one opened or activated last.
+// or that one's window was hidden, the one opened or activated last.
 VARIANT ActiveBook(VbaObject& self, WORD wFlags, std::span<const VARIANT> args) {
+  Office& office = *self.GetOffice();
   try {
     VARIANT book = self.CallOffice("ActiveWorkbook", wFlags, args);
-    if (book.Type() == VT_DISPATCH && book.GetDispatch() != nullptr) return book;
+    auto* workbook = dynamic_cast<VbaObject*>(book.GetDispatch());
+    if (workbook != nullptr && !office.WindowHidden(DocumentOf(*workbook))) return book;
   } catch (const CDispatchException&) {
     // No document is the office's current one.
   }
-  Office& office = *self.GetOffice();
   Reference<css::frame::XModel> document = office.ActiveDocument();
   if (!document.is()) return VARIANT::Dispatch(nullptr);
   return VbaObject::Wrap(self.GetOffice(), WorkbookOf(office, document));
+}
+
+// A member of the Application that works on the active workbook: the office knows no active
+// workbook while its documents are hidden, and then the active one's member serves.
+VARIANT OfActiveBook(VbaObject& self, const char* member, WORD wFlags, std::span<const VARIANT> args) {
+  try {
+    return self.CallOffice(member, wFlags, args);
+  } catch (const CDispatchException&) {
+    VARIANT book = ActiveBook(self, DISPATCH_PROPERTYGET, {});
+    if (book.GetDispatch() == nullptr) throw;
+    return book.GetDispatch()->Invoke(member, wFlags, args);
+  }
+}
+
+VARIANT ActiveSheet(VbaObject& self, WORD wFlags, std::span<const VARIANT> args) {
+  return OfActiveBook(self, "ActiveSheet", wFlags, args);
+}
+
+VARIANT ActiveWorksheets(VbaObject& self, WORD wFlags, std::span<const VARIANT> args) {
+  return OfActiveBook(self, "Worksheets", wFlags, args);
+}
+
+VARIANT ActiveSheets(VbaObject& self, WORD wFlags, std::span<const VARIANT> args) {
+  return OfActiveBook(self, "Sheets", wFlags, args);
+}
+
+// The office finds a workbook's active sheet through the current document only: otherwise the
+// sheet its view shows.
+VARIANT BookActiveSheet(VbaObject& self, WORD wFlags, std::span<const VARIANT> args) {
+  try {
+    return self.CallOffice("ActiveSheet", wFlags, args);
+  } catch (const CDispatchException&) {
+    Reference<css::sheet::XSpreadsheetView> view(DocumentOf(self)->getCurrentController(), css::uno::UNO_QUERY);
+    if (!view.is()) throw;
+    Reference<css::container::XNamed> sheet(view->getActiveSheet(), css::uno::UNO_QUERY_THROW);
+    VARIANT name = VARIANT::Bstr(View(sheet->getName()));
+    VARIANT sheets = self.GetOffice("Worksheets");
+    return sheets.GetDispatch()->Invoke("Item", DISPATCH_METHOD, std::span(&name, 1));
+  }
+}
+
+// A sheet that is not there: the office raises its own error, the embedded application a bad
+// index.
+VARIANT SheetItem(VbaObject& self, WORD wFlags, std::span<const VARIANT> args) {
+  constexpr HRESULT kApplicationError = MakeHResult(0x800A03EC);
+  try {
+    return self.CallOffice("Item", wFlags, args);
+  } catch (const CDispatchException& e) {
+    if (e.GetHResult() != kApplicationError) throw;
+    throw CDispatchException(DISP_E_BADINDEX, e.what());
+  }
 }
 
 VARIANT BookWindows(VbaObject& self, WORD, std::span<const VARIANT> args) {
@@ -245,9 +303,67 @@ VARIANT Hyperlinks(VbaObject& self, WORD, std::span<const VARIANT> args) {
   return links->Invoke("Item", DISPATCH_METHOD, args);
 }
 
+// A collection member called with an index gives the collection's item.
+VARIANT ItemOrAll(const CComPtr<IDispatch>& all, std::span<const VARIANT> args) {
+  if (Given(args, 1) == nullptr) return VARIANT::Dispatch(all);
+  return all->Invoke("Item", DISPATCH_METHOD, args);
+}
+
+VARIANT ChartObjects(VbaObject& self, WORD, std::span<const VARIANT> args) {
+  return ItemOrAll(NewChartObjects(self), args);
+}
+
+VARIANT ChartSheets(VbaObject& self, WORD, std::span<const VARIANT> args) {
+  return ItemOrAll(NewChartSheets(self), args);
+}
+
 VARIANT Zoom(VbaObject& self, WORD, std::span<const VARIANT>) { return PageZoom(self); }
 VARIANT FitToPagesWide(VbaObject& self, WORD, std::span<const VARIANT>) { return PagesWide(self); }
 VARIANT FitToPagesTall(VbaObject& self, WORD, std::span<const VARIANT>) { return PagesTall(self); }
+
+std::string NewText(std::span<const VARIANT> args) { return args.back().ChangeType(VT_BSTR).GetBstrUtf8(); }
+bool NewFlag(std::span<const VARIANT> args) { return args.back().ChangeType(VT_BOOL).GetBool() != VARIANT_FALSE; }
+
+VARIANT TitleRows(VbaObject& self, WORD, std::span<const VARIANT>) { return PrintTitleRows(self); }
+VARIANT TitleColumns(VbaObject& self, WORD, std::span<const VARIANT>) { return PrintTitleColumns(self); }
+VARIANT PutTitleRows(VbaObject& self, WORD, std::span<const VARIANT> args) {
+  PutPrintTitleRows(self, NewText(args));
+  return VARIANT();
+}
+VARIANT PutTitleColumns(VbaObject& self, WORD, std::span<const VARIANT> args) {
+  PutPrintTitleColumns(self, NewText(args));
+  return VARIANT();
+}
+VARIANT Gridlines(VbaObject& self, WORD, std::span<const VARIANT>) { return PrintGridlines(self); }
+VARIANT PutGridlines(VbaObject& self, WORD, std::span<const VARIANT> args) {
+  PutPrintGridlines(self, NewFlag(args));
+  return VARIANT();
+}
+VARIANT Comments(VbaObject& self, WORD, std::span<const VARIANT>) { return PrintComments(self); }
+VARIANT PutComments(VbaObject& self, WORD, std::span<const VARIANT> args) {
+  PutPrintComments(self, args.back().ChangeType(VT_I4).GetI4());
+  return VARIANT();
+}
+VARIANT Off(VbaObject&, WORD, std::span<const VARIANT>) { return VARIANT::Bool(false); }
+VARIANT PutBlackAndWhite(VbaObject&, WORD, std::span<const VARIANT> args) {
+  RequireOff("BlackAndWhite", NewFlag(args));
+  return VARIANT();
+}
+VARIANT PutDraft(VbaObject&, WORD, std::span<const VARIANT> args) {
+  RequireOff("Draft", NewFlag(args));
+  return VARIANT();
+}
+
+VARIANT Superscript(VbaObject& self, WORD, std::span<const VARIANT>) { return GetScript(self, Script::kSuper); }
+VARIANT Subscript(VbaObject& self, WORD, std::span<const VARIANT>) { return GetScript(self, Script::kSub); }
+VARIANT PutSuperscript(VbaObject& self, WORD, std::span<const VARIANT> args) {
+  PutScript(self, Script::kSuper, NewFlag(args));
+  return VARIANT();
+}
+VARIANT PutSubscript(VbaObject& self, WORD, std::span<const VARIANT> args) {
+  PutScript(self, Script::kSub, NewFlag(args));
+  return VARIANT();
+}
 
 struct Entry {
   const char* type;
@@ -259,19 +375,27 @@ struct Entry {
 constexpr Entry kHandlers[] = {
     {"Application", "Quit", &Quit},
     {"Application", "ActiveWorkbook", &ActiveBook},
+    {"Application", "ActiveSheet", &ActiveSheet},
+    {"Application", "Worksheets", &ActiveWorksheets},
+    {"Application", "Sheets", &ActiveSheets},
     {"Application", "Selection", &SelectedCells},
     {"Workbooks", "Open", &OpenBook},
     {"Workbooks", "Count", &CountOpenWorkbooks},
     {"Workbooks", "Item", &OpenWorkbookItem},
+    {"Worksheets", "Item", &SheetItem},
+    {"Sheets", "Item", &SheetItem},
     {"Workbook", "SaveAs", &SaveBookAs},
     {"Workbook", "Save", &SaveBook},
     {"Workbook", "SaveCopyAs", &SaveBookCopyAs},
     {"Workbook", "Activate", &ActivateBook},
     {"Workbook", "Windows", &BookWindows},
+    {"Workbook", "ActiveSheet", &BookActiveSheet},
     {"Workbook", "Close", &CloseBook},
     {"Workbook", "FullName", &BookFullName},
     {"Workbook", "Path", &BookPath},
     {"Font", "Color", &FontColour},
+    {"Font", "Superscript", &Superscript, &PutSuperscript},
+    {"Font", "Subscript", &Subscript, &PutSubscript},
     {"Interior", "Color", &FillColour},
     {"Range", "HorizontalAlignment", &HorizontalAlignment},
     {"Range", "Select", &SelectRange},
@@ -282,7 +406,16 @@ constexpr Entry kHandlers[] = {
     {"Borders", "LineStyle", nullptr, &PutBordersLineStyle},
     {"Range", "RowHeight", nullptr, &PutRowHeight},
     {"Range", "Hyperlinks", &Hyperlinks},
+    {"Worksheet", "ChartObjects", &ChartObjects},
+    {"Workbook", "Charts", &ChartSheets},
+    {"Application", "Charts", &ChartSheets},
     {"PageSetup", "Zoom", &Zoom},
+    {"PageSetup", "PrintTitleRows", &TitleRows, &PutTitleRows},
+    {"PageSetup", "PrintTitleColumns", &TitleColumns, &PutTitleColumns},
+    {"PageSetup", "PrintGridlines", &Gridlines, &PutGridlines},
+    {"PageSetup", "PrintComments", &Comments, &PutComments},
+    {"PageSetup", "BlackAndWhite", &Off, &PutBlackAndWhite},
+    {"PageSetup", "Draft", &Off, &PutDraft},
     {"PageSetup", "FitToPagesWide", &FitToPagesWide},
     {"PageSetup", "FitToPagesTall", &FitToPagesTall},
 };

@@ -4,8 +4,10 @@
 // deliberate differences, which name what the office gives and why it is left so.
 #include <unistd.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "backend_fixture.h"
 #include "platform/win/paths.h"
@@ -27,7 +29,12 @@ constexpr long kEdgeBottom = 9;
 constexpr long kDash = -4115;
 constexpr long kDouble = -4119;
 constexpr long kEdgeLeft = 7;
+constexpr long kEdgeTop = 8;
+constexpr long kLineStyleNone = -4142;
+constexpr long kEdgeRight = 10;
 constexpr long kLandscape = 2;
+constexpr long kPrintSheetEnd = 1;
+constexpr long kPrintInPlace = 16;
 
 struct SemanticsCase {
   const char* what;
@@ -47,6 +54,27 @@ VARIANT PutThenGet(IDispatch* sheet, const char* address, const char* member, VA
 VARIANT FontPutThenGet(IDispatch* sheet, const char* address, const char* member, VARIANT value) {
   Put(Obj(At(sheet, address), "Font"), member, value);
   return Get(Obj(At(sheet, address), "Font"), member);
+}
+
+VARIANT PagePutThenGet(IDispatch* sheet, const char* member, VARIANT value) {
+  Put(Obj(sheet, "PageSetup"), member, value);
+  return Get(Obj(sheet, "PageSetup"), member);
+}
+
+// Hyperlinks.Add(Anchor, then the rest of args) on the cell at address.
+void AddLink(IDispatch* sheet, const char* address, std::initializer_list<VARIANT> rest) {
+  std::vector<VARIANT> args{VARIANT::Dispatch(At(sheet, address))};
+  args.insert(args.end(), rest.begin(), rest.end());
+  Obj(At(sheet, address), "Hyperlinks")->Invoke("Add", DISPATCH_METHOD, args);
+}
+
+CComPtr<IDispatch> FirstLink(IDispatch* sheet, const char* address) {
+  return CallObj(Obj(At(sheet, address), "Hyperlinks"), "Item", {VARIANT::I4(1)});
+}
+
+// Borders.Item(edge) of the range at address, as the module asks for one edge.
+CComPtr<IDispatch> Edge(IDispatch* sheet, const char* address, long edge) {
+  return CallObj(Obj(At(sheet, address), "Borders"), "Item", {VARIANT::I4(edge)});
 }
 
 const SemanticsCase kCases[] = {
@@ -110,6 +138,33 @@ const SemanticsCase kCases[] = {
        return Get(Obj(At(s, "D11:D12"), "Font"), "Name");
      },
      "VT_NULL"},
+    {"superscript text", [](IDispatch* s) {
+       Put(At(s, "D13"), "Value", S("x2"));
+       return FontPutThenGet(s, "D13", "Superscript", VARIANT::Bool(true));
+     },
+     "VT_BOOL true"},
+    {"subscript text", [](IDispatch* s) {
+       Put(At(s, "D14"), "Value", S("H2O"));
+       return FontPutThenGet(s, "D14", "Subscript", VARIANT::Bool(true));
+     },
+     "VT_BOOL true"},
+    {"superscript turned off", [](IDispatch* s) { return FontPutThenGet(s, "D13", "Superscript", VARIANT::Bool(false)); },
+     "VT_BOOL false"},
+    {"superscript of cells that differ", [](IDispatch* s) {
+       Put(At(s, "D15"), "Value", S("y"));
+       Put(Obj(At(s, "D15"), "Font"), "Superscript", VARIANT::Bool(true));
+       Put(At(s, "D16"), "Value", S("z"));
+       return Get(Obj(At(s, "D15:D16"), "Font"), "Superscript");
+     },
+     "VT_NULL"},
+    {"no subscript", [](IDispatch* s) { return Get(Obj(At(s, "D17"), "Font"), "Subscript"); }, "VT_BOOL false"},
+    {"a number made superscript", [](IDispatch* s) {
+       Put(At(s, "D18"), "Value", VARIANT::R8(2));
+       return FontPutThenGet(s, "D18", "Superscript", VARIANT::Bool(true));
+     },
+     "VT_BOOL true", "error 0x800A03EC",
+     "the office raises only the characters of text: a number would have to become text, so the "
+     "call raises the application's error"},
     {"a fill colour",
      [](IDispatch* s) {
        Put(Obj(At(s, "E1"), "Interior"), "Color", VARIANT::I4(kRed));
@@ -173,6 +228,27 @@ const SemanticsCase kCases[] = {
        return Get(Obj(At(s, "L3"), "Borders", {VARIANT::I4(kEdgeBottom)}), "LineStyle");
      },
      "VT_I4 -4142"},
+    {"a border its neighbour draws", [](IDispatch* s) {
+       Put(Edge(s, "P10", kEdgeBottom), "LineStyle", VARIANT::I4(kDash));
+       return Get(Edge(s, "P11", kEdgeTop), "LineStyle");
+     },
+     "VT_I4 -4115"},
+    {"a border one neighbour of several draws", [](IDispatch* s) {
+       Put(Edge(s, "Q10", kEdgeBottom), "LineStyle", VARIANT::I4(kDash));
+       return Get(Edge(s, "Q11:R11", kEdgeTop), "LineStyle");
+     },
+     "VT_NULL"},
+    {"a shared border taken away", [](IDispatch* s) {
+       Put(Edge(s, "U10", kEdgeBottom), "LineStyle", VARIANT::I4(kDash));
+       Put(Edge(s, "U11", kEdgeTop), "LineStyle", VARIANT::I4(kLineStyleNone));
+       return Get(Edge(s, "U10", kEdgeBottom), "LineStyle");
+     },
+     "VT_I4 -4142"},
+    {"a left border shared with the cell before", [](IDispatch* s) {
+       Put(Edge(s, "S12", kEdgeRight), "LineStyle", VARIANT::I4(kDouble));
+       return Get(Edge(s, "T12", kEdgeLeft), "LineStyle");
+     },
+     "VT_I4 -4119"},
     {"a page header", [](IDispatch* s) {
        Put(Obj(s, "PageSetup"), "CenterHeader", S("Title"));
        return Get(Obj(s, "PageSetup"), "CenterHeader");
@@ -183,6 +259,76 @@ const SemanticsCase kCases[] = {
        return Get(Obj(s, "PageSetup"), "Orientation");
      },
      "VT_I4 2"},
+    {"no print titles", [](IDispatch* s) { return Get(Obj(s, "PageSetup"), "PrintTitleColumns"); },
+     "VT_BSTR \"\""},
+    {"no comments printed by default", [](IDispatch* s) { return Get(Obj(s, "PageSetup"), "PrintComments"); },
+     "VT_I4 -4142"},
+    {"print title rows",
+     [](IDispatch* s) { return PagePutThenGet(s, "PrintTitleRows", S("$1:$2")); }, "VT_BSTR \"$1:$2\""},
+    {"print title columns",
+     [](IDispatch* s) { return PagePutThenGet(s, "PrintTitleColumns", S("$B:$C")); }, "VT_BSTR \"$B:$C\""},
+    {"print title rows removed",
+     [](IDispatch* s) {
+       Put(Obj(s, "PageSetup"), "PrintTitleRows", S("$3:$3"));
+       return PagePutThenGet(s, "PrintTitleRows", S(""));
+     },
+     "VT_BSTR \"\""},
+    {"gridlines printed",
+     [](IDispatch* s) { return PagePutThenGet(s, "PrintGridlines", VARIANT::Bool(true)); }, "VT_BOOL true"},
+    {"comments printed at the end",
+     [](IDispatch* s) { return PagePutThenGet(s, "PrintComments", VARIANT::I4(kPrintSheetEnd)); }, "VT_I4 1"},
+    {"black and white off",
+     [](IDispatch* s) { return PagePutThenGet(s, "BlackAndWhite", VARIANT::Bool(false)); }, "VT_BOOL false"},
+    {"draft off by default", [](IDispatch* s) { return Get(Obj(s, "PageSetup"), "Draft"); }, "VT_BOOL false"},
+    {"black and white on",
+     [](IDispatch* s) { return PagePutThenGet(s, "BlackAndWhite", VARIANT::Bool(true)); }, "VT_BOOL true",
+     "error 0x800A03EC",
+     "the office has no black-and-white printing: turning it on raises the application's error "
+     "rather than passing for done"},
+    {"draft on",
+     [](IDispatch* s) { return PagePutThenGet(s, "Draft", VARIANT::Bool(true)); }, "VT_BOOL true",
+     "error 0x800A03EC", "the office has no draft printing: turning it on raises the application's error"},
+    {"comments printed in place",
+     [](IDispatch* s) { return PagePutThenGet(s, "PrintComments", VARIANT::I4(kPrintInPlace)); }, "VT_I4 16",
+     "error 0x800A03EC", "the office prints comments only at the end of the sheet"},
+    {"a link added with its text", [](IDispatch* s) {
+       AddLink(s, "M1", {S("https://example.org/a.html"), VARIANT::Missing(), VARIANT::Missing(), S("Example")});
+       return Get(At(s, "M1"), "Value");
+     },
+     "VT_BSTR \"Example\""},
+    {"a link's address", [](IDispatch* s) { return Get(FirstLink(s, "M1"), "Address"); },
+     "VT_BSTR \"https://example.org/a.html\""},
+    {"a link's text to display", [](IDispatch* s) { return Get(FirstLink(s, "M1"), "TextToDisplay"); },
+     "VT_BSTR \"Example\""},
+    {"a link without a screen tip", [](IDispatch* s) { return Get(FirstLink(s, "M1"), "ScreenTip"); },
+     "VT_BSTR \"\""},
+    {"a link into the workbook", [](IDispatch* s) {
+       AddLink(s, "M2", {S(""), S("Sheet1!A1")});
+       return Get(FirstLink(s, "M2"), "SubAddress");
+     },
+     "VT_BSTR \"Sheet1!A1\""},
+    {"a link on a cell's text keeps the text", [](IDispatch* s) {
+       Put(At(s, "M3"), "Value", S("site"));
+       AddLink(s, "M3", {S("https://example.org/")});
+       return Get(FirstLink(s, "M3"), "TextToDisplay");
+     },
+     "VT_BSTR \"https://example.org/\"", "VT_BSTR \"site\"",
+     "the office's link is the cell's text, so the text it displays is the text the cell keeps; "
+     "the embedded application reads the address it was not given a text for"},
+    {"a link replacing another", [](IDispatch* s) {
+       AddLink(s, "M4", {S("https://one.example/")});
+       AddLink(s, "M4", {S("https://two.example/"), VARIANT::Missing(), VARIANT::Missing(), S("two")});
+       return VARIANT::I4(Get(Obj(At(s, "M4"), "Hyperlinks"), "Count").ChangeType(VT_I4).GetI4() * 10 +
+                          (Get(FirstLink(s, "M4"), "Address").GetBstrUtf8() == "https://two.example/"));
+     },
+     "VT_I4 11"},
+    {"a link with a screen tip", [](IDispatch* s) {
+       AddLink(s, "M5", {S("https://example.org/"), VARIANT::Missing(), S("tip")});
+       return Get(FirstLink(s, "M5"), "ScreenTip");
+     },
+     "VT_BSTR \"tip\"", "error 0x800A03EC",
+     "the office's cell links have no screen tip: one given raises the application's error "
+     "rather than being dropped"},
     {"the sheet's name", [](IDispatch* s) { return Get(s, "Name"); }, "VT_BSTR \"Sheet1\""},
     {"a comment's text",
      [](IDispatch* s) {
@@ -197,11 +343,16 @@ TEST_P(BothBackends, ObjectModelSemantics) {
   for (const SemanticsCase& c : kCases) {
     SCOPED_TRACE(c.what);
     const bool differs = GetParam() == Backend::kLibreOffice && c.office != nullptr;
+    std::string got;
     try {
-      EXPECT_EQ(Describe(c.act(sheet)), differs ? c.office : c.expected) << (differs ? c.why : "");
+      got = Describe(c.act(sheet));
     } catch (const CDispatchException& e) {
-      ADD_FAILURE() << e.ToString();
+      char code[16];
+      std::snprintf(code, sizeof code, "0x%08X", static_cast<unsigned>(e.GetHResult()));
+      got = std::string("error ") + code;
+      if (!differs) ADD_FAILURE() << e.ToString();
     }
+    EXPECT_EQ(got, differs ? c.office : c.expected) << (differs ? c.why : "");
   }
 }
 
@@ -242,6 +393,32 @@ TEST_P(BothBackends, ClosingTheActiveWorkbookMakesAnotherActive) {
   EXPECT_EQ(Describe(Get(Obj(app_, "ActiveWorkbook"), "Name")), first);
 }
 
+// The range a script selects is the application's selection, also over merged cells, until
+// another sheet is activated.
+TEST_P(BothBackends, ASelectedRangeIsTheSelection) {
+  Call(Range("B2:C3"), "Select");
+  EXPECT_EQ(Describe(Get(Obj(app_, "Selection"), "Address")), "VT_BSTR \"$B$2:$C$3\"");
+  Call(Range("A5:C5"), "Merge");
+  Call(Range("A5:B6"), "Select");
+  EXPECT_EQ(Describe(Get(Obj(app_, "Selection"), "Address")), "VT_BSTR \"$A$5:$B$6\"");
+  CComPtr<IDispatch> other = CallObj(Obj(book_, "Worksheets"), "Add");
+  Call(other, "Activate");
+  EXPECT_EQ(Describe(Get(Obj(Obj(app_, "Selection"), "Worksheet"), "Name")), Describe(Get(other, "Name")));
+}
+
+// A workbook whose window is hidden is not the active one; showing it makes it active again.
+TEST_P(BothBackends, HidingAWorkbooksWindowMakesAnotherActive) {
+  const std::string first = Describe(Get(book_, "Name"));
+  CComPtr<IDispatch> second = CallObj(Obj(app_, "Workbooks"), "Add");
+  const std::string secondName = Describe(Get(second, "Name"));
+  CComPtr<IDispatch> window = CallObj(Obj(second, "Windows"), "Item", {VARIANT::I4(1)});
+  Put(window, "Visible", VARIANT::Bool(false));
+  EXPECT_EQ(Describe(Get(Obj(app_, "ActiveWorkbook"), "Name")), first);
+  Put(window, "Visible", VARIANT::Bool(true));
+  EXPECT_EQ(Describe(Get(Obj(app_, "ActiveWorkbook"), "Name")), secondName);
+  Call(second, "Close", {VARIANT::Bool(false)});
+}
+
 // Failures raise the application's error, never pass for success.
 TEST_P(BothBackends, FilesThatCannotBeOpenedOrWrittenRaiseTheApplicationsError) {
   const std::string missing = LinuxToModulePath(::testing::TempDir() + "no-such-book.xlsx");
@@ -265,6 +442,20 @@ TEST_P(BothBackends, FilesThatCannotBeOpenedOrWrittenRaiseTheApplicationsError) 
       ADD_FAILURE() << "no error";
     } catch (const CDispatchException& e) {
       EXPECT_EQ(e.GetHResult(), MakeHResult(0x800A03EC)) << e.ToString();
+    }
+  }
+}
+
+TEST_P(BothBackends, SheetsThatAreNotThereRaiseABadIndex) {
+  for (const char* collection : {"Worksheets", "Sheets"}) {
+    for (VARIANT index : {S("No such sheet"), VARIANT::I4(99)}) {
+      SCOPED_TRACE(std::string(collection) + " " + Describe(index));
+      try {
+        Call(Obj(book_, collection), "Item", {index});
+        ADD_FAILURE() << "no error";
+      } catch (const CDispatchException& e) {
+        EXPECT_EQ(e.GetHResult(), DISP_E_BADINDEX) << e.ToString();
+      }
     }
   }
 }
