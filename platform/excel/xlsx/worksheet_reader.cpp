@@ -99,6 +99,21 @@ bool LeadingInteger(const char* text, long long& value) {
   return true;
 }
 
+// The column of an address as writers spell it (capital letters, then the digits of row r)
+// when it lies inside the sheet; 0 for any other address, which ParseCellRef then reads.
+// Written out because it runs for every cell, and needs neither the text's length nor a case.
+uint32_t PlainColumn(const char* address, uint32_t r) {
+  constexpr int kMaxLetters = 3, kMaxDigits = 7;
+  const char* p = address;
+  uint32_t col = 0;
+  for (int letters = 0; letters < kMaxLetters && *p >= 'A' && *p <= 'Z'; ++letters, ++p) col = col * 26 + uint32_t(*p - 'A' + 1);
+  const char* digits = p;
+  uint32_t row = 0;
+  for (; p - digits < kMaxDigits && *p >= '0' && *p <= '9'; ++p) row = row * 10 + uint32_t(*p - '0');
+  if (col == 0 || col > kMaxColumns || p == digits || *p != '\0' || row != r) return 0;
+  return col;
+}
+
 // White space as std::isspace sees it in the "C" locale, without a library call per byte.
 bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
@@ -473,6 +488,7 @@ uint32_t WorksheetReader::StartRow(const RowAttributes& a, uint32_t& nextRow) {
 uint32_t WorksheetReader::Column(const char* address, uint32_t r, uint32_t nextCol) const {
   uint32_t col = nextCol;
   if (address) {
+    if (const uint32_t plain = PlainColumn(address, r)) return plain;
     auto parsed = ParseCellRef(address);
     if (!parsed) Fail(std::string("cell reference \"") + address + "\" lies outside the sheet");
     if (parsed->row != r) Fail(std::string("cell ") + address + " is listed in row " + std::to_string(r));
