@@ -5,53 +5,8 @@
 
 namespace tabrix::excel {
 
-CellValue CellValue::Number(double number) {
-  CellValue v;
-  v.kind_ = ValueKind::kNumber;
-  v.number_ = number;
-  return v;
-}
-
-CellValue::CellValue(const CellValue& other) noexcept : kind_(other.kind_) {
-  if (HoldsText()) {
-    text_ = other.text_;
-    text_->references.fetch_add(1, std::memory_order_relaxed);
-  } else {
-    number_ = other.number_;
-  }
-}
-
-CellValue::CellValue(CellValue&& other) noexcept : kind_(other.kind_) {
-  if (HoldsText())
-    text_ = other.text_;
-  else
-    number_ = other.number_;
-  other.kind_ = ValueKind::kEmpty;
-  other.number_ = 0;
-}
-
-CellValue& CellValue::operator=(const CellValue& other) noexcept {
-  if (this != &other) *this = CellValue(other);
-  return *this;
-}
-
-CellValue& CellValue::operator=(CellValue&& other) noexcept {
-  if (this == &other) return *this;
-  Release();
-  kind_ = other.kind_;
-  if (HoldsText())
-    text_ = other.text_;
-  else
-    number_ = other.number_;
-  other.kind_ = ValueKind::kEmpty;
-  other.number_ = 0;
-  return *this;
-}
-
-void CellValue::Release() noexcept {
-  if (HoldsText() && text_->references.fetch_sub(1, std::memory_order_acq_rel) == 1) delete text_;
-  kind_ = ValueKind::kEmpty;
-  number_ = 0;
+void CellValue::DropText() noexcept {
+  if (text_->references.fetch_sub(1, std::memory_order_acq_rel) == 1) delete text_;
 }
 
 CellValue CellValue::String(std::string text, std::vector<RichRun> runs) {
@@ -108,8 +63,6 @@ std::string Cell::Formula() const {
   if (data.sharedRows == 0 && data.sharedCols == 0) return data.shared->text;
   return ShiftFormula(data.shared->text, data.sharedRows, data.sharedCols);
 }
-
-bool Cell::HasFormula() const { return formulaData_ && (formulaData_->shared || !formulaData_->formula.empty()); }
 
 std::optional<SharedUse> Cell::Shared() const {
   if (!formulaData_ || !formulaData_->shared) return std::nullopt;

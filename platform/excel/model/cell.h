@@ -31,12 +31,33 @@ struct RichRun {
 class CellValue {
  public:
   CellValue() = default;
-  CellValue(const CellValue& other) noexcept;
-  CellValue(CellValue&& other) noexcept;
-  CellValue& operator=(const CellValue& other) noexcept;
-  CellValue& operator=(CellValue&& other) noexcept;
+  CellValue(const CellValue& other) noexcept : kind_(other.kind_) {
+    if (HoldsText()) {
+      text_ = other.text_;
+      text_->references.fetch_add(1, std::memory_order_relaxed);
+    } else {
+      number_ = other.number_;
+    }
+  }
+  CellValue(CellValue&& other) noexcept : kind_(other.kind_) { TakeWord(other); }
+  CellValue& operator=(const CellValue& other) noexcept {
+    if (this != &other) *this = CellValue(other);
+    return *this;
+  }
+  CellValue& operator=(CellValue&& other) noexcept {
+    if (this == &other) return *this;
+    Release();
+    kind_ = other.kind_;
+    TakeWord(other);
+    return *this;
+  }
   ~CellValue() { Release(); }
-  static CellValue Number(double number);
+  static CellValue Number(double number) {
+    CellValue v;
+    v.kind_ = ValueKind::kNumber;
+    v.number_ = number;
+    return v;
+  }
   static CellValue String(std::string text, std::vector<RichRun> runs = {});
   static CellValue Bool(bool value);
   static CellValue Error(std::string text);  // "#DIV/0!", "#N/A", ...
@@ -60,7 +81,22 @@ class CellValue {
   };
 
   bool HoldsText() const { return kind_ == ValueKind::kString || kind_ == ValueKind::kError; }
-  void Release() noexcept;
+  // Inline, as they run for every cell read and freed; only dropping a text is a call.
+  void Release() noexcept {
+    if (HoldsText()) DropText();
+    kind_ = ValueKind::kEmpty;
+    number_ = 0;
+  }
+  void DropText() noexcept;
+  // Takes other's word, whose kind this value has taken, leaving other empty.
+  void TakeWord(CellValue& other) noexcept {
+    if (HoldsText())
+      text_ = other.text_;
+    else
+      number_ = other.number_;
+    other.kind_ = ValueKind::kEmpty;
+    other.number_ = 0;
+  }
 
   // One word for the value, so that a cell of a number or a shared string stays small.
   union {
@@ -109,7 +145,7 @@ struct Cell {
   // Built on each call for a shared formula, so that a block stores its text once.
   std::string Formula() const;
   const std::string& ArrayRef() const;  // empty unless an array formula was entered here
-  bool HasFormula() const;
+  bool HasFormula() const { return formulaData_ && (formulaData_->shared || !formulaData_->formula.empty()); }
   // The shared formula this cell uses; nullopt when it has its own or none.
   std::optional<SharedUse> Shared() const;
   void SetFormula(std::string formula);

@@ -28,9 +28,7 @@ Cell* CellStore::Find(CellRef ref) {
 
 CellStore::Row& CellStore::RowAt(uint32_t row) {
   if (!lastRow_ || lastRowNumber_ != row) {
-    // Files list rows in order: a row after the last goes to the end without a search.
-    const bool last = rows_.empty() || rows_.rbegin()->first < row;
-    lastRow_ = last ? &rows_.emplace_hint(rows_.end(), row, Row())->second : &rows_[row];
+    lastRow_ = &rows_.Ensure(row);
     lastRowNumber_ = row;
     if (row == reservedRow_) lastRow_->reserve(reservedCount_);
   }
@@ -52,14 +50,14 @@ Cell& CellStore::Ensure(CellRef ref) {
 }
 
 bool CellStore::Erase(CellRef ref) {
-  auto row = rows_.find(ref.row);
-  if (row == rows_.end()) return false;
-  auto it = FindInRow(row->second, ref.col);
-  if (it == row->second.end() || it->first != ref.col) return false;
-  row->second.erase(it);
-  if (row->second.empty()) {
-    if (lastRow_ == &row->second) lastRow_ = nullptr;
-    rows_.erase(row);
+  Row* row = rows_.Find(ref.row);
+  if (!row) return false;
+  auto it = FindInRow(*row, ref.col);
+  if (it == row->end() || it->first != ref.col) return false;
+  row->erase(it);
+  if (row->empty()) {
+    lastRow_ = nullptr;
+    rows_.Erase(ref.row);
   }
   --size_;
   return true;
@@ -72,7 +70,7 @@ std::optional<Area> CellStore::Bounds() const {
     minCol = std::min(minCol, row.front().first);
     maxCol = std::max(maxCol, row.back().first);
   }
-  return Area{{rows_.begin()->first, minCol}, {rows_.rbegin()->first, maxCol}};
+  return Area{{rows_.front().first, minCol}, {rows_.back().first, maxCol}};
 }
 
 }  // namespace tabrix::excel

@@ -1,20 +1,21 @@
-// Sparse storage of a sheet's cells: rows in a map, each row's cells in a vector sorted by
+// Sparse storage of a sheet's cells: rows in row order, each row's cells in a vector sorted by
 // column, so that reading a file in order appends and lookups stay logarithmic.
 #pragma once
 
 #include <cstdint>
-#include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "platform/excel/model/cell.h"
 #include "platform/excel/model/cell_ref.h"
+#include "platform/excel/model/sorted_rows.h"
 
 namespace tabrix::excel {
 
 class CellStore {
  public:
-  using Row = std::vector<std::pair<uint32_t, Cell>>;  // (column, cell), sorted by column
+  using Row = StoredRow;  // (column, cell), sorted by column
 
   const Cell* Find(CellRef ref) const;
   Cell* Find(CellRef ref);
@@ -30,7 +31,7 @@ class CellStore {
   size_t Size() const { return size_; }
   // The smallest area holding every stored cell; nullopt when there is none.
   std::optional<Area> Bounds() const;
-  const std::map<uint32_t, Row>& Rows() const { return rows_; }
+  const SortedRows& Rows() const { return rows_; }
   bool operator==(const CellStore& other) const { return rows_ == other.rows_; }
   CellStore() = default;
   CellStore(const CellStore& other) : rows_(other.rows_), size_(other.size_) {}
@@ -44,10 +45,10 @@ class CellStore {
  private:
   Row& RowAt(uint32_t row);
 
-  std::map<uint32_t, Row> rows_;
+  SortedRows rows_;
   size_t size_ = 0;
-  // The row used last: readers add a row's cells one after another. Map nodes do not move, so
-  // the pointer stays valid until that row is erased.
+  // The row used last: readers add a row's cells one after another. Adding or erasing a row
+  // may move the others, so the pointer is set again whenever a row is added or erased.
   Row* lastRow_ = nullptr;
   uint32_t lastRowNumber_ = 0;
   uint32_t reservedRow_ = 0;  // the row ReserveRow named last; 0 when none

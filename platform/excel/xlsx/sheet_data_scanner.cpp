@@ -290,13 +290,13 @@ const char kEmpty[] = "";
 
 }  // namespace
 
-const char* SheetDataScanner::Keep(char* begin, char* end) {
-  pending_.push_back({begin, end});
+const char* SheetDataScanner::Keep(char* begin, char* end, bool special) {
+  pending_.push_back({begin, end, special});
   return begin;
 }
 
 void SheetDataScanner::Finish() {
-  for (const Span& span : pending_) *DecodeInPlace(span.begin, span.end) = '\0';
+  for (const Span& span : pending_) *(span.special ? DecodeInPlace(span.begin, span.end) : span.end) = '\0';
   pending_.clear();
 }
 
@@ -364,7 +364,7 @@ bool SheetDataScanner::ReadRow(char*& p, ScannedRow& row) {
       if (!Is(local, slot.name)) continue;
       // A prefixed attribute stands in for a missing plain one: the parser's reader sorts it out.
       if (prefixed || !PlainValue(attribute)) return false;
-      if (!*slot.value) *slot.value = Keep(attribute.begin, attribute.end);
+      if (!*slot.value) *slot.value = Keep(attribute.begin, attribute.end, attribute.special);
     }
   }
   if (part == TagPart::kBroken) return false;
@@ -394,7 +394,7 @@ bool SheetDataScanner::ReadCell(char*& p, std::string_view name, CellParts& cell
     const std::string_view n = attribute.name;
     if (!Is(n, "r") && !Is(n, "s") && !Is(n, "t")) continue;
     if (!Verbatim(attribute)) return false;
-    const char* value = Keep(attribute.begin, attribute.end);
+    const char* value = Keep(attribute.begin, attribute.end, false);
     if (Is(n, "r")) {
       if (!cell.address) cell.address = value;
     } else if (Is(n, "s")) {
@@ -443,7 +443,7 @@ bool SheetDataScanner::ReadFormula(char*& p, std::string_view name, CellParts& c
     if (local != attribute.name || !Verbatim(attribute)) return false;
     const char** slot = Is(local, "t") ? &type : Is(local, "ref") ? &ref : &shared;
     if (*slot) continue;
-    *slot = Keep(attribute.begin, attribute.end);
+    *slot = Keep(attribute.begin, attribute.end, false);
     if (Is(local, "t")) typeSize = size_t(attribute.end - attribute.begin);
   }
   if (part == TagPart::kBroken) return false;
@@ -454,7 +454,7 @@ bool SheetDataScanner::ReadFormula(char*& p, std::string_view name, CellParts& c
     if (!lt || (special && !Plain(q, lt))) return false;
     char* close = lt;
     if (!EndTag(close, end_, name)) return false;
-    text = Keep(q, lt);
+    text = Keep(q, lt, special);
     q = close;
   }
   cell.hasFormula = true;
@@ -503,7 +503,7 @@ bool SheetDataScanner::ReadText(char*& p, std::string_view name, const char*& te
   if (!lt || (special && !Plain(q, lt))) return false;
   char* close = lt;
   if (!EndTag(close, end_, name)) return false;
-  text = Keep(q, lt);
+  text = Keep(q, lt, special);
   p = close;
   return true;
 }

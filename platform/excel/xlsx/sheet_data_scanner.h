@@ -67,13 +67,15 @@ class SheetDataScanner {
   struct Span {
     char* begin;
     char* end;
+    bool special;
   };
   bool ReadRow(char*& p, ScannedRow& row);
   bool ReadCell(char*& p, std::string_view name, CellParts& cell);
   bool ReadFormula(char*& p, std::string_view name, CellParts& cell);
   bool ReadInlineString(char*& p, std::string_view name, const char*& text);
   bool ReadText(char*& p, std::string_view name, const char*& text);
-  const char* Keep(char* begin, char* end);
+  // Notes a text to be terminated, and decoded when special (it holds an entity), once the row is whole.
+  const char* Keep(char* begin, char* end, bool special);
   void Finish();
 
   std::vector<Span> pending_;  // texts of the row being read, decoded once it is whole

@@ -99,6 +99,21 @@ bool LeadingInteger(const char* text, long long& value) {
   return true;
 }
 
+// The column of an address as writers spell it (capital letters, then the digits of row r)
+// when it lies inside the sheet; 0 for any other address, which ParseCellRef then reads.
+// Written out because it runs for every cell, and needs neither the text's length nor a case.
+uint32_t PlainColumn(const char* address, uint32_t r) {
+  constexpr int kMaxLetters = 3, kMaxDigits = 7;
+  const char* p = address;
+  uint32_t col = 0;
+  for (int letters = 0; letters < kMaxLetters && *p >= 'A' && *p <= 'Z'; ++letters, ++p) col = col * 26 + uint32_t(*p - 'A' + 1);
+  const char* digits = p;
+  uint32_t row = 0;
+  for (; p - digits < kMaxDigits && *p >= '0' && *p <= '9'; ++p) row = row * 10 + uint32_t(*p - '0');
+  if (col == 0 || col > kMaxColumns || p == digits || *p != '\0' || row != r) return 0;
+  return col;
+}
+
 // White space as std::isspace sees it in the "C" locale, without a library call per byte.
 bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
@@ -221,10 +236,18 @@ std::optional<SheetDataSpan> FindSheetData(const std::string& text) {
     return span;
   }
   const std::string endTag = "</" + span.name;
-  // memmem skips ahead many bytes at a time; a search by first byte stops at every tag.
+  // Searched by the 'D' of its name, which the rows' markup rarely holds: memchr runs several
+  // times as fast as memmem, and a search by the first byte would stop at every tag.
+  const size_t rare = endTag.size() - 4;
   auto next = [&](size_t from) -> size_t {
-    const void* hit = memmem(text.data() + from, text.size() - from, endTag.data(), endTag.size());
-    return hit ? size_t(static_cast<const char*>(hit) - text.data()) : std::string::npos;
+    for (size_t look = from + rare; look < text.size();) {
+      const void* hit = std::memchr(text.data() + look, endTag[rare], text.size() - look);
+      if (!hit) break;
+      const size_t tag = size_t(static_cast<const char*>(hit) - text.data()) - rare;
+      if (text.compare(tag, endTag.size(), endTag) == 0) return tag;
+      look = tag + rare + 1;
+    }
+    return std::string::npos;
   };
   for (size_t close = next(span.inner); close != std::string::npos; close = next(close + 1)) {
     size_t q = close + endTag.size();
@@ -260,7 +283,8 @@ class WorksheetReader {
   uint32_t StartRow(const RowAttributes& attributes, uint32_t& nextRow);
   uint32_t Column(const char* address, uint32_t r, uint32_t nextCol) const;
   void ReadRowCells(uint32_t r, bool ordered);
-  void ReadCell(const RowCell& c, CellRef ref);
+  // inlineString is the <is> element of a parsed cell; empty for a scanned one.
+  void ReadCell(const CellParts& parts, const pugi::xml_node& inlineString, CellRef ref);
   void ReadFormula(const CellParts& f, CellRef ref, Cell& cell);
   void ReadMerges(const pugi::xml_node& node);
   void ReadHyperlinks(const pugi::xml_node& node);
@@ -276,6 +300,7 @@ class WorksheetReader {
   std::map<std::string, Relationship> rels_;
   std::map<long long, std::shared_ptr<const SharedFormula>> sharedFormulas_;
   std::vector<RowCell> rowCells_;  // the cells of the row being read, by column
+  std::vector<uint32_t> columns_;  // the columns of a scanned row's cells
   std::optional<SheetDataSpan> sheetData_;  // the element the scanner reads, when it does
   pugi::xml_node scannedSheetData_;          // its empty stand-in in the parsed document
   size_t columnsSet_ = 0;
@@ -463,6 +488,7 @@ uint32_t WorksheetReader::StartRow(const RowAttributes& a, uint32_t& nextRow) {
 uint32_t WorksheetReader::Column(const char* address, uint32_t r, uint32_t nextCol) const {
   uint32_t col = nextCol;
   if (address) {
+    if (const uint32_t plain = PlainColumn(address, r)) return plain;
     auto parsed = ParseCellRef(address);
     if (!parsed) Fail(std::string("cell reference \"") + address + "\" lies outside the sheet");
     if (parsed->row != r) Fail(std::string("cell ") + address + " is listed in row " + std::to_string(r));
@@ -491,18 +517,26 @@ void WorksheetReader::ReadRow(const pugi::xml_node& row, uint32_t& nextRow) {
   ReadRowCells(r, ordered);
 }
 
+// A scanned row in order, the common case, is read from the scanner's cells as they stand.
 void WorksheetReader::ReadRow(ScannedRow& row, uint32_t& nextRow) {
   const uint32_t r = StartRow(AttributesOf(row), nextRow);
-  rowCells_.clear();
+  columns_.clear();
   uint32_t nextCol = 1;
   bool ordered = true;
   for (const CellParts& parts : row.cells) {
     const uint32_t col = Column(parts.address, r, nextCol);
-    if (!rowCells_.empty() && col <= rowCells_.back().col) ordered = false;
-    rowCells_.push_back({col, parts, {}});
+    if (!columns_.empty() && col <= columns_.back()) ordered = false;
+    columns_.push_back(col);
     nextCol = col + 1;
   }
-  ReadRowCells(r, ordered);
+  if (!ordered) {
+    rowCells_.clear();
+    for (size_t i = 0; i < row.cells.size(); ++i) rowCells_.push_back({columns_[i], row.cells[i], {}});
+    ReadRowCells(r, false);
+    return;
+  }
+  if (!row.cells.empty()) sheet_.cells.ReserveRow(r, row.cells.size());
+  for (size_t i = 0; i < row.cells.size(); ++i) ReadCell(row.cells[i], {}, CellRef{r, columns_[i]});
 }
 
 // The row's cells in one pass, so that the store takes room for all of them in one step.
@@ -511,11 +545,10 @@ void WorksheetReader::ReadRowCells(uint32_t r, bool ordered) {
     std::stable_sort(rowCells_.begin(), rowCells_.end(), [](const RowCell& a, const RowCell& b) { return a.col < b.col; });
   }
   if (!rowCells_.empty()) sheet_.cells.ReserveRow(r, rowCells_.size());
-  for (const RowCell& c : rowCells_) ReadCell(c, CellRef{r, c.col});
+  for (const RowCell& c : rowCells_) ReadCell(c.parts, c.inlineString, CellRef{r, c.col});
 }
 
-void WorksheetReader::ReadCell(const RowCell& c, CellRef ref) {
-  const CellParts& parts = c.parts;
+void WorksheetReader::ReadCell(const CellParts& parts, const pugi::xml_node& inlineString, CellRef ref) {
   const char* styleText = parts.style;
   const std::string_view type = parts.type;
   bool hasValue = parts.value != nullptr;
@@ -543,7 +576,7 @@ void WorksheetReader::ReadCell(const RowCell& c, CellRef ref) {
     if (parts.inlineText) {
       cell.value = CellValue::String(DecodeEscapes(parts.inlineText));
     } else {
-      SharedString s = ReadStringItem(c.inlineString, ctx_.colours, ctx_.book.styles.At(0).font);
+      SharedString s = ReadStringItem(inlineString, ctx_.colours, ctx_.book.styles.At(0).font);
       cell.value = CellValue::String(std::move(s.text), std::move(s.runs));
     }
   } else if (Is(type, "str")) {

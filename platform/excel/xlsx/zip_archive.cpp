@@ -1,9 +1,9 @@
-// Zip reading and writing in memory, on the zip library's file functions over a memory stream.
-// Entries are read by inflating their data, found through the library, straight from the bytes.
+// Zip reading and writing in memory. Entries are read by inflating their data, found through the
+// central directory, straight from the bytes; archives are written with the zip library's file
+// functions over a memory stream.
 #include "platform/excel/xlsx/zip_archive.h"
 
 #include <libdeflate.h>
-#include <minizip/unzip.h>
 #include <minizip/zip.h>
 
 #include <algorithm>
@@ -52,55 +52,38 @@ const char* ToString(FileErrorKind kind) {
 }
 
 ZipReader::ZipReader(std::string data, ZipLimits limits)
-    : data_(std::move(data)),
-      stream_(std::make_unique<ZipMemoryStream>()),
-      inflater_(libdeflate_alloc_decompressor(), libdeflate_free_decompressor),
-      limits_(limits) {
+    : data_(std::move(data)), inflater_(libdeflate_alloc_decompressor(), libdeflate_free_decompressor), limits_(limits) {
   if (!inflater_) throw std::bad_alloc();
-  stream_->data = data_.data();
-  stream_->size = data_.size();
-  zlib_filefunc64_def functions = ZipMemoryFileFunctions(stream_.get());
-  archive_ = unzOpen2_64("", &functions);
-  if (!archive_) throw NotAZip("no intact end of central directory");
-  try {
-    ReadDirectory();
-  } catch (...) {
-    unzClose(archive_);
-    throw;
-  }
+  ReadDirectory();
 }
 
-ZipReader::~ZipReader() { unzClose(archive_); }
+ZipReader::~ZipReader() = default;
 
-// The entries' names and positions, in archive order.
+// The entries' names and records, in archive order.
 void ZipReader::ReadDirectory() {
-  unz_global_info64 global;
-  if (unzGetGlobalInfo64(archive_, &global) != UNZ_OK) throw NotAZip("damaged central directory");
-  if (global.number_entry > limits_.maxEntries) {
+  std::optional<ZipDirectory> directory = FindZipDirectory(data_);
+  if (!directory) throw NotAZip("no intact end of central directory");
+  directory_ = *directory;
+  if (directory_.entries > limits_.maxEntries) {
     throw FileError(FileErrorKind::kTooLarge,
-                    "the archive has too many entries (" + std::to_string(global.number_entry) + ")");
+                    "the archive has too many entries (" + std::to_string(directory_.entries) + ")");
   }
-  std::string name(0x10000, '\0');  // room for the longest name a record can hold
-  for (uint64_t i = 0; i < global.number_entry; ++i) {
-    unz_file_info64 info;
-    unz64_file_pos position;
-    int step = i == 0 ? unzGoToFirstFile(archive_) : unzGoToNextFile(archive_);
-    if (step != UNZ_OK ||
-        unzGetCurrentFileInfo64(archive_, &info, name.data(), uLong(name.size()), nullptr, 0, nullptr, 0) != UNZ_OK ||
-        unzGetFilePos64(archive_, &position) != UNZ_OK) {
-      throw NotAZip("damaged central directory record " + std::to_string(i + 1));
-    }
-    auto decoded = DecodeEntryName(std::string_view(name.data(), info.size_filename), info.flag & kUtf8NameFlag);
+  uint64_t position = directory_.firstRecord;
+  for (uint64_t i = 0; i < directory_.entries; ++i) {
+    std::optional<ZipDirectoryRecord> record = ReadZipRecord(data_, directory_, position);
+    if (!record) throw NotAZip("damaged central directory record " + std::to_string(i + 1));
+    position = record->next;
+    auto decoded = DecodeEntryName(record->name, record->flags & kUtf8NameFlag);
     if (!decoded) throw NotAZip("entry name " + std::to_string(i + 1) + " is not valid UTF-8");
     byName_.emplace(Lowercase(*decoded), names_.size());
     names_.push_back(std::move(*decoded));
-    positions_.push_back({position.pos_in_zip_directory, position.num_of_file});
+    records_.push_back(*record);
   }
 }
 
-const ZipReader::EntryPosition* ZipReader::Find(const std::string& name) const {
+const ZipDirectoryRecord* ZipReader::Find(const std::string& name) const {
   auto it = byName_.find(Lowercase(name));
-  return it == byName_.end() ? nullptr : &positions_[it->second];
+  return it == byName_.end() ? nullptr : &records_[it->second];
 }
 
 bool ZipReader::Has(const std::string& name) const { return Find(name) != nullptr; }
@@ -110,18 +93,13 @@ std::string ZipReader::Read(const std::string& name) { return Read(name, false);
 std::string ZipReader::ReadStreamed(const std::string& name) { return Read(name, true); }
 
 std::string ZipReader::Read(const std::string& name, bool streamed) {
-  const EntryPosition* entry = Find(name);
+  const ZipDirectoryRecord* entry = Find(name);
   if (!entry) throw FileError(FileErrorKind::kCorrupt, "missing part " + name);
   auto damaged = [&](const std::string& why) { return FileError(FileErrorKind::kCorrupt, "damaged part " + name + ": " + why); };
-  unz64_file_pos position{entry->directoryOffset, entry->number};
-  unz_file_info64 info;
-  if (unzGoToFilePos64(archive_, &position) != UNZ_OK ||
-      unzGetCurrentFileInfo64(archive_, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) {
-    throw FileError(FileErrorKind::kCorrupt, "cannot read part " + name);
-  }
+  const ZipDirectoryRecord& info = *entry;
   // The declared size is what is allocated and all the entry may expand to, so the limits hold
   // before a byte is inflated; data that would expand further is damaged.
-  const uint64_t size = info.uncompressed_size;
+  const uint64_t size = info.uncompressedSize;
   if (size > limits_.maxEntrySize || (!streamed && size > limits_.maxDocumentSize)) {
     throw FileError(FileErrorKind::kTooLarge, "part " + name + " expands past the size limit");
   }
@@ -132,41 +110,38 @@ std::string ZipReader::Read(const std::string& name, bool streamed) {
     throw FileError(FileErrorKind::kTooLarge, "part " + name + " expands past the size limit: the workbook needs more than its memory budget of " +
                                                   std::to_string(limits_.memoryBudget >> 20) + " MB");
   }
-  if (info.flag & kEncryptedFlag) throw damaged("it is encrypted");
-  if (info.compression_method != 0 && info.compression_method != Z_DEFLATED) {
-    throw damaged("unknown compression method " + std::to_string(info.compression_method));
+  if (info.flags & kEncryptedFlag) throw damaged("it is encrypted");
+  if (info.method != 0 && info.method != Z_DEFLATED) {
+    throw damaged("unknown compression method " + std::to_string(info.method));
   }
   // Deflate expands at most 1032 times (a run of 258 bytes from two bits): a larger declared
   // size is a lie, refused before it is allocated.
-  if (info.compression_method == Z_DEFLATED && size / 1032 > info.compressed_size + 1) {
+  if (info.method == Z_DEFLATED && size / 1032 > info.compressedSize + 1) {
     throw damaged("it declares " + std::to_string(size) + " bytes, more than its compressed data can hold");
   }
-  // Raw: the library only checks the local header and finds where the data starts.
-  int method = 0;
-  int level = 0;
-  if (unzOpenCurrentFile2(archive_, &method, &level, 1) != UNZ_OK) throw damaged("its local header does not match the directory");
-  const uint64_t start = unzGetCurrentFileZStreamPos64(archive_);
-  unzCloseCurrentFile(archive_);
-  if (start > data_.size() || info.compressed_size > data_.size() - start) throw damaged("the compressed data is cut short");
+  const std::optional<uint64_t> dataStart = ZipDataStart(data_, directory_, info);
+  if (!dataStart) throw damaged("its local header does not match the directory");
+  const uint64_t start = *dataStart;
+  if (start > data_.size() || info.compressedSize > data_.size() - start) throw damaged("the compressed data is cut short");
   const char* packed = data_.data() + start;
-  std::string content(size_t(info.uncompressed_size), '\0');
+  std::string content(size_t(info.uncompressedSize), '\0');
   size_t produced = 0;
-  if (info.compression_method == 0) {
-    produced = size_t(std::min<uint64_t>(info.compressed_size, info.uncompressed_size));
-    if (info.compressed_size > info.uncompressed_size) throw damaged("it holds more than the " + std::to_string(info.uncompressed_size) + " bytes declared");
+  if (info.method == 0) {
+    produced = size_t(std::min<uint64_t>(info.compressedSize, info.uncompressedSize));
+    if (info.compressedSize > info.uncompressedSize) throw damaged("it holds more than the " + std::to_string(info.uncompressedSize) + " bytes declared");
     std::memcpy(content.data(), packed, produced);
   } else {
-    switch (libdeflate_deflate_decompress(inflater_.get(), packed, size_t(info.compressed_size), content.data(),
+    switch (libdeflate_deflate_decompress(inflater_.get(), packed, size_t(info.compressedSize), content.data(),
                                           content.size(), &produced)) {
       case LIBDEFLATE_SUCCESS: break;
       case LIBDEFLATE_INSUFFICIENT_SPACE:
-        throw damaged("it holds more than the " + std::to_string(info.uncompressed_size) + " bytes declared");
+        throw damaged("it holds more than the " + std::to_string(info.uncompressedSize) + " bytes declared");
       default: throw damaged("the compressed data is broken");
     }
   }
-  if (produced != info.uncompressed_size) {
+  if (produced != info.uncompressedSize) {
     throw damaged("it holds " + std::to_string(produced) + " bytes, not the " +
-                  std::to_string(info.uncompressed_size) + " declared");
+                  std::to_string(info.uncompressedSize) + " declared");
   }
   if (libdeflate_crc32(0, content.data(), content.size()) != info.crc) throw damaged("bad checksum");
   (streamed ? streamedRead_ : totalRead_) += size;

@@ -11,11 +11,11 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/excel/xlsx/zip_directory.h"
+
 struct libdeflate_decompressor;
 
 namespace tabrix::excel {
-
-struct ZipMemoryStream;
 
 // Limits of reading a workbook archive, so that a small hostile file cannot take the memory.
 // What the parts expand to and the cells read from them count against one memory budget;
@@ -61,24 +61,18 @@ class ZipReader {
   const ZipLimits& Limits() const { return limits_; }
 
  private:
-  // Where an entry's record is in the central directory, to go back to it without a search.
-  struct EntryPosition {
-    uint64_t directoryOffset;
-    uint64_t number;
-  };
-  const EntryPosition* Find(const std::string& name) const;
+  const ZipDirectoryRecord* Find(const std::string& name) const;
   std::string Read(const std::string& name, bool streamed);
   void ReadDirectory();
 
   std::string data_;
-  std::unique_ptr<ZipMemoryStream> stream_;
   std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)> inflater_;
-  void* archive_ = nullptr;  // the library's handle of the open archive
+  ZipDirectory directory_;
   ZipLimits limits_;
   uint64_t totalRead_ = 0;     // bytes of entries read with Read
   uint64_t streamedRead_ = 0;  // bytes of entries read with ReadStreamed
   std::vector<std::string> names_;
-  std::vector<EntryPosition> positions_;              // by the index of names_
+  std::vector<ZipDirectoryRecord> records_;          // by the index of names_; they point into data_
   std::unordered_map<std::string, size_t> byName_;  // ASCII-lowercased name to its first index
 };
 

@@ -166,6 +166,70 @@ TEST(CellStore, SparseInsertFindErase) {
   EXPECT_EQ(FormatArea(*store.Bounds()), "A5:C5");
 }
 
+// Rows come back in row order however they were added, across the blocks the store splits
+// its rows into, and each stays findable after rows are erased around it.
+TEST(CellStore, RowsInOrderWhateverTheOrderAdded) {
+  constexpr uint32_t kRows = 3000;
+  struct Case {
+    const char* name;
+    uint32_t (*rowAt)(uint32_t i);  // the row added i-th, a permutation of 1..kRows
+  };
+  const Case cases[] = {
+      {"in order", [](uint32_t i) { return i + 1; }},
+      {"reversed", [](uint32_t i) { return kRows - i; }},
+      {"odd rows then even", [](uint32_t i) { return i < kRows / 2 ? 2 * i + 1 : 2 * (i - kRows / 2) + 2; }},
+      {"scattered", [](uint32_t i) { return (i * 1237) % kRows + 1; }},  // 1237 is prime to 3000
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CellStore store;
+    for (uint32_t i = 0; i < kRows; ++i) {
+      const uint32_t row = c.rowAt(i);
+      store.Ensure({row, 2}).value = CellValue::Number(row);
+      store.Ensure({row, 1}).value = CellValue::Number(-double(row));
+    }
+    EXPECT_EQ(store.Size(), 2u * kRows);
+    ASSERT_EQ(store.Rows().size(), size_t(kRows));
+    uint32_t expected = 1;
+    for (const auto& [row, cells] : store.Rows()) {
+      ASSERT_EQ(row, expected++);
+      ASSERT_EQ(cells.size(), 2u);
+      EXPECT_EQ(cells[0].first, 1u);
+      EXPECT_EQ(cells[1].second.value.AsNumber(), row);
+    }
+    const CellStore copy = store;
+    EXPECT_TRUE(copy == store);
+    // Every third row goes; the others are still found, in order.
+    for (uint32_t row = 3; row <= kRows; row += 3) {
+      EXPECT_TRUE(store.Erase({row, 1}));
+      EXPECT_TRUE(store.Erase({row, 2}));
+    }
+    EXPECT_FALSE(copy == store);
+    EXPECT_EQ(store.Rows().size(), size_t(kRows - kRows / 3));
+    EXPECT_EQ(store.Rows().count(3), 0u);
+    EXPECT_EQ(store.Rows().lower_bound(3)->first, 4u);
+    EXPECT_EQ(store.Rows().lower_bound(kRows), store.Rows().end());
+    for (uint32_t row = 1; row <= kRows; ++row) {
+      const Cell* cell = store.Find({row, 2});
+      if (row % 3 == 0) {
+        EXPECT_EQ(cell, nullptr) << row;
+      } else {
+        ASSERT_NE(cell, nullptr) << row;
+        EXPECT_EQ(cell->value.AsNumber(), row);
+      }
+    }
+    EXPECT_EQ(FormatArea(*store.Bounds()), "A1:B" + std::to_string(kRows - 1));
+    for (uint32_t i = 0; i < kRows; ++i) {
+      store.Erase({c.rowAt(i), 1});
+      store.Erase({c.rowAt(i), 2});
+    }
+    EXPECT_EQ(store.Size(), 0u);
+    EXPECT_TRUE(store.Rows().empty());
+    EXPECT_EQ(store.Rows().begin(), store.Rows().end());
+    EXPECT_FALSE(store.Bounds());
+  }
+}
+
 TEST(Colours, ThemeIndexedAndTint) {
   ColourResolver colours;
   colours.ReadTheme(

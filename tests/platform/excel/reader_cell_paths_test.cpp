@@ -101,6 +101,29 @@ TEST(XlsxCellPaths, FormatIndicesInsideTheTableAreKeptAndOthersFail) {
   }
 }
 
+TEST(XlsxCellPaths, CellAddressesInEveryShape) {
+  struct Case {
+    const char* r;
+    uint32_t col;  // 0: the open fails
+  } cases[] = {
+      {"C2", 3},       {"XFD2", 16384},  {"AA2", 27},  {"XFD02", 16384}, {"XFE2", 0},  {"C0000002", 3},
+      {"b2", 2},       {"$C$2", 3},      {"C$2", 3},   {"$C2", 3},   {"C02", 3},      {"C00000002", 0},
+      {"C3", 0},       {"C1", 0},        {"C", 0},     {"2", 0},     {"", 0},         {"ABCD2", 0},
+      {"C2 ", 0},      {"C-2", 0},       {"C20", 0},   {"C9999999", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.r);
+    std::string rows = std::string("<row r=\"2\"><c r=\"") + c.r + "\"><v>1</v></c></row>";
+    if (c.col == 0) {
+      EXPECT_THROW(ReadRows(rows), FileError);
+    } else {
+      auto book = ReadRows(rows);
+      EXPECT_NE(book->SheetAt(0).cells.Find({2, c.col}), nullptr);
+      EXPECT_EQ(book->SheetAt(0).cells.Size(), 1u);
+    }
+  }
+}
+
 TEST(XlsxCellPaths, SharedStringIndicesAndSharedText) {
   std::string items =
       "<si><t>first</t></si><si><r><t>ri</t></r><r><rPr><b/></rPr><t>ch</t></r></si>";

@@ -194,6 +194,47 @@ TEST(ZipArchive, ReadsEntriesWithADataDescriptor) {
   EXPECT_EQ(reader.Read("second.xml"), "second");
 }
 
+// The archive with entry 0's sizes moved into a zip64 field of its directory record, as
+// writers do for entries past 4 GiB.
+std::string WithZip64Sizes(Archive a) {
+  const size_t record = a.central[0];
+  const size_t extraAt = record + kCentralName + Get(a.bytes, record + 28, 2) + Get(a.bytes, record + 30, 2);
+  std::string extra(20, '\0');
+  Put(extra, 0, 2, 1);  // the zip64 field
+  Put(extra, 2, 2, 16);
+  Put(extra, 4, 4, a.Central(0, kSize));
+  Put(extra, 12, 4, a.Central(0, kCompressedSize));
+  a.bytes.insert(extraAt, extra);
+  Put(a.bytes, record + 30, 2, Get(a.bytes, record + 30, 2) + 20);
+  a.SetCentral(0, kSize, 0xFFFFFFFF);
+  a.SetCentral(0, kCompressedSize, 0xFFFFFFFF);
+  const size_t end = a.end + 20;
+  Put(a.bytes, end + 12, 4, Get(a.bytes, end + 12, 4) + 20);  // the directory's size
+  return a.bytes;
+}
+
+// Shapes of intact archives that writers produce: each reads every entry as written.
+TEST(ZipArchive, ReadsArchivesInEveryIntactShape) {
+  const std::string rows = Rows(300);
+  const std::string packed = Pack({{"first.xml", rows}, {"second.xml", "second"}});
+  std::string commented = packed;
+  Put(commented, commented.size() - 2, 2, 7);
+  commented += "comment";
+  const std::pair<const char*, std::string> shapes[] = {
+      {"as written", packed},
+      {"after a stub of other bytes", std::string(300, 'M') + packed},
+      {"with an archive comment", commented},
+      {"with sizes in a zip64 field", WithZip64Sizes(Archive(packed))},
+  };
+  for (const auto& [shape, bytes] : shapes) {
+    SCOPED_TRACE(shape);
+    ZipReader reader(bytes, ZipLimits{});
+    EXPECT_EQ(reader.Names(), (std::vector<std::string>{"first.xml", "second.xml"}));
+    EXPECT_EQ(reader.Read("first.xml"), rows);
+    EXPECT_EQ(reader.Read("second.xml"), "second");
+  }
+}
+
 struct DamagedCase {
   const char* name;
   std::function<void(Archive&)> damage;
