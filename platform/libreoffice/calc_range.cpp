@@ -4,7 +4,9 @@
 #include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/container/XNameAccess.hpp>
 #include <com/sun/star/container/XNamed.hpp>
+#include <com/sun/star/lang/XMultiServiceFactory.hpp>
 #include <com/sun/star/sheet/XCellRangeAddressable.hpp>
+#include <com/sun/star/sheet/XSheetCellRangeContainer.hpp>
 #include <com/sun/star/sheet/XSheetCellRanges.hpp>
 #include <com/sun/star/sheet/XSpreadsheetView.hpp>
 #include <com/sun/star/view/XSelectionSupplier.hpp>
@@ -33,6 +35,28 @@ Reference<css::table::XCellRange> CalcRangeOf(VbaObject& range) {
   Reference<css::table::XCellRange> cells(sheets->getByName(Ou(name.GetBstrView())),
                                           css::uno::UNO_QUERY_THROW);
   return cells->getCellRangeByName(Ou(address.GetBstrView()));
+}
+
+Reference<XInterface> CalcAreasOf(VbaObject& range) {
+  VARIANT areas = range.GetOffice("Areas");
+  auto* each = dynamic_cast<VbaObject*>(areas.GetDispatch());
+  if (each == nullptr) FailCall("Range: its areas are not known");
+  const long count = each->GetOffice("Count").ChangeType(VT_I4).GetI4();
+  if (count == 1) return CalcRangeOf(range);
+  Sequence<css::table::CellRangeAddress> addresses(count);
+  for (long i = 0; i < count; ++i) {
+    VARIANT index = VARIANT::I4(i + 1);
+    VARIANT area = each->CallOffice("Item", DISPATCH_METHOD, std::span(&index, 1));
+    auto* oneArea = dynamic_cast<VbaObject*>(area.GetDispatch());
+    if (oneArea == nullptr) FailCall("Range: one of its areas is not known");
+    Reference<css::sheet::XCellRangeAddressable> cells(CalcRangeOf(*oneArea), css::uno::UNO_QUERY_THROW);
+    addresses.getArray()[i] = cells->getRangeAddress();
+  }
+  Reference<css::lang::XMultiServiceFactory> factory(DocumentAbove(range), css::uno::UNO_QUERY_THROW);
+  Reference<css::sheet::XSheetCellRangeContainer> container(
+      factory->createInstance("com.sun.star.sheet.SheetCellRanges"), css::uno::UNO_QUERY_THROW);
+  container->addRangeAddresses(addresses, false);
+  return container;
 }
 
 Reference<css::sheet::XSpreadsheet> CalcSheetOf(VbaObject& worksheet) {

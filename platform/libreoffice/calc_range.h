@@ -15,6 +15,9 @@ namespace lo {
 class VbaObject;
 
 Reference<css::table::XCellRange> CalcRangeOf(VbaObject& range);
+// The office's plain cells of every area of range, as given: its cell range when it has one
+// area, else a container of its areas' ranges in their order.
+Reference<XInterface> CalcAreasOf(VbaObject& range);
 // The office's plain sheet behind an automation Worksheet.
 Reference<css::sheet::XSpreadsheet> CalcSheetOf(VbaObject& worksheet);
 // The cells selected in document's view (one area or several) as an automation Range of

@@ -330,6 +330,15 @@ const SemanticsCase kCases[] = {
      "the office's cell links have no screen tip: one given raises the application's error "
      "rather than being dropped"},
     {"the sheet's name", [](IDispatch* s) { return Get(s, "Name"); }, "VT_BSTR \"Sheet1\""},
+    {"a new workbook is not read-only", [](IDispatch* s) { return Get(Obj(s, "Parent"), "ReadOnly"); },
+     "VT_BOOL false"},
+    {"several areas selected as given, also over merged cells",
+     [](IDispatch* s) {
+       Call(At(s, "A30:C30"), "Merge");
+       Call(At(s, "E31,A30:B31"), "Select");
+       return Get(Obj(Obj(s, "Application"), "Selection"), "Address");
+     },
+     "VT_BSTR \"$E$31,$A$30:$B$31\""},
     {"a comment's text",
      [](IDispatch* s) {
        Call(At(s, "J1"), "AddComment", {S("note")});
@@ -404,6 +413,18 @@ TEST_P(BothBackends, ASelectedRangeIsTheSelection) {
   CComPtr<IDispatch> other = CallObj(Obj(book_, "Worksheets"), "Add");
   Call(other, "Activate");
   EXPECT_EQ(Describe(Get(Obj(Obj(app_, "Selection"), "Worksheet"), "Name")), Describe(Get(other, "Name")));
+}
+
+TEST_P(BothBackends, AWorkbookOpenedReadOnlyIsReadOnlyUntilSavedAs) {
+  const std::string stem = ::testing::TempDir() + "read-only-" + BackendName(GetParam());
+  Call(book_, "SaveAs", {VARIANT::BstrGbk(LinuxToModulePath(stem + ".xlsx"))});
+  Call(book_, "Close", {VARIANT::Bool(false)});
+  book_ = CallObj(Obj(app_, "Workbooks"), "Open",
+                  {VARIANT::BstrGbk(LinuxToModulePath(stem + ".xlsx")), VARIANT::Missing(),
+                   VARIANT::Bool(true)});
+  EXPECT_EQ(Describe(Get(book_, "ReadOnly")), "VT_BOOL true");
+  Call(book_, "SaveAs", {VARIANT::BstrGbk(LinuxToModulePath(stem + "-copy.xlsx"))});
+  EXPECT_EQ(Describe(Get(book_, "ReadOnly")), "VT_BOOL false");
 }
 
 // A workbook whose window is hidden is not the active one; showing it makes it active again.
