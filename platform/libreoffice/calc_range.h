@@ -15,9 +15,10 @@ namespace lo {
 class VbaObject;
 
 Reference<css::table::XCellRange> CalcRangeOf(VbaObject& range);
-// The office's plain cells of every area of range, as given: its cell range when it has one
-// area, else a container of its areas' ranges in their order.
-Reference<XInterface> CalcAreasOf(VbaObject& range);
+// Selects the office's plain cells of every area of range in document's view, as given (the
+// office's own Select widens them over merged cells); the view's selection reads back in the
+// order given until it changes.
+void SelectAreas(VbaObject& range, const Reference<css::frame::XModel>& document);
 // The office's plain sheet behind an automation Worksheet.
 Reference<css::sheet::XSpreadsheet> CalcSheetOf(VbaObject& worksheet);
 // The cells selected in document's view (one area or several) as an automation Range of

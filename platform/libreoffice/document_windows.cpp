@@ -109,7 +109,7 @@ VARIANT SelectRange(VbaObject& range, WORD wFlags, std::span<const VARIANT> args
   Reference<css::frame::XModel> document = DocumentAbove(range);
   Reference<css::view::XSelectionSupplier> view(document->getCurrentController(), css::uno::UNO_QUERY);
   if (!view.is()) return range.CallOffice("Select", wFlags, args);
-  if (!view->select(Any(CalcAreasOf(range)))) FailCall("Range.Select: the office selected nothing");
+  SelectAreas(range, document);
   return VARIANT();
 }
 
