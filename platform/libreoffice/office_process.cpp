@@ -76,7 +76,8 @@ void ReapKeptOffice(pid_t office) {
 // signal cannot reach the office itself, a grandchild of the starter. A SIGTERM from the starter
 // ends the office the same way. Only calls that are safe after fork in a process with threads
 // are made; the folder is removed by a program of its own for that reason.
-[[noreturn]] void KeepOffice(pid_t starter, const std::vector<char*>& argv, const char* profile) {
+[[noreturn]] void KeepOffice(pid_t starter, const std::vector<char*>& argv, const char* profile,
+                             const char* pipeSocket) {
   setsid();
   sigset_t none;
   sigemptyset(&none);
@@ -115,7 +116,7 @@ void ReapKeptOffice(pid_t office) {
   sigemptyset(&term);
   sigaddset(&term, SIGTERM);
   sigprocmask(SIG_BLOCK, &term, nullptr);
-  execl("/bin/rm", "rm", "-rf", "--", profile, static_cast<char*>(nullptr));
+  execl("/bin/rm", "rm", "-rf", "--", profile, pipeSocket, static_cast<char*>(nullptr));
   _exit(127);
 }
 
@@ -136,6 +137,10 @@ bool WriteSettings(const std::string& profile) {
   settings.close();
   return !error && settings.good();
 }
+
+// The socket of the office's pipe: the office's runtime makes it in /tmp whatever TMPDIR says,
+// and leaves it when the office is killed.
+std::string PipeSocketPrefix() { return "/tmp/OSL_PIPE_" + std::to_string(getuid()) + "_"; }
 
 bool ProcessExists(pid_t pid) { return kill(pid, 0) == 0 || errno == EPERM; }
 
@@ -179,7 +184,8 @@ std::unique_ptr<OfficeProcess> OfficeProcess::Start(bool headless) {
     std::filesystem::remove_all(profile, ignored);
     throw std::runtime_error(std::string("cannot start the office: ") + std::strerror(errno));
   }
-  if (pid == 0) KeepOffice(starter, argv, profile.c_str());
+  const std::string pipeSocket = PipeSocketPrefix() + pipeName;
+  if (pid == 0) KeepOffice(starter, argv, profile.c_str(), pipeSocket.c_str());
   return std::unique_ptr<OfficeProcess>(new OfficeProcess(pid, profile, pipeName));
 }
 
@@ -187,6 +193,7 @@ OfficeProcess::~OfficeProcess() {
   End(std::chrono::milliseconds(0));
   std::error_code ignored;
   std::filesystem::remove_all(profile_, ignored);
+  std::filesystem::remove(PipeSocketPrefix() + pipeName_, ignored);
 }
 
 bool OfficeProcess::Running() {
@@ -277,22 +284,33 @@ pid_t ProfileOwnerOf(const std::string& name) {
   return wellFormed ? static_cast<pid_t>(pid) : 0;
 }
 
+// Whether path is a file of this user of the given type (S_IFDIR, S_IFSOCK), never a link.
+bool OwnFileOfType(const std::filesystem::path& path, mode_t type) {
+  struct stat file {};
+  return lstat(path.c_str(), &file) == 0 && (file.st_mode & S_IFMT) == type && file.st_uid == geteuid();
+}
+
+bool OwnerGone(pid_t owner) { return owner > 0 && owner != getpid() && !ProcessExists(owner); }
+
 }  // namespace
 
 int RemoveStaleProfiles() {
   int removed = 0;
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(TempFolder(), error)) {
-    pid_t owner = ProfileOwnerOf(entry.path().filename().string());
-    if (owner <= 0 || owner == getpid() || ProcessExists(owner)) continue;
-    struct stat folder {};
-    // Only real folders of this user: never a link, never another user's files.
-    if (lstat(entry.path().c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode) ||
-        folder.st_uid != geteuid()) {
-      continue;
-    }
+    if (!OwnerGone(ProfileOwnerOf(entry.path().filename().string()))) continue;
+    if (!OwnFileOfType(entry.path(), S_IFDIR)) continue;
     std::error_code ignored;
     if (std::filesystem::remove_all(entry.path(), ignored) > 0) ++removed;
+  }
+  const std::string socketPrefix = PipeSocketPrefix();
+  const std::string socketName = std::filesystem::path(socketPrefix).filename().string();
+  for (const auto& entry : std::filesystem::directory_iterator("/tmp", error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(socketName, 0) != 0) continue;
+    if (!OwnerGone(ProfileOwnerOf(name.substr(socketName.size())))) continue;
+    std::error_code ignored;
+    if (OwnFileOfType(entry.path(), S_IFSOCK)) std::filesystem::remove(entry.path(), ignored);
   }
   return removed;
 }

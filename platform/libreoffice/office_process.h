@@ -45,6 +45,7 @@ pid_t OfficeStarterOf(const std::string& cmdline);
 // Kills the offices this library started from processes that have ended (a crashed or killed
 // host leaves its office running); returns how many it killed.
 int EndStaleOffices();
-// Removes the profile folders under the temporary folder that offices of processes that have
-// ended left behind (a host killed together with its keeper); returns how many it removed.
+// Removes the profile folders under the temporary folder, and the pipe sockets, that offices of
+// processes that have ended left behind (a host killed together with its keeper); returns how
+// many folders it removed.
 int RemoveStaleProfiles();

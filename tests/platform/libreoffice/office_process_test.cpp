@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -239,6 +242,16 @@ class PrivateTempFolder {
   std::string previous_;
 };
 
+// A socket at path, as an office's pipe leaves one.
+void MakeSocket(const std::string& path) {
+  int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+  EXPECT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0) << path;
+  close(fd);
+}
+
 TEST(OfficeProcess, ProfilesOfEndedStartersAreRemovedOthersKept) {
   PrivateTempFolder tmp;
   pid_t gone = fork();
@@ -255,8 +268,16 @@ TEST(OfficeProcess, ProfilesOfEndedStartersAreRemovedOthersKept) {
   std::filesystem::create_directories(elsewhere / "keep");
   std::filesystem::create_directory_symlink(elsewhere, tmp.Path() / (stale + "-Link00"));
   std::ofstream(tmp.Path() / (stale + "-File00")) << "not a folder";
+  const std::string sockets = "/tmp/OSL_PIPE_" + std::to_string(getuid()) + "_";
+  MakeSocket(sockets + stale + "-Sock00");
+  MakeSocket(sockets + live + "-Sock00");
 
   EXPECT_EQ(RemoveStaleProfiles(), 1);
+
+  EXPECT_FALSE(std::filesystem::exists(sockets + stale + "-Sock00")) << "a stale office's pipe was left";
+  EXPECT_TRUE(std::filesystem::exists(sockets + live + "-Sock00")) << "a live office's pipe was removed";
+  std::filesystem::remove(sockets + stale + "-Sock00");
+  std::filesystem::remove(sockets + live + "-Sock00");
 
   struct Case {
     std::string name;
