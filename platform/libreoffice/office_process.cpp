@@ -97,9 +97,15 @@ void ReapKeptOffice(pid_t office) {
   close_range(3, ~0U, 0);
   // The starter may have ended between fork and prctl; then nobody would send the signal.
   const bool starterRuns = prctl(PR_SET_PDEATHSIG, SIGTERM) == 0 && getppid() == starter;
+  // A SIGTERM waits until the office is known.
+  sigset_t term;
+  sigemptyset(&term);
+  sigaddset(&term, SIGTERM);
+  sigprocmask(SIG_BLOCK, &term, nullptr);
   pid_t office = starterRuns ? fork() : -1;
   if (office == 0) {
     signal(SIGTERM, SIG_DFL);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
     setpgid(0, 0);
     execv(argv[0], argv.data());
     _exit(127);
@@ -107,14 +113,10 @@ void ReapKeptOffice(pid_t office) {
   if (office > 0) {
     setpgid(office, office);
     keptOffice = office;
-    // The signal may have come before the office was known.
-    if (getppid() != starter) EndKeptOffice(0);
+    sigprocmask(SIG_UNBLOCK, &term, nullptr);
     ReapKeptOffice(office);
   }
   // Removing the folder is not ended half-way by a late SIGTERM.
-  sigset_t term;
-  sigemptyset(&term);
-  sigaddset(&term, SIGTERM);
   sigprocmask(SIG_BLOCK, &term, nullptr);
   execl("/bin/rm", "rm", "-rf", "--", profile, pipeSocket, static_cast<char*>(nullptr));
   _exit(127);
@@ -178,13 +180,13 @@ std::unique_ptr<OfficeProcess> OfficeProcess::Start(bool headless) {
   for (std::string& a : arguments) argv.push_back(a.data());
   argv.push_back(nullptr);
   const pid_t starter = getpid();
+  const std::string pipeSocket = PipeSocketPrefix() + pipeName;
   pid_t pid = fork();
   if (pid < 0) {
     std::error_code ignored;
     std::filesystem::remove_all(profile, ignored);
     throw std::runtime_error(std::string("cannot start the office: ") + std::strerror(errno));
   }
-  const std::string pipeSocket = PipeSocketPrefix() + pipeName;
   if (pid == 0) KeepOffice(starter, argv, profile.c_str(), pipeSocket.c_str());
   return std::unique_ptr<OfficeProcess>(new OfficeProcess(pid, profile, pipeName));
 }
