@@ -15,6 +15,10 @@ namespace lo {
 class VbaObject;
 
 Reference<css::table::XCellRange> CalcRangeOf(VbaObject& range);
+// Selects the office's plain cells of every area of range in document's view, as given (the
+// office's own Select widens them over merged cells); the view's selection reads back in the
+// order given until it changes.
+void SelectAreas(VbaObject& range, const Reference<css::frame::XModel>& document);
 // The office's plain sheet behind an automation Worksheet.
 Reference<css::sheet::XSpreadsheet> CalcSheetOf(VbaObject& worksheet);
 // The cells selected in document's view (one area or several) as an automation Range of

@@ -104,15 +104,12 @@ CComPtr<IDispatch> NewDocumentWindows(const std::shared_ptr<Office>& office,
   return CComPtr<IDispatch>(new DocumentWindows(office, document));
 }
 
+// The areas as given, through the view: the office's own Select widens them over merged cells.
 VARIANT SelectRange(VbaObject& range, WORD wFlags, std::span<const VARIANT> args) {
-  VARIANT areas = range.GetOffice("Areas");
-  auto* each = dynamic_cast<VbaObject*>(areas.GetDispatch());
-  const bool oneArea = each != nullptr && each->GetOffice("Count").ChangeType(VT_I4).GetI4() == 1;
   Reference<css::frame::XModel> document = DocumentAbove(range);
   Reference<css::view::XSelectionSupplier> view(document->getCurrentController(), css::uno::UNO_QUERY);
-  // Several areas the office selects as they are.
-  if (!oneArea || !view.is()) return range.CallOffice("Select", wFlags, args);
-  view->select(Any(CalcRangeOf(range)));
+  if (!view.is()) return range.CallOffice("Select", wFlags, args);
+  SelectAreas(range, document);
   return VARIANT();
 }
 

@@ -64,6 +64,7 @@ css::beans::PropertyValue Property(const char* name, const Any& value) {
 
 std::shared_ptr<Office> Office::Start() {
   EndStaleOffices();
+  RemoveStaleProfiles();
   std::shared_ptr<Office> office(new Office());
   office->headless_ = WantsHeadless();
   try {

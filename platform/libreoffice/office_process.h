@@ -1,8 +1,9 @@
 // The office process a connection starts: soffice with a profile folder of its own, so that it
 // never joins an office the person runs, accepting UNO connections on a pipe named after that
-// folder. A keeper process leads a process group of its own with the office in it, so that
+// folder. A keeper process starts the office in a process group of the office's own, so that
 // ending the group ends the helpers the office starts; the keeper ends the group when the
-// thread that started the office ends, so that an office never outlives its starter.
+// thread that started the office ends, so that an office never outlives its starter, and
+// removes the profile folder once the group is gone, however the office ended.
 #pragma once
 
 #include <sys/types.h>
@@ -44,3 +45,7 @@ pid_t OfficeStarterOf(const std::string& cmdline);
 // Kills the offices this library started from processes that have ended (a crashed or killed
 // host leaves its office running); returns how many it killed.
 int EndStaleOffices();
+// Removes the profile folders under the temporary folder, and the pipe sockets, that offices of
+// processes that have ended left behind (a host killed together with its keeper); returns how
+// many folders it removed.
+int RemoveStaleProfiles();

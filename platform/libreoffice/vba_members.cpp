@@ -2,6 +2,7 @@
 #include "platform/libreoffice/vba_members.h"
 
 #include <com/sun/star/frame/XModel.hpp>
+#include <com/sun/star/frame/XStorable.hpp>
 #include <com/sun/star/sheet/XSpreadsheetView.hpp>
 
 #include <com/sun/star/container/XNamed.hpp>
@@ -146,6 +147,12 @@ VARIANT BookWindows(VbaObject& self, WORD, std::span<const VARIANT> args) {
 VARIANT SaveBook(VbaObject& self, WORD, std::span<const VARIANT>) {
   StoreAsXlsx(DocumentOf(self), OUString());
   return VARIANT();
+}
+
+// Whether the workbook was opened read-only; a workbook saved under a new name no longer is.
+VARIANT BookReadOnly(VbaObject& self, WORD, std::span<const VARIANT>) {
+  Reference<css::frame::XStorable> storable(DocumentOf(self), css::uno::UNO_QUERY_THROW);
+  return VARIANT::Bool(storable->isReadonly());
 }
 
 // Close(SaveChanges, FileName, ...): saved only when SaveChanges is true.
@@ -393,6 +400,7 @@ constexpr Entry kHandlers[] = {
     {"Workbook", "Close", &CloseBook},
     {"Workbook", "FullName", &BookFullName},
     {"Workbook", "Path", &BookPath},
+    {"Workbook", "ReadOnly", &BookReadOnly},
     {"Font", "Color", &FontColour},
     {"Font", "Superscript", &Superscript, &PutSuperscript},
     {"Font", "Subscript", &Subscript, &PutSubscript},

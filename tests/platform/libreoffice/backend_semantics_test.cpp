@@ -330,6 +330,8 @@ const SemanticsCase kCases[] = {
      "the office's cell links have no screen tip: one given raises the application's error "
      "rather than being dropped"},
     {"the sheet's name", [](IDispatch* s) { return Get(s, "Name"); }, "VT_BSTR \"Sheet1\""},
+    {"a new workbook is not read-only", [](IDispatch* s) { return Get(Obj(s, "Parent"), "ReadOnly"); },
+     "VT_BOOL false"},
     {"a comment's text",
      [](IDispatch* s) {
        Call(At(s, "J1"), "AddComment", {S("note")});
@@ -393,7 +395,8 @@ TEST_P(BothBackends, ClosingTheActiveWorkbookMakesAnotherActive) {
   EXPECT_EQ(Describe(Get(Obj(app_, "ActiveWorkbook"), "Name")), first);
 }
 
-// The range a script selects is the application's selection, also over merged cells, until
+// The range a script selects is the application's selection, also over merged cells and with
+// several areas in the order given, until
 // another sheet is activated.
 TEST_P(BothBackends, ASelectedRangeIsTheSelection) {
   Call(Range("B2:C3"), "Select");
@@ -401,9 +404,28 @@ TEST_P(BothBackends, ASelectedRangeIsTheSelection) {
   Call(Range("A5:C5"), "Merge");
   Call(Range("A5:B6"), "Select");
   EXPECT_EQ(Describe(Get(Obj(app_, "Selection"), "Address")), "VT_BSTR \"$A$5:$B$6\"");
+  Call(Range("E9,A8:B9"), "Select");
+  EXPECT_EQ(Describe(Get(Obj(app_, "Selection"), "Address")), "VT_BSTR \"$E$9,$A$8:$B$9\"");
+  Call(Range("A5:A6,C8"), "Select");
+  EXPECT_EQ(Describe(Get(Obj(app_, "Selection"), "Address")), "VT_BSTR \"$A$5:$A$6,$C$8\"");
   CComPtr<IDispatch> other = CallObj(Obj(book_, "Worksheets"), "Add");
   Call(other, "Activate");
   EXPECT_EQ(Describe(Get(Obj(Obj(app_, "Selection"), "Worksheet"), "Name")), Describe(Get(other, "Name")));
+}
+
+TEST_P(BothBackends, AWorkbookOpenedReadOnlyIsReadOnlyUntilSavedAs) {
+  const std::string stem = ::testing::TempDir() + "read-only-" + BackendName(GetParam());
+  Call(book_, "SaveAs", {VARIANT::BstrGbk(LinuxToModulePath(stem + ".xlsx"))});
+  Call(book_, "Close", {VARIANT::Bool(false)});
+  book_ = CallObj(Obj(app_, "Workbooks"), "Open",
+                  {VARIANT::BstrGbk(LinuxToModulePath(stem + ".xlsx")), VARIANT::Missing(),
+                   VARIANT::Bool(true)});
+  EXPECT_EQ(Describe(Get(book_, "ReadOnly")), "VT_BOOL true");
+  Call(book_, "SaveAs", {VARIANT::BstrGbk(LinuxToModulePath(stem + "-copy.xlsx"))});
+  // The office's document stays read-only when saved under a new name, and says so; the
+  // embedded application's workbook becomes the new file's, which it may write.
+  EXPECT_EQ(Describe(Get(book_, "ReadOnly")),
+            GetParam() == Backend::kLibreOffice ? "VT_BOOL true" : "VT_BOOL false");
 }
 
 // A workbook whose window is hidden is not the active one; showing it makes it active again.
