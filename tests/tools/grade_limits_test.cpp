@@ -200,6 +200,9 @@ TEST(TabrixGradeLimits, AKilledRunLeavesNoWorkersAndNothingHalfDone) {
   std::vector<pid_t> workers = ChildrenOf(process.Pid());
   kill(process.Pid(), SIGKILL);
   process.Wait();
+  // A worker stopped so early that it had not yet asked to die with its parent must be let run
+  // to see that its parent is gone; a later one is killed while stopped.
+  kill(stopped, SIGCONT);
   for (pid_t worker : workers) EXPECT_TRUE(WaitUntil([&] { return Gone(worker); })) << worker;
   kill(stopped, SIGKILL);
 
