@@ -204,8 +204,8 @@ std::string FailureSummary(size_t failures, size_t count) {
 }
 
 // What a single submission graded in this process leaves should the grading end the process:
-// its error line and, under --out, its grade.json, as a failed worker's would be. (The run's
-// work folder is then left in TMPDIR: removing a tree is no work for a signal handler.)
+// its error line and, under --out, its grade.json, as a failed worker's would be; its folder,
+// the run's work folder, is removed.
 LastWords EndedAlone(const GradeJob& job, bool json, const std::string& failure) {
   const GradeOutcome outcome = FromWorker(job.submission, WorkerEnd{false, "", failure});
   std::string file;
@@ -215,7 +215,7 @@ LastWords EndedAlone(const GradeJob& job, bool json, const std::string& failure)
     file = (fs::path(job.keep) / "grade.json").string();
   }
   return LastWords{file, GradeOutcomeToJson(outcome) + "\n", OutcomeText(outcome, json),
-                   FailureSummary(1, 1)};
+                   FailureSummary(1, 1), job.folder};
 }
 
 // False, with a message, when standard output could not take everything printed on it.

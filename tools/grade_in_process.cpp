@@ -1,10 +1,12 @@
 // The task's last words are laid out before it starts; the handlers only write them out with
-// open, write, rename and _exit. An alternate stack lets the handler run after a stack overflow.
+// open, write, rename and _exit, and remove a folder through a child running rm (_Fork,
+// execv, waitpid). An alternate stack lets the handler run after a stack overflow.
 #include "tools/grade_in_process.h"
 
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -37,6 +39,23 @@ void WriteAll(int fd, const std::string& text) {
   }
 }
 
+// Removing a tree takes allocations and many calls: a child does it with rm, which a process
+// in any state can start (_Fork runs no fork handlers).
+void RemoveFolder(const std::string& folder) {
+  if (folder.empty()) return;
+  char rm[] = "rm", recursive[] = "-rf", endOfOptions[] = "--";
+  char* const argv[] = {rm, recursive, endOfOptions, const_cast<char*>(folder.c_str()), nullptr};
+  const pid_t child = _Fork();
+  if (child == 0) {
+    execv("/bin/rm", argv);
+    _exit(127);
+  }
+  if (child < 0) return;
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+}
+
 [[noreturn]] void Say(const LastWords& words) {
   if (!words.file.empty()) {
     const std::string temporary = words.file + ".part";
@@ -48,6 +67,7 @@ void WriteAll(int fd, const std::string& text) {
   }
   WriteAll(ending->out, words.out);
   WriteAll(STDERR_FILENO, words.err);
+  RemoveFolder(words.removeFolder);
   _exit(1);
 }
 

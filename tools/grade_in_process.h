@@ -15,6 +15,7 @@ struct LastWords {
   std::string fileText;
   std::string out;  // to standard output as it was before the task
   std::string err;  // to standard error
+  std::string removeFolder;  // removed with everything in it once the rest is written, when not empty
 };
 
 // Runs work() here. Should it run past limits.seconds, fail an allocation over

@@ -127,7 +127,7 @@ TEST(TabrixGradeInProcess, AnEarlyEndLeavesItsLastWords) {
                 return std::string("result");
               },
               c.limits, [&](const std::string& failure) {
-                return LastWords{file, failure, "", ""};
+                return LastWords{file, failure, "", "", ""};
               });
           // Past the cap and the timer: both must be gone.
           std::vector<char> block(512u << 20);

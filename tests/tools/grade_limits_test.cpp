@@ -146,7 +146,7 @@ TEST(TabrixGradeLimits, AFifoAStalledWorkerAndAMemoryHogFailAloneInABigBatch) {
 
 // A worker may add only --memory MB to what it starts with. A legal workbook with a 72 MB
 // text fails with the limit, alone (graded in the command's own process) and among
-// others, which are graded.
+// others, which are graded; either way nothing of the run is left in TMPDIR.
 TEST(TabrixGradeLimits, ASubmissionOverItsMemoryLimitFailsWithTheLimit) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "AddressSanitizer ends a process whose allocation fails by itself";
@@ -163,9 +163,12 @@ TEST(TabrixGradeLimits, ASubmissionOverItsMemoryLimitFailsWithTheLimit) {
   for (const std::vector<std::string>& batch : batches) {
     SCOPED_TRACE(batch.size());
     Scratch out;
+    Scratch tmp;
     std::vector<std::string> args{"grade", Question()};
     args.insert(args.end(), batch.begin(), batch.end());
-    ToolRun run = RunTabrix(With(args, {"--json", "--memory", "64", "--out", out / "runs"}));
+    ToolRun run = RunTabrixIn(With(args, {"--json", "--memory", "64", "--out", out / "runs"}),
+                              tmp.Path().string(), "");
+    EXPECT_TRUE(fs::is_empty(tmp.Path())) << "the run's work folder is left in TMPDIR";
     EXPECT_EQ(run.exitCode, 1);
     ASSERT_EQ(run.lines.size(), batch.size()) << run.err;
     for (const json& line : run.lines) {
