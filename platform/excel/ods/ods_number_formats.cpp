@@ -2,6 +2,7 @@
 // conditions as the sections before it.
 #include "platform/excel/ods/ods_number_formats.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/excel/ods/ods_values.h"
@@ -27,9 +28,16 @@ std::string Literal(const std::string& text) {
   return code;
 }
 
+// A digit count of the file, within what a number format can hold: the application keeps at
+// most 30 decimal places, and a count from a damaged file must not size a string.
+int DigitCount(const pugi::xml_node& n, const char* attribute, int fallback) {
+  constexpr int kMostDigits = 30;
+  return std::clamp(n.attribute(attribute).as_int(fallback), -1, kMostDigits);
+}
+
 std::string Digits(const pugi::xml_node& n) {
-  int integers = n.attribute("number:min-integer-digits").as_int(1);
-  int decimals = n.attribute("number:decimal-places").as_int(0);
+  int integers = DigitCount(n, "number:min-integer-digits", 1);
+  int decimals = DigitCount(n, "number:decimal-places", 0);
   bool grouping = n.attribute("number:grouping").as_bool(false);
   std::string code = integers > 0 ? std::string(size_t(integers), '0') : "#";
   if (grouping) code = integers > 1 ? "#," + code : "#,##" + code;
@@ -38,14 +46,14 @@ std::string Digits(const pugi::xml_node& n) {
 }
 
 std::string Scientific(const pugi::xml_node& n) {
-  int exponent = n.attribute("number:min-exponent-digits").as_int(2);
+  int exponent = DigitCount(n, "number:min-exponent-digits", 2);
   return Digits(n) + "E+" + std::string(size_t(std::max(exponent, 1)), '0');
 }
 
 std::string Fraction(const pugi::xml_node& n) {
-  int numerator = std::max(n.attribute("number:min-numerator-digits").as_int(1), 1);
-  int denominator = std::max(n.attribute("number:min-denominator-digits").as_int(1), 1);
-  int integers = n.attribute("number:min-integer-digits").as_int(0);
+  int numerator = std::max(DigitCount(n, "number:min-numerator-digits", 1), 1);
+  int denominator = std::max(DigitCount(n, "number:min-denominator-digits", 1), 1);
+  int integers = DigitCount(n, "number:min-integer-digits", 0);
   std::string whole = integers > 0 ? std::string(size_t(integers), '0') + " " : "# ";
   return whole + std::string(size_t(numerator), '?') + "/" + std::string(size_t(denominator), '?');
 }
@@ -66,7 +74,7 @@ std::string DatePart(const pugi::xml_node& n, bool afterHours) {
   if (name == "number:hours") return Long(n) ? "hh" : "h";
   if (name == "number:minutes") return Long(n) || afterHours ? "mm" : "m";
   if (name == "number:seconds") {
-    int decimals = n.attribute("number:decimal-places").as_int(0);
+    int decimals = DigitCount(n, "number:decimal-places", 0);
     return std::string(Long(n) ? "ss" : "s") +
            (decimals > 0 ? "." + std::string(size_t(decimals), '0') : "");
   }

@@ -101,6 +101,12 @@ TEST(OdsNumberStyles, ReadAsFormatCodes) {
        "number:decimal-places=\"2\" number:min-integer-digits=\"1\"/><style:map "
        "style:condition=\"value()&gt;=0\" style:apply-style-name=\"P\"/></number:number-style>",
        "0.00;[RED]\\-0.00"},
+      // A damaged file's digit counts are held to what a format keeps; they sized a string.
+      {"digit counts past any format",
+       "<number:number-style style:name=\"N\"><number:scientific-number "
+       "number:decimal-places=\"2000000000\" number:min-integer-digits=\"-5\" "
+       "number:min-exponent-digits=\"99999999\"/></number:number-style>",
+       "#.000000000000000000000000000000E+000000000000000000000000000000"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
