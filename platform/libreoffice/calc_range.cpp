@@ -58,12 +58,16 @@ Reference<css::sheet::XSpreadsheet> CalcSheetOf(VbaObject& worksheet) {
                                              css::uno::UNO_QUERY_THROW);
 }
 
+std::string ColumnName(sal_Int32 column) {
+  std::string letters;
+  for (sal_Int32 n = column + 1; n > 0; n = (n - 1) / 26) letters.insert(letters.begin(), char('A' + (n - 1) % 26));
+  return letters;
+}
+
 namespace {
 
 std::string CellName(sal_Int32 column, sal_Int32 row) {
-  std::string letters;
-  for (sal_Int32 n = column + 1; n > 0; n = (n - 1) / 26) letters.insert(letters.begin(), char('A' + (n - 1) % 26));
-  return letters + std::to_string(row + 1);
+  return ColumnName(column) + std::to_string(row + 1);
 }
 
 std::string AreaName(const css::table::CellRangeAddress& area) {

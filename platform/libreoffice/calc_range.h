@@ -7,6 +7,8 @@
 #include <com/sun/star/sheet/XSpreadsheet.hpp>
 #include <com/sun/star/table/XCellRange.hpp>
 
+#include <string>
+
 #include "platform/com/variant.h"
 #include "platform/libreoffice/uno.h"
 
@@ -15,6 +17,8 @@ namespace lo {
 class VbaObject;
 
 Reference<css::table::XCellRange> CalcRangeOf(VbaObject& range);
+// The letters of a column counted from 0: "A" for 0, "AA" for 26.
+std::string ColumnName(sal_Int32 column);
 // Selects the office's plain cells of every area of range in document's view, as given (the
 // office's own Select widens them over merged cells); the view's selection reads back in the
 // order given until it changes.

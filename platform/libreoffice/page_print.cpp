@@ -6,6 +6,7 @@
 #include <cctype>
 #include <optional>
 
+#include "platform/libreoffice/calc_range.h"
 #include "platform/libreoffice/page_scale.h"
 #include "platform/libreoffice/vba_object.h"
 
@@ -18,12 +19,6 @@ constexpr long kPrintNoComments = -4142;
 
 Reference<css::sheet::XPrintAreas> AreasOf(VbaObject& pageSetup) {
   return Reference<css::sheet::XPrintAreas>(SheetOfPageSetup(pageSetup), css::uno::UNO_QUERY_THROW);
-}
-
-std::string ColumnName(sal_Int32 column) {
-  std::string letters;
-  for (sal_Int32 n = column + 1; n > 0; n = (n - 1) / 26) letters.insert(letters.begin(), char('A' + (n - 1) % 26));
-  return letters;
 }
 
 // Of "$1:$2", "1", "Sheet1!$A:$B" or "A": the first and last row or column, 0-based.
